@@ -1,0 +1,56 @@
+#include "platform/scene/Component.hpp"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+#include "platform/scene/Scene.hpp"
+#include "platform/scene/SceneNode.hpp"
+
+namespace engine {
+
+Scene* Component::scene() const { return node_ ? node_->scene() : nullptr; }
+
+std::string Component::typeName() const {
+    int status = 0;
+    const char* mangled = typeid(*this).name();
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string full = (status == 0 && demangled) ? demangled : mangled;
+    std::free(demangled);
+    // Drop namespaces and template arguments' namespaces at the top level only.
+    size_t cut = std::string::npos;
+    int depth = 0;
+    for (size_t i = 0; i < full.size(); ++i) {
+        if (full[i] == '<') ++depth;
+        if (full[i] == '>') --depth;
+        if (depth == 0 && full[i] == ':' && i + 1 < full.size() && full[i + 1] == ':') cut = i + 1;
+    }
+    return cut == std::string::npos ? full : full.substr(cut + 1);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyQueued_ && node_ && node_->activeInHierarchy();
+}
+
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    Scene* s = scene();
+    if (!s || !node_->activeInHierarchy()) return;
+    std::vector<Component*> self{this}, none;
+    if (on)
+        s->onActivated(self, none);
+    else
+        s->onActivated(none, self);
+}
+
+void Component::destroy() {
+    if (destroyQueued_) return;
+    if (Scene* s = scene())
+        s->queueDestroy(this);
+    else
+        destroyQueued_ = true;
+}
+
+}  // namespace engine

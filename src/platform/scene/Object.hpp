@@ -1,0 +1,51 @@
+#pragma once
+#include <memory>
+#include <type_traits>
+
+namespace engine {
+
+// Base of everything a weak handle can point at. The alive token dies with the object,
+// so every Ref to it reads null from then on.
+class Object {
+public:
+    Object() : alive_(std::make_shared<char>(0)) {}
+    Object(const Object&) : alive_(std::make_shared<char>(0)) {}
+    Object& operator=(const Object&) { return *this; }
+    virtual ~Object() = default;
+
+    std::weak_ptr<void> aliveToken() const { return alive_; }
+
+private:
+    std::shared_ptr<char> alive_;
+};
+
+// Weak handle to a scene node or component: reads null once the target is destroyed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : ptr_(p) {
+        if (p) token_ = static_cast<const Object*>(p)->aliveToken();
+    }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) : ptr_(o.get()), token_(o.token()) {}
+
+    T* get() const { return token_.expired() ? nullptr : ptr_; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+    void reset() {
+        ptr_ = nullptr;
+        token_.reset();
+    }
+    const std::weak_ptr<void>& token() const { return token_; }
+
+private:
+    T* ptr_ = nullptr;
+    std::weak_ptr<void> token_;
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "platform/log/Log.hpp"
+
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+
+#include <mutex>
+#include <vector>
+
+namespace engine::log {
+
+namespace {
+std::vector<std::string>* g_capture = nullptr;
+
+class CaptureSink : public spdlog::sinks::base_sink<std::mutex> {
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        if (!g_capture) return;
+        std::string level = msg.level == spdlog::level::warn ? "warning"
+                            : msg.level == spdlog::level::err ? "error"
+                                                              : "info";
+        g_capture->push_back(level + ": " + std::string(msg.payload.data(), msg.payload.size()));
+    }
+    void flush_() override {}
+};
+
+std::shared_ptr<CaptureSink> captureSink() {
+    static auto s = std::make_shared<CaptureSink>();
+    return s;
+}
+}  // namespace
+
+void init(const std::string& dataDir, bool quiet) {
+    std::vector<spdlog::sink_ptr> sinks;
+    auto err = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    err->set_level(quiet ? spdlog::level::warn : spdlog::level::info);
+    sinks.push_back(err);
+    if (!dataDir.empty()) {
+        try {
+            sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(dataDir + "/snoutville.log", false));
+        } catch (const spdlog::spdlog_ex& e) {
+            err->log(spdlog::details::log_msg("", spdlog::level::err,
+                                              std::string("can't open the log file: ") + e.what()));
+        }
+    }
+    sinks.push_back(captureSink());
+    auto logger = std::make_shared<spdlog::logger>("snoutville", sinks.begin(), sinks.end());
+    logger->set_level(spdlog::level::info);
+    logger->set_pattern("%Y-%m-%d %H:%M:%S.%e %l: %v");
+    logger->flush_on(spdlog::level::warn);
+    spdlog::set_default_logger(logger);
+}
+
+void captureInto(std::vector<std::string>* sink) {
+    if (sink && spdlog::default_logger()->sinks().back() != captureSink())
+        spdlog::default_logger()->sinks().push_back(captureSink());
+    g_capture = sink;
+}
+
+}  // namespace engine::log

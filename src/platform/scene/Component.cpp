@@ -7,27 +7,29 @@
 
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneNode.hpp"
+#include "platform/scene/TypeName.hpp"
 
 namespace engine {
 
 Scene* Component::scene() const { return node_ ? node_->scene() : nullptr; }
 
-std::string Component::typeName() const {
+std::string demangledTypeName(const std::type_info& t) {
     int status = 0;
-    const char* mangled = typeid(*this).name();
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string full = (status == 0 && demangled) ? demangled : mangled;
+    char* demangled = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+    std::string full = (status == 0 && demangled) ? demangled : t.name();
     std::free(demangled);
-    // Drop namespaces and template arguments' namespaces at the top level only.
+    // Drop the namespaces, but not those inside template arguments.
     size_t cut = std::string::npos;
     int depth = 0;
-    for (size_t i = 0; i < full.size(); ++i) {
+    for (size_t i = 0; i + 1 < full.size(); ++i) {
         if (full[i] == '<') ++depth;
         if (full[i] == '>') --depth;
-        if (depth == 0 && full[i] == ':' && i + 1 < full.size() && full[i + 1] == ':') cut = i + 1;
+        if (depth == 0 && full[i] == ':' && full[i + 1] == ':') cut = i + 1;
     }
     return cut == std::string::npos ? full : full.substr(cut + 1);
 }
+
+std::string Component::typeName() const { return demangledTypeName(typeid(*this)); }
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyQueued_ && node_ && node_->activeInHierarchy();

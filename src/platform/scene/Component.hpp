@@ -34,6 +34,8 @@ public:
     virtual std::string typeName() const;
 
     virtual void awake() {}
+    // Runs just before awake(); for bases that must act however subclasses override awake().
+    virtual void preAwake() {}
     virtual void onEnable() {}
     virtual void start() {}
     virtual void update() {}

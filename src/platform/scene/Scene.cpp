@@ -39,6 +39,18 @@ SceneNode* Scene::addRoot(std::unique_ptr<SceneNode> node) {
     return raw;
 }
 
+void Scene::addRoots(std::vector<std::unique_ptr<SceneNode>> nodes) {
+    std::vector<Component*> up, down;
+    for (auto& n : nodes) {
+        SceneNode* raw = n.get();
+        raw->parent_ = nullptr;
+        roots_.push_back(std::move(n));
+        raw->setSceneRecursive(this);
+        raw->refreshActive(up, down);
+    }
+    onActivated(up, down);
+}
+
 SceneNode* Scene::createRoot(std::string name) { return addRoot(std::make_unique<SceneNode>(std::move(name))); }
 
 static SceneNode* findActiveByName(const SceneNode* n, std::string_view name) {
@@ -98,6 +110,7 @@ void Scene::onActivated(std::vector<Component*>& up, std::vector<Component*>& do
         if (c->awoken_ || c->destroyQueued_ || !c->node_->activeInHierarchy()) continue;
         c->awoken_ = true;
         registerComponent(c);
+        c->preAwake();
         c->awake();
     }
     for (Component* c : up) {

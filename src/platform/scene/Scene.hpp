@@ -25,6 +25,9 @@ public:
     const std::vector<std::unique_ptr<SceneNode>>& roots() const { return roots_; }
     SceneNode* addRoot(std::unique_ptr<SceneNode> node);
     SceneNode* createRoot(std::string name);
+    // Attaches several built trees as one batch, so that execution order holds across all of
+    // them (a scene file's roots: its first manager awakes before anything else).
+    void addRoots(std::vector<std::unique_ptr<SceneNode>> nodes);
     // "/A/B/C" or "A/B/C" from the roots; "**/NAME" finds the first active node of that name
     // in hierarchy order. Null when absent.
     SceneNode* find(std::string_view path) const;

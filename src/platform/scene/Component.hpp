@@ -1,4 +1,6 @@
 #pragma once
+#include <nlohmann/json_fwd.hpp>
+
 #include <string>
 
 #include "platform/scene/Object.hpp"
@@ -44,6 +46,9 @@ public:
     virtual void onDestroy() {}
     virtual void onApplicationPause(bool /*paused*/) {}
     virtual void onApplicationQuit() {}
+
+    // Adds what a tree dump should show of this component ("text", "sprite", "fill", ...).
+    virtual void inspect(nlohmann::json& /*out*/) const {}
 
     // Deferred: removed at the end of the frame.
     void destroy();

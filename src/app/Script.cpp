@@ -1,0 +1,87 @@
+#include "app/Script.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+namespace app {
+
+namespace {
+using Kind = ScriptCommand::Kind;
+
+struct Shape {
+    Kind kind;
+    int numbers;     // how many numbers follow
+    bool takesText;  // one word (path, key, file) before the numbers
+};
+
+const std::map<std::string, Shape>& shapes() {
+    static const std::map<std::string, Shape> s = {
+        {"frames", {Kind::Frames, 1, false}},       {"wait", {Kind::Wait, 1, false}},
+        {"tap-node", {Kind::TapNode, 0, true}},     {"tap-world", {Kind::TapWorld, 2, false}},
+        {"drag-world", {Kind::DragWorld, 5, false}}, {"tap", {Kind::Tap, 2, false}},
+        {"drag", {Kind::Drag, 5, false}},           {"key", {Kind::Key, 0, true}},
+        {"pause", {Kind::Pause, 0, false}},         {"resume", {Kind::Resume, 0, false}},
+        {"clock", {Kind::Clock, 1, false}},         {"screenshot", {Kind::Screenshot, 0, true}},
+        {"dump", {Kind::Dump, 0, true}},            {"tree", {Kind::Tree, 0, true}},
+        {"quit", {Kind::Quit, 0, false}},
+    };
+    return s;
+}
+
+bool parseNumber(const std::string& word, double& out) {
+    const char* b = word.data();
+    const char* e = b + word.size();
+    if (b != e && *b == '+') ++b;
+    auto [p, ec] = std::from_chars(b, e, out);
+    return ec == std::errc() && p == e && std::isfinite(out);
+}
+}  // namespace
+
+ScriptParse parseScript(const std::string& source) {
+    ScriptParse result;
+    std::istringstream in(source);
+    std::string raw;
+    int lineNo = 0;
+    auto fail = [&](const std::string& msg) {
+        result.error = "line " + std::to_string(lineNo) + ": " + msg + " (\"" + raw + "\")";
+        result.errorLine = lineNo;
+        result.commands.clear();
+        return result;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        std::string line = raw.substr(0, raw.find('#'));
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string x; words >> x;) w.push_back(x);
+        if (w.empty()) continue;
+        auto it = shapes().find(w[0]);
+        if (it == shapes().end()) return fail("unknown command '" + w[0] + "'");
+        const Shape& shape = it->second;
+        size_t expected = 1 + (shape.takesText ? 1 : 0) + static_cast<size_t>(shape.numbers);
+        if (w.size() != expected)
+            return fail("'" + w[0] + "' takes " + std::to_string(expected - 1) + " argument(s)");
+        ScriptCommand cmd{shape.kind, lineNo, {}, {}};
+        size_t next = 1;
+        if (shape.takesText) cmd.text = w[next++];
+        for (; next < w.size(); ++next) {
+            double v;
+            if (!parseNumber(w[next], v)) return fail("'" + w[next] + "' is not a number");
+            cmd.numbers.push_back(v);
+        }
+        if (cmd.kind == Kind::Frames && (cmd.numbers[0] < 0 || cmd.numbers[0] != std::floor(cmd.numbers[0])))
+            return fail("frames takes a whole number of frames");
+        if ((cmd.kind == Kind::Wait || cmd.kind == Kind::Drag || cmd.kind == Kind::DragWorld) &&
+            cmd.numbers.back() < 0)
+            return fail("a duration can't be negative");
+        if (cmd.kind == Kind::Clock && w[1][0] != '+' && w[1][0] != '-')
+            return fail("clock takes a signed number of seconds, like +3600 or -86400");
+        result.commands.push_back(std::move(cmd));
+    }
+    return result;
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/Script.hpp"
+#include "platform/engine/Engine.hpp"
+
+namespace app {
+
+// Plays parsed script commands against a running engine, a fixed step per frame.
+class ScriptRunner {
+public:
+    ScriptRunner(engine::Engine& engine, float dt) : engine_(engine), dt_(dt) {}
+
+    // False on the first command that fails; error() says which line and why.
+    bool run(const std::vector<ScriptCommand>& commands);
+    void runFrames(long n);
+    bool screenshot(const std::string& file);
+    bool quitRequested() const { return quit_; }
+    const std::string& error() const { return error_; }
+
+private:
+    bool fail(const ScriptCommand& c, const std::string& message);
+    bool writeJson(const std::string& file, const std::string& text, const ScriptCommand& c);
+    engine::Engine& engine_;
+    float dt_;
+    bool quit_ = false;
+    std::string error_;
+};
+
+}  // namespace app

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/scene/Scene.hpp"
+
+namespace engine {
+
+struct EngineOptions {
+    bool headless = true;
+    int width = 540;
+    int height = 960;
+    std::string title = "Snoutville Stars";
+    std::string scene = "Scenes/Game";
+    std::string dataDir;       // the store and the log live here; empty: in memory only
+    std::optional<uint64_t> seed;
+    std::string language;      // overrides the device language when set
+};
+
+// Owns the scene and runs the frame: components, waits, tweens, deferred destruction,
+// scene reload, the store's frame commit. One engine is current at a time.
+class Engine {
+public:
+    explicit Engine(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* current();
+
+    // Opens the store and loads the scene. False (with a message) when the scene can't load.
+    bool start(std::string* error = nullptr);
+    // One frame of `dt` seconds of real time.
+    void frame(float dt);
+
+    // The app going to the background and coming back, and its end.
+    void pause();
+    void resume();
+    bool paused() const { return paused_; }
+    void quit();
+
+    Scene& scene() { return scene_; }
+    const EngineOptions& options() const { return options_; }
+
+private:
+    EngineOptions options_;
+    Scene scene_;
+    bool paused_ = false;
+    bool quit_ = false;
+};
+
+}  // namespace engine

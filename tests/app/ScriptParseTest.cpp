@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "app/Script.hpp"
+
+using app::parseScript;
+using Kind = app::ScriptCommand::Kind;
+
+TEST(ScriptParseTest, ReadsEveryCommandWithCommentsAndBlankLines) {
+    auto p = parseScript(
+        "# a run\n"
+        "frames 10\n"
+        "\n"
+        "wait 0.5   # half a second\n"
+        "tap-node **/SortButton\n"
+        "drag-world 0 0 1.5 -0.65 0.4\n"
+        "clock +3600\n"
+        "clock -86400\n"
+        "screenshot out.png\n"
+        "quit\n");
+    ASSERT_EQ(p.error, "");
+    ASSERT_EQ(p.commands.size(), 8u);
+    EXPECT_EQ(p.commands[0].kind, Kind::Frames);
+    EXPECT_EQ(p.commands[2].text, "**/SortButton");
+    EXPECT_EQ(p.commands[3].numbers, (std::vector<double>{0, 0, 1.5, -0.65, 0.4}));
+    EXPECT_EQ(p.commands[3].line, 6);
+    EXPECT_EQ(p.commands[5].numbers[0], -86400);
+}
+
+TEST(ScriptParseTest, ABadLineIsReportedWithItsNumber) {
+    struct Case {
+        const char* script;
+        int line;
+        const char* says;
+    } cases[] = {
+        {"frames 1\njump 3\n", 2, "unknown command 'jump'"},
+        {"frames\n", 1, "takes 1 argument"},
+        {"frames 1.5\n", 1, "whole number"},
+        {"wait soon\n", 1, "'soon' is not a number"},
+        {"wait -1\n", 1, "negative"},
+        {"tap 10\n", 1, "takes 2 argument"},
+        {"\n\nclock 5\n", 3, "signed"},
+        {"tree\n", 1, "takes 1 argument"},
+        {"wait nan\n", 1, "not a number"},
+    };
+    for (const Case& c : cases) {
+        auto p = parseScript(c.script);
+        EXPECT_EQ(p.errorLine, c.line) << c.script;
+        EXPECT_NE(p.error.find(c.says), std::string::npos) << p.error;
+        EXPECT_TRUE(p.commands.empty());
+    }
+}

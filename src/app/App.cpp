@@ -1,10 +1,136 @@
 #include "app/App.hpp"
 
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/Script.hpp"
+#include "app/ScriptRunner.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/store/DataDir.hpp"
 
 namespace app {
-int runMain(int, char**) {
-    std::puts("snoutville");
+
+namespace {
+
+struct Cli {
+    bool headless = false;
+    std::string dataDir;
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    std::string lang;
+    std::string window = "540x960";
+    double dt = 1.0 / 60.0;
+    long frames = -1;
+    std::string script;
+    std::string screenshot;
+    std::string scene = "Scenes/Game";
+};
+
+bool parseWindow(const std::string& s, int& w, int& h) {
+    int a = 0, b = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(s.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+    if (a < 64 || b < 64 || a > 8192 || b > 8192) return false;
+    w = a;
+    h = b;
+    return true;
+}
+
+int runHeadless(const Cli& cli, engine::EngineOptions options) {
+    std::string source;
+    ScriptParse parsed;
+    if (!cli.script.empty()) {
+        std::ifstream in(cli.script, std::ios::binary);
+        if (!in) {
+            std::cerr << "snoutville: can't read the script " << cli.script << "\n";
+            return 2;
+        }
+        std::ostringstream buf;
+        buf << in.rdbuf();
+        parsed = parseScript(buf.str());
+        if (!parsed.error.empty()) {
+            std::cerr << "snoutville: " << cli.script << ": " << parsed.error << "\n";
+            return 2;
+        }
+    }
+    engine::Engine engine(std::move(options));
+    std::string err;
+    if (!engine.start(&err)) {
+        std::cerr << "snoutville: " << err << "\n";
+        return 1;
+    }
+    ScriptRunner runner(engine, static_cast<float>(cli.dt));
+    if (!cli.script.empty()) {
+        if (!runner.run(parsed.commands)) {
+            std::cerr << "snoutville: " << cli.script << ": " << runner.error() << "\n";
+            engine.quit();
+            return 1;
+        }
+    }
+    if (!runner.quitRequested() && (cli.frames >= 0 || cli.script.empty()))
+        runner.runFrames(cli.frames >= 0 ? cli.frames : 1);
+    if (!cli.screenshot.empty() && !runner.screenshot(cli.screenshot)) {
+        std::cerr << "snoutville: " << runner.error() << "\n";
+        engine.quit();
+        return 1;
+    }
+    engine.quit();
     return 0;
 }
+
+}  // namespace
+
+int runMain(int argc, char** argv) {
+    Cli cli;
+    CLI::App cmd{"Snoutville Stars: dogs, baskets and merges on a small island."};
+    cmd.set_version_flag("--version", std::string("snoutville ") + SNOUTVILLE_VERSION);
+    cmd.add_flag("--headless", cli.headless, "Run without a window (off-screen rendering, dummy audio)");
+    cmd.add_option("--data-dir", cli.dataDir, "Folder for the saved game and the log");
+    cmd.add_option("--seed", cli.seed, "Seed of the random source")->each([&](const std::string&) {
+        cli.seedGiven = true;
+    });
+    cmd.add_option("--lang", cli.lang, "Language code instead of the system's (en, ja, ko, zh-hans, zh-hant)");
+    cmd.add_option("--window", cli.window, "Window size WIDTHxHEIGHT")->capture_default_str();
+    cmd.add_option("--dt", cli.dt, "Headless: seconds per frame")->check(CLI::Range(0.0001, 1.0));
+    cmd.add_option("--frames", cli.frames, "Headless: frames to run (after the script)")
+        ->check(CLI::NonNegativeNumber);
+    cmd.add_option("--script", cli.script, "Headless: a script of commands to play");
+    cmd.add_option("--screenshot", cli.screenshot, "Headless: write a PNG of the last frame");
+    cmd.add_option("--scene", cli.scene, "Scene layout to start")->capture_default_str();
+    try {
+        cmd.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cmd.exit(e) == 0 ? 0 : 2;
+    }
+
+    engine::EngineOptions options;
+    options.headless = cli.headless;
+    if (!parseWindow(cli.window, options.width, options.height)) {
+        std::cerr << "snoutville: --window wants WIDTHxHEIGHT between 64 and 8192, like 540x960\n";
+        return 2;
+    }
+    options.scene = cli.scene;
+    options.language = cli.lang;
+    if (cli.seedGiven) options.seed = cli.seed;
+
+    std::filesystem::path dataDir = engine::resolveDataDir(cli.dataDir);
+    std::string dirError;
+    if (engine::ensureDataDir(dataDir, &dirError)) {
+        options.dataDir = dataDir.string();
+    } else {
+        // The game still runs; it just cannot keep anything.
+        std::cerr << "snoutville: " << dirError << " — playing without saving\n";
+    }
+    engine::log::init(options.dataDir, cli.headless);
+
+    if (cli.headless) return runHeadless(cli, std::move(options));
+    std::cerr << "snoutville: the window mode is not built yet; use --headless\n";
+    return 1;
+}
+
 }  // namespace app

@@ -25,7 +25,7 @@ struct Binding {
 // An event with layout bindings plus listeners added and removed from code.
 template <class... Args>
 class Event {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
     std::vector<Binding> bindings;
 
@@ -44,7 +44,7 @@ public:
         for (auto& [id, l] : copy) l(args...);
     }
 
-private:
+  private:
     std::vector<std::pair<int, Listener>> listeners_;
     int nextId_ = 1;
 };

@@ -58,7 +58,8 @@ bool readScalar(const Json& v, Color& out) {
     if (v.is_string()) {
         std::string s = v.get<std::string>();
         if (s.size() != 7 && s.size() != 9) return false;
-        if (s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) return false;
+        if (s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+            return false;
         out = Color::fromHex(s.c_str());
         return true;
     }

@@ -20,17 +20,20 @@ using Json = nlohmann::json;
 
 // What a field parser may ask of the loader while one component is configured.
 class LoadContext {
-public:
+  public:
     virtual ~LoadContext() = default;
     // The node that holds the component being configured.
     virtual SceneNode* node() const = 0;
     // Fails the whole load with a message; the loader adds the file and the JSON path.
     virtual void fail(const std::string& message) = 0;
     // Resolves a node path after the whole tree is built: "A/B" relative to the node that
-    // holds the component, "/A/B" from the layout's root, "//A/B" from the scene's roots.
+    // holds the component, "." that node itself, "/A/B" from the layout's root (in a template
+    // below its root node, "/" being the root; in a scene file A names one of its roots), and
+    // "//A/B" in the live scene (Scene::find), looked up before the new tree is attached.
     // A path that does not resolve fails the load.
     virtual void resolveNode(const std::string& path, std::function<void(SceneNode*)> assign) = 0;
     // Resolves a binding {"target": path, "call": "Type.operation", "arg": "self" | path | absent}.
+    // `out` is filled in place after the tree is built, so it must not move until the load ends.
     virtual void resolveBinding(const Json& spec, Binding& out) = 0;
 };
 
@@ -57,6 +60,10 @@ template <class T>
 struct IsRef<Ref<T>> : std::true_type {
     using Target = T;
 };
+template <class T>
+struct IsEvent : std::false_type {};
+template <class... A>
+struct IsEvent<Event<A...>> : std::true_type {};
 template <class T>
 struct IsVector : std::false_type {};
 template <class T>
@@ -99,6 +106,14 @@ void readInto(F& dst, const Json& v, LoadContext& ctx) {
         });
     } else if constexpr (std::is_same_v<F, Binding>) {
         ctx.resolveBinding(v, dst);
+    } else if constexpr (IsEvent<F>::value) {
+        // One binding or a list of them. The list is sized before any binding is handed to
+        // the context, which fills each one in place once the tree is resolved.
+        dst.bindings.clear();
+        if (v.is_null()) return;
+        dst.bindings.resize(v.is_array() ? v.size() : 1);
+        if (!v.is_array()) return ctx.resolveBinding(v, dst.bindings[0]);
+        for (size_t i = 0; i < v.size(); ++i) ctx.resolveBinding(v[i], dst.bindings[i]);
     } else if constexpr (IsVector<F>::value) {
         if (!v.is_array()) return ctx.fail("expected an array");
         dst.clear();
@@ -112,12 +127,12 @@ void readInto(F& dst, const Json& v, LoadContext& ctx) {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(ComponentTypeInfo& info) : info_(info) {}
 
     // A member set straight from JSON: bool, int, float, double, string, Vec2, Vec3, Color,
-    // enums (as integers), Ref<SceneNode> or Ref<Component type> (node paths), Binding, and
-    // vectors of these.
+    // enums (as integers), Ref<SceneNode> or Ref<Component type> (node paths), Binding,
+    // Event<...> (one binding or a list), and vectors of these.
     template <class F>
     TypeBuilder& field(const std::string& name, F T::*member) {
         info_.fields[name] = [member](Component& c, const Json& v, LoadContext& ctx) {
@@ -146,13 +161,13 @@ public:
     // Ends a registration expression: `static const bool r = ...add<T>("T").field(...).done();`
     bool done() const { return true; }
 
-private:
+  private:
     ComponentTypeInfo& info_;
 };
 
 // Every component type that layouts can name: its constructor, fields and operations.
 class ComponentRegistry {
-public:
+  public:
     static ComponentRegistry& instance();
 
     template <class T>
@@ -170,7 +185,7 @@ public:
     }
     const std::map<std::string, ComponentTypeInfo>& types() const { return types_; }
 
-private:
+  private:
     std::map<std::string, ComponentTypeInfo> types_;
 };
 

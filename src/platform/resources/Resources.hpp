@@ -15,7 +15,7 @@ namespace engine {
 // come from data files, so a path that could leave the assets folder (absolute, empty, with a
 // backslash or a ".." step) is refused: absent, with one warning per path.
 class Resources {
-public:
+  public:
     static void setRoot(std::filesystem::path dir);
     // The assets folder in use; defaultRoot() until setRoot is called.
     static const std::filesystem::path& root();
@@ -31,7 +31,7 @@ public:
                                                         std::initializer_list<const char*> exts);
     static std::optional<std::filesystem::path> spritePath(std::string_view path);  // .png, .svg
     static std::optional<std::filesystem::path> clipPath(std::string_view path);    // .ogg, .wav
-    static std::optional<std::string> loadText(std::string_view path);  // .csv, .txt, .json
+    static std::optional<std::string> loadText(std::string_view path);              // .csv, .txt, .json
 
     // A ".json" layout file, parsed once and cached by path. Null when missing or malformed;
     // a malformed file is logged as an error. `error` receives "<file>: <what went wrong>".

@@ -1,11 +1,397 @@
 #include "platform/store/PreferenceStore.hpp"
 
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/log/Log.hpp"
+
 namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Long enough to ride out another instance's commit (about a millisecond), short enough that a
+// store held by a stuck instance costs one hitch per retry, not a hang.
+constexpr int kBusyTimeoutMs = 25;
+
+enum Kind : int { kInt = 0, kFloat = 1, kText = 2 };
+
+// The file is not a store we can use as it stands; it has to be moved aside.
+struct Damaged : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+bool isDamage(const SQLite::Exception& e) {
+    int code = e.getErrorCode() & 0xff;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+uint32_t floatBits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+float bitsFloat(uint32_t u) {
+    float f;
+    std::memcpy(&f, &u, sizeof f);
+    return f;
+}
+
+// Floats compare by bits so that -0.0 over 0.0 (or a new NaN) still counts as a change.
+template <class V>
+bool sameValue(const V& a, const V& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* fa = std::get_if<float>(&a)) return floatBits(*fa) == floatBits(std::get<float>(b));
+    return a == b;
+}
+
+std::string localStamp() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+}  // namespace
+
 PreferenceStore& PreferenceStore::instance() {
+    // Touch the logger first so it is built before, and torn down after, the store that logs on exit.
+    spdlog::default_logger();
     static PreferenceStore s;
     return s;
 }
-bool PreferenceStore::open(const std::string&) { return true; }
-void PreferenceStore::close() {}
-void PreferenceStore::commitFrame() {}
+
+PreferenceStore::PreferenceStore() = default;
+
+PreferenceStore::~PreferenceStore() {
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+bool PreferenceStore::open(const std::string& dataDir) {
+    close();
+    if (dataDir.empty()) return true;
+    path_ = (fs::path(dataDir) / kFileName).string();
+    loaded_ = false;
+    return attach();
+}
+
+void PreferenceStore::close() {
+    if (!path_.empty()) {
+        nextRetry_ = {};  // one last try, whatever the retry schedule says
+        if (!commit(false))
+            log::error("preference store: closing without saving the latest changes to {}", path_);
+    }
+    detach();
+    values_.clear();
+    dirty_.clear();
+    clearPending_ = false;
+    writeAll_ = false;
+    unsynced_ = false;
+    loaded_ = true;
+    deletedBeforeLoad_.clear();
+    clearedBeforeLoad_ = false;
+    path_.clear();
+    failing_ = false;
+    nextRetry_ = {};
+}
+
+const PreferenceStore::Value* PreferenceStore::find(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+bool PreferenceStore::hasKey(const std::string& key) const { return find(key) != nullptr; }
+
+int PreferenceStore::getInt(const std::string& key, int def) const {
+    const Value* v = find(key);
+    const int* i = v ? std::get_if<int>(v) : nullptr;
+    return i ? *i : def;
+}
+
+float PreferenceStore::getFloat(const std::string& key, float def) const {
+    const Value* v = find(key);
+    const float* f = v ? std::get_if<float>(v) : nullptr;
+    return f ? *f : def;
+}
+
+std::string PreferenceStore::getString(const std::string& key, const std::string& def) const {
+    const Value* v = find(key);
+    const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
+    return s ? *s : def;
+}
+
+void PreferenceStore::setInt(const std::string& key, int value) { set(key, value); }
+void PreferenceStore::setFloat(const std::string& key, float value) { set(key, value); }
+void PreferenceStore::setString(const std::string& key, std::string value) { set(key, std::move(value)); }
+
+void PreferenceStore::set(const std::string& key, Value value) {
+    auto it = values_.find(key);
+    // The game rewrites its whole record set every second; unchanged values cost no disk write.
+    if (it != values_.end() && sameValue(it->second, value)) return;
+    if (it != values_.end())
+        it->second = std::move(value);
+    else
+        values_.emplace(key, std::move(value));
+    dirty_.insert(key);
+}
+
+void PreferenceStore::deleteKey(const std::string& key) {
+    if (values_.erase(key)) dirty_.insert(key);
+    if (!loaded_) deletedBeforeLoad_.insert(key);
+}
+
+void PreferenceStore::deleteAll() {
+    values_.clear();
+    dirty_.clear();
+    clearPending_ = true;
+    if (!loaded_) {
+        clearedBeforeLoad_ = true;
+        deletedBeforeLoad_.clear();
+    }
+}
+
+bool PreferenceStore::commitFrame() { return commit(false); }
+
+bool PreferenceStore::flush() { return commit(true); }
+
+bool PreferenceStore::commit(bool durable) {
+    if (path_.empty()) {  // in memory by choice: nothing to write
+        dirty_.clear();
+        clearPending_ = false;
+        return true;
+    }
+    if (!db_) {
+        if (std::chrono::steady_clock::now() < nextRetry_) return false;
+        if (!attach()) return false;
+    }
+    bool pending = writeAll_ || clearPending_ || !dirty_.empty();
+    if (!pending && !(durable && unsynced_)) return true;
+    try {
+        if (pending) {
+            // NORMAL is durable against a crash of the process: the commit is in the OS before we
+            // return. FULL also waits for the disk, which only a power loss needs.
+            if (durable) db_->exec("PRAGMA synchronous=FULL");
+            {
+                SQLite::Transaction tx(*db_, SQLite::TransactionBehavior::IMMEDIATE);
+                if (writeAll_ || clearPending_) db_->exec("DELETE FROM prefs");
+                if (writeAll_)
+                    writeAll();
+                else
+                    writeDirty();
+                tx.commit();
+            }
+            if (durable) db_->exec("PRAGMA synchronous=NORMAL");
+        } else {
+            // Earlier frames' commits are in the log but not yet synced; a checkpoint syncs them.
+            db_->exec("PRAGMA wal_checkpoint(PASSIVE)");
+        }
+    } catch (const std::exception& e) {
+        detach();
+        reportFailure(e.what());
+        return false;
+    }
+    dirty_.clear();
+    clearPending_ = false;
+    writeAll_ = false;
+    unsynced_ = !durable;
+    if (failing_) {
+        failing_ = false;
+        log::info("preference store: saving to {} again", path_);
+    }
+    return true;
+}
+
+void PreferenceStore::bindValue(const std::string& key, const Value& value) {
+    upsert_->reset();
+    upsert_->bindNoCopy(1, key);
+    if (const int* i = std::get_if<int>(&value)) {
+        upsert_->bind(2, static_cast<int>(kInt));
+        upsert_->bind(3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        // The bit pattern, not a REAL: SQLite turns NaN into NULL and may store -0.0 as 0.
+        upsert_->bind(2, static_cast<int>(kFloat));
+        upsert_->bind(3, static_cast<int64_t>(floatBits(*f)));
+    } else {
+        upsert_->bind(2, static_cast<int>(kText));
+        upsert_->bindNoCopy(3, std::get<std::string>(value));
+    }
+    upsert_->exec();
+}
+
+void PreferenceStore::writeAll() {
+    for (const auto& [key, value] : values_) bindValue(key, value);
+}
+
+void PreferenceStore::writeDirty() {
+    for (const std::string& key : dirty_) {
+        if (const Value* v = find(key)) {
+            bindValue(key, *v);
+        } else if (!clearPending_) {
+            remove_->reset();
+            remove_->bindNoCopy(1, key);
+            remove_->exec();
+        }
+    }
+}
+
+void PreferenceStore::connect() {
+    db_ = std::make_unique<SQLite::Database>(path_, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
+                                             kBusyTimeoutMs);
+    db_->exec("PRAGMA journal_mode=WAL");
+    db_->exec("PRAGMA synchronous=NORMAL");
+    db_->exec("PRAGMA journal_size_limit=1048576");
+    {
+        SQLite::Statement check(*db_, "PRAGMA quick_check");
+        if (!check.executeStep() || check.getColumn(0).getString() != "ok")
+            throw Damaged("the integrity check failed");
+    }
+    db_->exec(
+        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+        "WITHOUT ROWID");
+    try {
+        upsert_ = std::make_unique<SQLite::Statement>(
+            *db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?, ?, ?)");
+        remove_ = std::make_unique<SQLite::Statement>(*db_, "DELETE FROM prefs WHERE key = ?");
+    } catch (const SQLite::Exception& e) {
+        if ((e.getErrorCode() & 0xff) == SQLITE_ERROR) throw Damaged("its table has another layout");
+        throw;
+    }
+}
+
+void PreferenceStore::load(SQLite::Database& db) {
+    SQLite::Statement q(db, "SELECT key, kind, value FROM prefs");
+    int skipped = 0;
+    while (!clearedBeforeLoad_ && q.executeStep()) {
+        std::string key = q.getColumn(0).getString();
+        // Memory wins: what the game wrote or deleted while the file was out of reach is newer.
+        if (values_.count(key) || deletedBeforeLoad_.count(key)) continue;
+        int kind = q.getColumn(1).getInt();
+        SQLite::Column v = q.getColumn(2);
+        if (kind == kInt && v.isInteger() && v.getInt64() == static_cast<int>(v.getInt64())) {
+            values_.emplace(std::move(key), v.getInt());
+        } else if (kind == kFloat && v.isInteger() && v.getInt64() >= 0 && v.getInt64() <= UINT32_MAX) {
+            values_.emplace(std::move(key), bitsFloat(static_cast<uint32_t>(v.getInt64())));
+        } else if (kind == kText && v.isText()) {
+            values_.emplace(std::move(key), v.getString());
+        } else {
+            ++skipped;
+        }
+    }
+    if (skipped) log::warning("preference store: skipped {} unreadable value(s) in {}", skipped, path_);
+    loaded_ = true;
+    deletedBeforeLoad_.clear();
+    clearedBeforeLoad_ = false;
+}
+
+bool PreferenceStore::loadReadOnly() {
+    try {
+        SQLite::Database ro(path_, SQLite::OPEN_READONLY, kBusyTimeoutMs);
+        load(ro);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool PreferenceStore::attach() {
+    try {
+        connect();
+        if (!loaded_) load(*db_);
+        return true;
+    } catch (const SQLite::Exception& e) {
+        detach();
+        if (!isDamage(e)) {
+            std::error_code ec;
+            bool exists = fs::exists(path_, ec);
+            if (!loaded_ && !ec && !exists) loaded_ = true;  // nothing there to lose
+            if (!loaded_) loadReadOnly();
+            reportFailure(e.what());
+            return false;
+        }
+        return recoverDamaged(e.what());
+    } catch (const Damaged& e) {
+        detach();
+        return recoverDamaged(e.what());
+    } catch (const std::exception& e) {
+        detach();
+        reportFailure(e.what());
+        return false;
+    }
+}
+
+bool PreferenceStore::recoverDamaged(const std::string& why) {
+    // Nothing in the damaged file can be trusted, so memory becomes the whole truth.
+    loaded_ = true;
+    deletedBeforeLoad_.clear();
+    clearedBeforeLoad_ = false;
+    std::string movedTo, error;
+    if (!moveAside(&movedTo, &error)) {
+        log::error("preference store: {} is damaged ({}) and can't be moved aside ({}); keeping preferences "
+                   "in memory",
+                   path_, why, error);
+        failing_ = true;
+        writeAll_ = true;
+        nextRetry_ = std::chrono::steady_clock::now() + retryInterval_;
+        return false;
+    }
+    log::error("preference store: {} is damaged ({}); moved it to {} and started with empty preferences", path_,
+               why, movedTo);
+    writeAll_ = true;
+    try {
+        connect();
+        return true;
+    } catch (const std::exception& e) {
+        detach();
+        reportFailure(e.what());
+        return false;
+    }
+}
+
+bool PreferenceStore::moveAside(std::string* movedTo, std::string* error) {
+    std::string base = path_ + ".corrupt-" + localStamp();
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n)
+        target = base + "-" + std::to_string(n);
+    fs::rename(path_, target, ec);
+    if (ec) {
+        *error = ec.message();
+        return false;
+    }
+    // The log holds the file's latest commits; under the matching name it opens with the file.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code ignored;
+        if (fs::exists(path_ + suffix, ignored)) fs::rename(path_ + suffix, target + suffix, ignored);
+    }
+    *movedTo = target;
+    return true;
+}
+
+void PreferenceStore::detach() {
+    upsert_.reset();
+    remove_.reset();
+    db_.reset();
+}
+
+void PreferenceStore::reportFailure(const std::string& what) {
+    if (!failing_)
+        log::error("preference store: can't save to {} ({}); keeping preferences in memory and retrying",
+                   path_, what);
+    failing_ = true;
+    writeAll_ = true;
+    nextRetry_ = std::chrono::steady_clock::now() + retryInterval_;
+}
+
 }  // namespace engine

@@ -1,17 +1,48 @@
 #include "platform/time/Clock.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
 
 namespace engine {
 
+namespace {
+// Adds in integers: a double can't hold today's tick count to the tick (it is ~6e17).
+int64_t clampedSum(int64_t a, int64_t b) {
+    int64_t sum;
+    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? DateTime::kMaxTicks : 0;
+    return std::clamp<int64_t>(sum, 0, DateTime::kMaxTicks);
+}
+}  // namespace
+
+int64_t DateTime::ticksFromSeconds(double s) {
+    double t = s * static_cast<double>(kTicksPerSecond);
+    if (std::isnan(t)) return 0;
+    if (t >= static_cast<double>(kMaxTicks)) return kMaxTicks;
+    if (t <= -static_cast<double>(kMaxTicks)) return -kMaxTicks;
+    return std::llround(t);
+}
+
 DateTime DateTime::addSeconds(double s) const {
-    double t = static_cast<double>(ticks) + s * static_cast<double>(kTicksPerSecond);
     // Saturate instead of overflowing: hostile clocks must not wrap dates around.
-    if (!(t > 0)) return {0, kind};
-    if (t >= static_cast<double>(kMaxTicks)) return {kMaxTicks, kind};
-    return {static_cast<int64_t>(std::llround(t)), kind};
+    return {clampedSum(ticks, ticksFromSeconds(s)), kind};
+}
+
+double DateTime::secondsSince(DateTime earlier) const {
+    int64_t diff;
+    // Dates read from a damaged record can be anything; fall back to doubles rather than overflow.
+    if (__builtin_sub_overflow(ticks, earlier.ticks, &diff))
+        return (static_cast<double>(ticks) - static_cast<double>(earlier.ticks)) /
+               static_cast<double>(kTicksPerSecond);
+    return static_cast<double>(diff) / static_cast<double>(kTicksPerSecond);
+}
+
+void Clock::addOffsetSeconds(double s) {
+    int64_t sum;
+    if (__builtin_add_overflow(offsetTicks_, DateTime::ticksFromSeconds(s), &sum))
+        sum = s > 0 ? DateTime::kMaxTicks : -DateTime::kMaxTicks;
+    offsetTicks_ = std::clamp<int64_t>(sum, -DateTime::kMaxTicks, DateTime::kMaxTicks);
 }
 
 DateTime Clock::systemNow() {
@@ -27,10 +58,7 @@ DateTime Clock::systemNow() {
 
 DateTime Clock::now() {
     int64_t base = fixed_ ? fixedTicks_ : systemNow().ticks;
-    int64_t t = base + offsetTicks_;
-    if (t < 0) t = 0;
-    if (t > DateTime::kMaxTicks) t = DateTime::kMaxTicks;
-    return {t, DateTime::Kind::Local};
+    return {clampedSum(base, offsetTicks_), DateTime::Kind::Local};
 }
 
 }  // namespace engine

@@ -13,11 +13,12 @@ struct DateTime {
     static constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000;
     static constexpr int64_t kMaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31 23:59:59.9999999
 
+    // Clamped to 0001-01-01 .. kMaxTicks; NaN seconds leave the date as it is.
     DateTime addSeconds(double s) const;
     // Seconds from `earlier` to this date.
-    double secondsSince(DateTime earlier) const {
-        return static_cast<double>(ticks - earlier.ticks) / static_cast<double>(kTicksPerSecond);
-    }
+    double secondsSince(DateTime earlier) const;
+    // `s` seconds as ticks, saturated to +-kMaxTicks (NaN gives 0).
+    static int64_t ticksFromSeconds(double s);
     bool operator==(const DateTime&) const = default;
 };
 
@@ -26,8 +27,9 @@ struct DateTime {
 class Clock {
 public:
     static DateTime now();
-    static void addOffsetSeconds(double s) { offsetTicks_ += static_cast<int64_t>(s * DateTime::kTicksPerSecond); }
-    static void setOffsetSeconds(double s) { offsetTicks_ = static_cast<int64_t>(s * DateTime::kTicksPerSecond); }
+    // Offsets come from scripts and tests; any value is clamped to +-kMaxTicks.
+    static void addOffsetSeconds(double s);
+    static void setOffsetSeconds(double s) { offsetTicks_ = DateTime::ticksFromSeconds(s); }
     static double offsetSeconds() { return static_cast<double>(offsetTicks_) / DateTime::kTicksPerSecond; }
     static void setFixed(DateTime t) {
         fixed_ = true;

@@ -1,13 +1,64 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/tween/TweenEntry.hpp"
 
 namespace engine {
 
-// Runs every live tween on real frame time. (Placeholder until the tween library lands.)
+class SceneNode;
+class TweenHandle;
+class Sequence;
+
+// Runs every live tween on real frame time; the engine loop calls update() once per frame.
+// Callbacks may create or kill tweens freely. A tween created during update() first moves on
+// the next update(). Updating allocates nothing: entries are recycled and run in place.
 class TweenManager {
 public:
     static TweenManager& instance();
+
     void update(float dt);
+    // Kills every tween without callbacks.
     void clear();
+    // Top-level tweens and sequences still running (paused ones included).
+    size_t activeCount() const;
+
+private:
+    friend class TweenHandle;
+    friend class Sequence;
+    friend struct Tween;
+    using Entry = tween_detail::Entry;
+
+    TweenManager() = default;
+    Entry* find(uint32_t index, uint32_t serial) const;
+    // Allocates (or recycles) an entry and schedules it; returns its slot.
+    uint32_t create(Entry&& e);
+    TweenHandle handle(uint32_t index) const;
+
+    bool ownerAlive(const Entry& e) const;
+    void markDead(Entry& e);
+    void free(uint32_t index);
+    void complete(Entry& e);
+    int killOwnedBy(SceneNode* node, bool complete);
+
+    // Moves an entry to time `u` (delay included), applying values and, when moving forward,
+    // firing callbacks in time order.
+    void advance(Entry& e, double u);
+    void playLoops(Entry& e, double tOld, double tNew, bool fromStart);
+    void applyTween(Entry& e, int loop, double local);
+    void sequenceSpan(Entry& e, double a, double b, bool includeA);
+    void sequenceAt(Entry& e, double s);
+    void capture(Entry& e);
+    void read(const Entry& e, float out[4]) const;
+    void write(Entry& e, const float v[4]);
+
+    std::vector<std::unique_ptr<Entry>> slots_;
+    std::vector<uint32_t> free_;
+    std::vector<uint32_t> run_;  // top-level entries in creation order
+    uint32_t nextSerial_ = 1;
+    int busy_ = 0;  // inside update() or a completing kill: entries must stay put
 };
 
 }  // namespace engine

@@ -1,0 +1,171 @@
+#include "platform/resources/Resources.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <system_error>
+#include <vector>
+
+#include "platform/log/Log.hpp"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+std::optional<fs::path>& rootSlot() {
+    static std::optional<fs::path> r;
+    return r;
+}
+
+std::map<std::string, std::shared_ptr<const Template>, std::less<>>& templateCache() {
+    static std::map<std::string, std::shared_ptr<const Template>, std::less<>> c;
+    return c;
+}
+
+bool isDir(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p, ec);
+}
+
+bool isFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+// Where a built or installed game looks for its assets, nearest first. An installed layout
+// (bin/ beside share/snoutville-stars/assets) belongs here once the game is packaged.
+std::vector<fs::path> assetFoldersNear(const fs::path& exeDir) {
+    return {exeDir / "assets", exeDir.parent_path() / "assets"};
+}
+
+// Warns once per refused path, so a bad layout loaded every frame doesn't flood the log.
+bool checkSafe(std::string_view path) {
+    if (Resources::isSafePath(path)) return true;
+    static std::set<std::string, std::less<>> warned;
+    if (warned.find(path) == warned.end()) {
+        warned.emplace(path);
+        log::warning("refused resource path '{}': it must stay inside the assets folder", path);
+    }
+    return false;
+}
+
+std::optional<std::string> readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
+void Resources::setRoot(fs::path dir) {
+    rootSlot() = std::move(dir);
+    clearTemplateCache();  // another folder, other files
+}
+
+const fs::path& Resources::root() {
+    auto& r = rootSlot();
+    if (!r) r = defaultRoot();
+    return *r;
+}
+
+fs::path Resources::defaultRoot() {
+    if (const char* env = std::getenv("SNOUTVILLE_ASSETS"); env && *env) return fs::path(env);
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        for (const fs::path& dir : assetFoldersNear(exe.parent_path()))
+            if (isDir(dir)) return dir;
+#ifdef SNOUTVILLE_SOURCE_ASSETS
+    return fs::path(SNOUTVILLE_SOURCE_ASSETS);
+#else
+    return fs::path("assets");
+#endif
+}
+
+bool Resources::isSafePath(std::string_view path) {
+    if (path.empty() || path.front() == '/') return false;
+    if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string_view step =
+            path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+        if (step == "..") return false;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::optional<fs::path> Resources::resolve(std::string_view path, std::initializer_list<const char*> exts) {
+    if (!checkSafe(path)) return std::nullopt;
+    const fs::path& base = root();
+    std::string rel(path);
+    for (const char* ext : exts) {
+        fs::path p = base / (rel + ext);
+        if (isFile(p)) return p;
+    }
+    fs::path exact = base / rel;
+    if (isFile(exact)) return exact;
+    return std::nullopt;
+}
+
+std::optional<fs::path> Resources::spritePath(std::string_view path) {
+    return resolve(path, {".png", ".svg"});
+}
+
+std::optional<fs::path> Resources::clipPath(std::string_view path) {
+    return resolve(path, {".ogg", ".wav"});
+}
+
+std::optional<std::string> Resources::loadText(std::string_view path) {
+    auto p = resolve(path, {".csv", ".txt", ".json"});
+    if (!p) return std::nullopt;
+    return readFile(*p);
+}
+
+std::shared_ptr<const Template> Resources::loadTemplate(std::string_view path, std::string* error) {
+    auto& cache = templateCache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    auto fail = [&](const std::string& message) -> std::shared_ptr<const Template> {
+        if (error) *error = message;
+        return nullptr;
+    };
+    std::string file = std::string(path) + ".json";
+    if (!isSafePath(path)) {
+        checkSafe(path);
+        return fail(file + ": refused resource path");
+    }
+    auto p = resolve(path, {".json"});
+    if (!p) return fail(file + ": not found");
+    file = p->lexically_relative(root()).generic_string();
+    auto text = readFile(*p);
+    if (!text) return fail(file + ": can't read it");
+    auto t = std::make_shared<Template>();
+    t->file = file;
+    try {
+        t->root = Json::parse(*text);
+    } catch (const Json::parse_error& e) {
+        // Drop the library's "[json.exception.parse_error.101] " tag; keep where and why.
+        std::string what = e.what();
+        if (size_t cut = what.find("] "); what.rfind("[json.", 0) == 0 && cut != std::string::npos)
+            what = what.substr(cut + 2);
+        std::string message = file + ": " + what;
+        log::error("can't parse layout {}", message);
+        return fail(message);
+    }
+    cache.emplace(std::string(path), t);
+    return t;
+}
+
+void Resources::clearTemplateCache() {
+    templateCache().clear();
+}
+
+}  // namespace engine

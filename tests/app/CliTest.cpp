@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct GameRun {
+    int exitCode;
+    std::string output;
+};
+
+// Runs the game binary with arguments, capturing stdout and stderr together.
+GameRun runGame(const std::string& args) {
+    std::string cmd = std::string(SNOUTVILLE_BINARY) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf;
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("snoutville-cli-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string script(const std::string& text) {
+        fs::path p = dir / "run.txt";
+        std::ofstream(p) << text;
+        return p.string();
+    }
+};
+}  // namespace
+
+TEST_F(CliTest, HeadlessFramesRunAndLeaveTheStoreInTheDataFolder) {
+    GameRun r = runGame("--headless --frames 60 --data-dir " + (dir / "data").string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(fs::exists(dir / "data" / "store.sqlite3"));
+    EXPECT_EQ(fs::status(dir / "data").permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST_F(CliTest, AMalformedScriptLineExitsTwoNamingTheLine) {
+    GameRun r = runGame("--headless --data-dir " + dir.string() + " --script " + script("frames 2\n\nfly 3\n"));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("line 3"), std::string::npos) << r.output;
+}
+
+TEST_F(CliTest, TreeWritesTheLiveSceneAsJson) {
+    fs::path tree = dir / "tree.json";
+    GameRun r = runGame("--headless --data-dir " + dir.string() + " --script " +
+                    script("frames 3\ntree " + tree.string() + "\nquit\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(tree);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("\"name\": \"GameUtil\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"visible\": true"), std::string::npos);
+}
+
+TEST_F(CliTest, BadOptionsAreRefusedWithUsageErrors) {
+    EXPECT_EQ(runGame("--headless --window 12by7 --data-dir " + dir.string()).exitCode, 2);
+    EXPECT_EQ(runGame("--headless --dt 0 --data-dir " + dir.string()).exitCode, 2);
+    EXPECT_EQ(runGame("--no-such-flag").exitCode, 2);
+    EXPECT_EQ(runGame("--headless --scene Scenes/Missing --data-dir " + dir.string()).exitCode, 1);
+}

@@ -34,7 +34,7 @@ class LoadContext {
     virtual void resolveNode(const std::string& path, std::function<void(SceneNode*)> assign) = 0;
     // Resolves a binding {"target": path, "call": "Type.operation", "arg": "self" | path | absent}.
     // `out` is filled in place after the tree is built, so it must not move until the load ends.
-    virtual void resolveBinding(const Json& spec, Binding& out) = 0;
+    virtual void resolveBinding(const Json& desc, Binding& out) = 0;
 };
 
 using FieldParser = std::function<void(Component&, const Json&, LoadContext&)>;

@@ -66,15 +66,15 @@ class Builder final : public LoadContext {
         });
     }
 
-    void resolveBinding(const Json& spec, Binding& out) override {
-        if (!spec.is_object()) return fail("expected a binding {\"target\", \"call\"}");
-        if (!knownMembers(spec, {"target", "call", "arg"}, "a binding")) return;
+    void resolveBinding(const Json& desc, Binding& out) override {
+        if (!desc.is_object()) return fail("expected a binding {\"target\", \"call\"}");
+        if (!knownMembers(desc, {"target", "call", "arg"}, "a binding")) return;
 
         const ComponentTypeInfo* type = nullptr;
         {
             auto step = member("call");
-            auto call = spec.find("call");
-            std::string text = call != spec.end() && call->is_string() ? call->get<std::string>() : "";
+            auto call = desc.find("call");
+            std::string text = call != desc.end() && call->is_string() ? call->get<std::string>() : "";
             size_t dot = text.find('.');
             if (dot == std::string::npos || dot == 0 || dot + 1 == text.size())
                 return fail("expected \"Type.operation\"");
@@ -89,10 +89,10 @@ class Builder final : public LoadContext {
         }
 
         Binding* slot = &out;
-        auto target = spec.find("target");
+        auto target = desc.find("target");
         {
             auto step = member("target");
-            if (target == spec.end() || !target->is_string()) return fail("expected a node path");
+            if (target == desc.end() || !target->is_string()) return fail("expected a node path");
             later([this, slot, type, path = target->get<std::string>()] {
                 SceneNode* n = lookup(path);
                 if (!n) return;
@@ -101,8 +101,8 @@ class Builder final : public LoadContext {
                 slot->target = c;
             });
         }
-        auto arg = spec.find("arg");
-        if (arg == spec.end() || arg->is_null()) return;
+        auto arg = desc.find("arg");
+        if (arg == desc.end() || arg->is_null()) return;
         auto step = member("arg");
         if (!arg->is_string()) return fail("expected \"self\" or a node path");
         std::string path = arg->get<std::string>();

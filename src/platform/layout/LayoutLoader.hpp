@@ -19,6 +19,9 @@ namespace engine {
 // {"template": "Templates/X", ...} includes another layout and then applies the "name",
 // "tag", "active", "position", "rotation", "scale" and "rect" given beside it.
 //
+// Node paths in fields and bindings: see LoadContext::resolveNode. "//A/B" looks in the scene
+// the tree goes into (the parent's, the loaded one, else Scene::current()) before it is attached.
+//
 // Any fault fails the whole load with one message, "<file>: <JSON path>: <what>", logged
 // as an error. Trees are built detached and attached only once every field and reference
 // has been resolved, so a failed load leaves the scene as it was.

@@ -120,12 +120,10 @@ int runMain(int argc, char** argv) {
 
     std::filesystem::path dataDir = engine::resolveDataDir(cli.dataDir);
     std::string dirError;
-    if (engine::ensureDataDir(dataDir, &dirError)) {
-        options.dataDir = dataDir.string();
-    } else {
-        // The game still runs; it just cannot keep anything.
-        std::cerr << "snoutville: " << dirError << " — playing without saving\n";
-    }
+    if (!engine::ensureDataDir(dataDir, &dirError))
+        // The game still runs in memory; the store keeps retrying in case the folder appears.
+        std::cerr << "snoutville: " << dirError << " — playing without saving for now\n";
+    options.dataDir = dataDir.string();
     engine::log::init(options.dataDir, cli.headless);
 
     if (cli.headless) return runHeadless(cli, std::move(options));

@@ -7,7 +7,7 @@ namespace Tumblepaw {
 // Base of a scene component of which exactly one lives in the scene, reached through i().
 template <class T>
 class ManagerBase : public engine::Component {
-public:
+  public:
     // The cached instance; when none is cached or it was destroyed, the live T of the current
     // scene (cached from then on), or null when the scene has none.
     static T* i() {
@@ -20,7 +20,7 @@ public:
         return found;
     }
 
-private:
+  private:
     static engine::Ref<T>& cached() {
         static engine::Ref<T> ref;
         return ref;

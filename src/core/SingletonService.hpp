@@ -12,7 +12,7 @@ namespace Quillon {
 // name holds "Service" after its first letter keeps its scene object across scene reloads.
 template <class T>
 class SingletonService : public engine::Component {
-public:
+  public:
     static T* Instance() {
         if (T* t = registered().get()) return t;
         engine::Scene* scene = engine::Scene::current();
@@ -28,7 +28,7 @@ public:
         if (!registered()) registerInstance(static_cast<T*>(this));
     }
 
-private:
+  private:
     static void registerInstance(T* t) {
         registered() = t;
         if (engine::typeNameOf<T>().find("Service", 1) != std::string::npos) t->node()->dontDestroyOnLoad();

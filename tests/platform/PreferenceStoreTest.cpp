@@ -51,12 +51,12 @@ uint32_t bits(float f) {
 }
 
 int countErrors(const std::vector<std::string>& lines) {
-    return static_cast<int>(
-        std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("error: ", 0) == 0; }));
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [](const std::string& l) { return l.rfind("error: ", 0) == 0; }));
 }
 
 class PreferenceStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "snoutville-store-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
@@ -118,9 +118,13 @@ TEST_F(PreferenceStoreTest, ValuesOfEachKindSurviveReopenExactly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         ASSERT_TRUE(s->hasKey(c.key));
-        if (auto* i = std::get_if<int>(&c.value)) EXPECT_EQ(s->getInt(c.key, 42), *i);
-        if (auto* f = std::get_if<float>(&c.value)) EXPECT_EQ(bits(s->getFloat(c.key, 42.0f)), bits(*f));
-        if (auto* t = std::get_if<std::string>(&c.value)) EXPECT_EQ(s->getString(c.key, "x"), *t);
+        if (auto* i = std::get_if<int>(&c.value)) {
+            EXPECT_EQ(s->getInt(c.key, 42), *i);
+        } else if (auto* f = std::get_if<float>(&c.value)) {
+            EXPECT_EQ(bits(s->getFloat(c.key, 42.0f)), bits(*f));
+        } else {
+            EXPECT_EQ(s->getString(c.key, "x"), std::get<std::string>(c.value));
+        }
     }
     EXPECT_EQ(countErrors(logLines), 0);
 }
@@ -148,7 +152,9 @@ TEST_F(PreferenceStoreTest, OverwriteDeleteAndDeleteAllReachTheFile) {
         s->setInt("a", 1);
         s->setInt("b", 2);
         s->setInt("c", 3);
+        s->setFloat("zero", 0.0f);
         ASSERT_TRUE(s->commitFrame());
+        s->setFloat("zero", -0.0f);     // equal as numbers, yet a change
         s->setString("a", "now text");  // another kind under the same key
         s->deleteKey("b");
         s->deleteKey("never-there");
@@ -160,6 +166,7 @@ TEST_F(PreferenceStoreTest, OverwriteDeleteAndDeleteAllReachTheFile) {
         EXPECT_EQ(s->getInt("a", -1), -1);
         EXPECT_FALSE(s->hasKey("b"));
         EXPECT_EQ(s->getInt("c"), 3);
+        EXPECT_TRUE(std::signbit(s->getFloat("zero")));
         // Everything goes, then one key is written in the same frame: only that key is left.
         s->deleteAll();
         s->setFloat("d", 4.0f);
@@ -280,6 +287,9 @@ TEST_F(PreferenceStoreTest, LockedByAnotherInstanceFailsFastAndRetries) {
         EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
         EXPECT_FALSE(s->persistent());
         EXPECT_EQ(countErrors(logLines), 1);
+        // The other instance wipes the file; once we get through, our memory is written whole.
+        other.exec("DELETE FROM prefs");
+        hold.commit();
     }
     s->setInt("after", 3);
     EXPECT_TRUE(s->commitFrame());
@@ -326,7 +336,9 @@ TEST_F(PreferenceStoreTest, FileUnreadableAtStartIsMergedWhenItBecomesReachable)
 }
 
 TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndTheGameStartsEmpty) {
-    auto garbage = [](const fs::path& f) { std::ofstream(f, std::ios::binary) << "this is no database at all"; };
+    auto garbage = [](const fs::path& f) {
+        std::ofstream(f, std::ios::binary) << "this is no database at all";
+    };
     auto brokenPages = [&](const fs::path& f) {
         {
             auto s = reopen(dir);
@@ -346,8 +358,8 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndTheGameStartsEmpty) {
         const char* name;
         std::function<void(const fs::path&)> damage;
     };
-    for (const Case& c : {Case{"garbage", garbage}, Case{"broken pages", brokenPages},
-                          Case{"foreign table", foreignTable}}) {
+    for (const Case& c :
+         {Case{"garbage", garbage}, Case{"broken pages", brokenPages}, Case{"foreign table", foreignTable}}) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir);
         fs::create_directory(dir);
@@ -365,11 +377,13 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndTheGameStartsEmpty) {
         std::vector<fs::path> aside;
         for (const auto& e : fs::directory_iterator(dir))
             if (e.path().filename().string().starts_with("store.sqlite3.corrupt-") &&
-                !e.path().filename().string().ends_with("-wal") && !e.path().filename().string().ends_with("-shm"))
+                !e.path().filename().string().ends_with("-wal") &&
+                !e.path().filename().string().ends_with("-shm"))
                 aside.push_back(e.path());
         ASSERT_EQ(aside.size(), 1u);
         std::ifstream kept(aside[0], std::ios::binary);
-        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), original);
+        EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(kept)), {}) == original)
+            << "moved file changed";
 
         s->setInt("fresh", 1);
         EXPECT_TRUE(s->commitFrame());

@@ -1,8 +1,10 @@
 #include "platform/engine/Engine.hpp"
 
 #include "platform/hub/NotificationCenter.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/layout/LayoutLoader.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/render/Screen.hpp"
 #include "platform/math/Random.hpp"
 #include "platform/scene/Scheduler.hpp"
 #include "platform/sdk/Device.hpp"
@@ -22,6 +24,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     Scheduler::instance().clear();
     NotificationCenter::instance().clear();
     TweenManager::instance().clear();
+    Input::reset();
+    Screen::setSize(options_.width, options_.height);
     if (options_.seed) Random::seed(*options_.seed);
     Device::setLanguageOverride(options_.language);
     g_engine = this;
@@ -42,6 +46,7 @@ Engine* Engine::current() { return g_engine; }
 bool Engine::start(std::string* error) {
     PreferenceStore::instance().open(options_.dataDir);
     std::string scenePath = options_.scene;
+    if (scenePath.empty()) return true;  // an empty scene that the caller fills
     scene_.setBuilder([scenePath](Scene& s) {
         std::string err;
         if (!loadScene(s, scenePath, &err)) log::error("scene reload failed: {}", err);
@@ -65,6 +70,9 @@ void Engine::frame(float dt) {
     scene_.flushDestroyed();
     scene_.performReloadIfRequested();
     PreferenceStore::instance().commitFrame();
+    // Pointer state for the next frame starts now, so events that arrive (or are injected)
+    // between two frames count for the next one.
+    Input::beginFrame();
 }
 
 void Engine::pause() {

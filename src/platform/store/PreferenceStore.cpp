@@ -64,8 +64,9 @@ std::string localStamp() {
 }  // namespace
 
 PreferenceStore& PreferenceStore::instance() {
-    // Touch the logger first so it is built before, and torn down after, the store that logs on exit.
-    spdlog::default_logger();
+    // Build the logger first so that it is torn down after the store, which logs on exit.
+    static const bool loggerFirst = spdlog::default_logger_raw() != nullptr;
+    (void)loggerFirst;
     static PreferenceStore s;
     return s;
 }
@@ -89,8 +90,8 @@ bool PreferenceStore::open(const std::string& dataDir) {
 
 void PreferenceStore::close() {
     if (!path_.empty()) {
-        nextRetry_ = {};  // one last try, whatever the retry schedule says
-        if (!commit(false))
+        nextRetry_ = {};    // one last try, whatever the retry schedule says
+        if (!commit(true))  // quitting: worth the wait for the disk
             log::error("preference store: closing without saving the latest changes to {}", path_);
     }
     detach();
@@ -112,7 +113,9 @@ const PreferenceStore::Value* PreferenceStore::find(const std::string& key) cons
     return it == values_.end() ? nullptr : &it->second;
 }
 
-bool PreferenceStore::hasKey(const std::string& key) const { return find(key) != nullptr; }
+bool PreferenceStore::hasKey(const std::string& key) const {
+    return find(key) != nullptr;
+}
 
 int PreferenceStore::getInt(const std::string& key, int def) const {
     const Value* v = find(key);
@@ -132,9 +135,15 @@ std::string PreferenceStore::getString(const std::string& key, const std::string
     return s ? *s : def;
 }
 
-void PreferenceStore::setInt(const std::string& key, int value) { set(key, value); }
-void PreferenceStore::setFloat(const std::string& key, float value) { set(key, value); }
-void PreferenceStore::setString(const std::string& key, std::string value) { set(key, std::move(value)); }
+void PreferenceStore::setInt(const std::string& key, int value) {
+    set(key, value);
+}
+void PreferenceStore::setFloat(const std::string& key, float value) {
+    set(key, value);
+}
+void PreferenceStore::setString(const std::string& key, std::string value) {
+    set(key, std::move(value));
+}
 
 void PreferenceStore::set(const std::string& key, Value value) {
     auto it = values_.find(key);
@@ -162,9 +171,13 @@ void PreferenceStore::deleteAll() {
     }
 }
 
-bool PreferenceStore::commitFrame() { return commit(false); }
+bool PreferenceStore::commitFrame() {
+    return commit(false);
+}
 
-bool PreferenceStore::flush() { return commit(true); }
+bool PreferenceStore::flush() {
+    return commit(true);
+}
 
 bool PreferenceStore::commit(bool durable) {
     if (path_.empty()) {  // in memory by choice: nothing to write
@@ -249,25 +262,29 @@ void PreferenceStore::writeDirty() {
 void PreferenceStore::connect() {
     db_ = std::make_unique<SQLite::Database>(path_, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
                                              kBusyTimeoutMs);
-    db_->exec("PRAGMA journal_mode=WAL");
-    db_->exec("PRAGMA synchronous=NORMAL");
-    db_->exec("PRAGMA journal_size_limit=1048576");
+    // Checks come before anything that writes: a file we are going to move aside stays as it was.
     {
         SQLite::Statement check(*db_, "PRAGMA quick_check");
         if (!check.executeStep() || check.getColumn(0).getString() != "ok")
             throw Damaged("the integrity check failed");
     }
+    if (db_->tableExists("prefs")) {
+        try {
+            SQLite::Statement probe(*db_, "SELECT key, kind, value FROM prefs LIMIT 0");
+        } catch (const SQLite::Exception& e) {
+            if ((e.getErrorCode() & 0xff) == SQLITE_ERROR) throw Damaged("its table has another layout");
+            throw;
+        }
+    }
+    db_->exec("PRAGMA journal_mode=WAL");
+    db_->exec("PRAGMA synchronous=NORMAL");
+    db_->exec("PRAGMA journal_size_limit=1048576");
     db_->exec(
         "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
         "WITHOUT ROWID");
-    try {
-        upsert_ = std::make_unique<SQLite::Statement>(
-            *db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?, ?, ?)");
-        remove_ = std::make_unique<SQLite::Statement>(*db_, "DELETE FROM prefs WHERE key = ?");
-    } catch (const SQLite::Exception& e) {
-        if ((e.getErrorCode() & 0xff) == SQLITE_ERROR) throw Damaged("its table has another layout");
-        throw;
-    }
+    upsert_ = std::make_unique<SQLite::Statement>(
+        *db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?, ?, ?)");
+    remove_ = std::make_unique<SQLite::Statement>(*db_, "DELETE FROM prefs WHERE key = ?");
 }
 
 void PreferenceStore::load(SQLite::Database& db) {
@@ -338,16 +355,17 @@ bool PreferenceStore::recoverDamaged(const std::string& why) {
     clearedBeforeLoad_ = false;
     std::string movedTo, error;
     if (!moveAside(&movedTo, &error)) {
-        log::error("preference store: {} is damaged ({}) and can't be moved aside ({}); keeping preferences "
-                   "in memory",
-                   path_, why, error);
+        log::error(
+            "preference store: {} is damaged ({}) and can't be moved aside ({}); keeping preferences "
+            "in memory",
+            path_, why, error);
         failing_ = true;
         writeAll_ = true;
         nextRetry_ = std::chrono::steady_clock::now() + retryInterval_;
         return false;
     }
-    log::error("preference store: {} is damaged ({}); moved it to {} and started with empty preferences", path_,
-               why, movedTo);
+    log::error("preference store: {} is damaged ({}); moved it to {} and started with empty preferences",
+               path_, why, movedTo);
     writeAll_ = true;
     try {
         connect();

@@ -21,7 +21,7 @@ namespace engine {
 // commit that goes through again writes everything it holds. A damaged file is moved aside, not
 // deleted. All calls belong to the frame thread.
 class PreferenceStore {
-public:
+  public:
     static constexpr const char* kFileName = "store.sqlite3";
 
     static PreferenceStore& instance();
@@ -35,7 +35,7 @@ public:
     // open. An empty `dataDir` keeps the store in memory only. False when a file was asked for and
     // could not be opened: the store then runs in memory and keeps trying to reach the file.
     bool open(const std::string& dataDir);
-    // Commits what is pending, closes the file and empties the store.
+    // Commits what is pending (as flush does), closes the file and empties the store.
     void close();
 
     bool hasKey(const std::string& key) const;
@@ -66,7 +66,7 @@ public:
     // How long a failed store waits before it tries the file again (frames in between stay cheap).
     void setRetryInterval(std::chrono::milliseconds interval) { retryInterval_ = interval; }
 
-private:
+  private:
     using Value = std::variant<int, float, std::string>;
 
     void set(const std::string& key, Value value);

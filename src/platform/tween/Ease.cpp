@@ -88,7 +88,8 @@ float easeValue(Ease ease, float t) {
         case Ease::InOutElastic: {
             const float c = 2 * kPi / 4.5f;
             float s = std::sin((20 * t - 11.125f) * c);
-            return t < 0.5f ? -(std::pow(2.0f, 20 * t - 10) * s) / 2 : std::pow(2.0f, -20 * t + 10) * s / 2 + 1;
+            return t < 0.5f ? -(std::pow(2.0f, 20 * t - 10) * s) / 2
+                            : std::pow(2.0f, -20 * t + 10) * s / 2 + 1;
         }
     }
     return t;

@@ -10,7 +10,7 @@ namespace engine {
 // running on its own and may not be added elsewhere. A step's start value is read when the
 // timeline first reaches the step. Callbacks fire when the timeline passes them going forward.
 class Sequence : public TweenHandle {
-public:
+  public:
     Sequence() = default;
 
     // Starts when everything added so far has ended.
@@ -22,10 +22,10 @@ public:
     Sequence& appendCallback(std::function<void()> fn);
     Sequence& insertCallback(float at, std::function<void()> fn);
 
-private:
-    friend class TweenManager;
+  private:
+    friend struct Tween;
     Sequence(uint32_t index, uint32_t serial) : TweenHandle(index, serial) {}
-    Sequence& add(double at, const TweenHandle& t, bool isJoin);
+    Sequence& add(double at, const TweenHandle& t);
 };
 
 }  // namespace engine

@@ -39,7 +39,8 @@ struct Tween {
                                   float randomness = 90, bool fadeOut = true);
     static Sequence sequence(SceneNode* owner);
 
-    // Kills every tween and sequence owned by the node; returns how many.
+    // Kills every tween and sequence owned by the node (tweens inside a sequence go with the
+    // sequence); returns how many.
     static int kill(SceneNode* node, bool complete = false);
     static bool isTweening(SceneNode* node);
 };

@@ -8,6 +8,7 @@
 
 #include "platform/math/Vec.hpp"
 #include "platform/scene/Colored.hpp"
+#include "platform/scene/Component.hpp"
 #include "platform/scene/Object.hpp"
 #include "platform/tween/Ease.hpp"
 #include "platform/tween/LoopType.hpp"
@@ -15,17 +16,28 @@
 namespace engine {
 
 class SceneNode;
+class TweenHandle;
 
 namespace tween_detail {
 
 constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
 
 // What a tween drives. Values are up to four floats; `mask` picks the components it writes.
-enum class Prop : uint8_t { Position, LocalPosition, Scale, Rotation, LocalRotation, Color, Float, Shake, Sequence };
+enum class Prop : uint8_t {
+    Position,
+    LocalPosition,
+    Scale,
+    Rotation,
+    LocalRotation,
+    Color,
+    Float,
+    Shake,
+    Sequence
+};
 
 struct Step {
-    double at = 0;             // start within the sequence
-    uint32_t child = kNone;    // a nested tween or sequence, or kNone for a callback
+    double at = 0;           // start within the sequence
+    uint32_t child = kNone;  // a nested tween or sequence, or kNone for a callback
     std::function<void()> callback;
 };
 
@@ -41,14 +53,14 @@ struct Entry {
     uint8_t mask = 0xF;
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
-    int loops = 1;  // -1: endless
+    int loops = 1;       // -1: endless
     float duration = 0;  // one loop; a sequence's grows as steps are added
     float delay = 0;
     double time = 0;  // position including the delay, as last applied
 
     Ref<SceneNode> owner;
     Colored* colored = nullptr;
-    std::weak_ptr<void> coloredToken;  // set when the coloured thing is itself a scene object
+    Ref<Component> coloredComponent;  // when the coloured thing is a component, it must live too
     bool tracksColored = false;
     std::function<float()> getter;
     std::function<void(float)> setter;
@@ -69,6 +81,9 @@ struct Entry {
     // Time from the start of the first loop to the end of the last; endless counts one loop.
     double activeLength() const { return double(duration) * (loops < 0 ? 1 : loops); }
 };
+
+// Schedules a new entry and hands out its handle.
+TweenHandle start(Entry&& e);
 
 }  // namespace tween_detail
 }  // namespace engine

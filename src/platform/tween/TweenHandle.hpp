@@ -16,7 +16,7 @@ struct Entry;
 // been killed or lost its owner node, every call is a no-op and the queries read false.
 // Set options before the tween's first update; the start value is read when its delay ends.
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
 
     bool isActive() const;   // not yet completed or killed, owner alive
@@ -48,13 +48,14 @@ public:
     float duration() const;  // one loop, without the delay
     float elapsed() const;   // since creation, delay included
 
-protected:
+  protected:
     TweenHandle(uint32_t index, uint32_t serial) : index_(index), serial_(serial) {}
     tween_detail::Entry* entry() const;
 
-private:
+  private:
     friend class TweenManager;
     friend class Sequence;
+    friend struct Tween;
     uint32_t index_ = 0;
     uint32_t serial_ = 0;  // 0 never names a tween
 };

@@ -16,7 +16,7 @@ class Sequence;
 // Callbacks may create or kill tweens freely. A tween created during update() first moves on
 // the next update(). Updating allocates nothing: entries are recycled and run in place.
 class TweenManager {
-public:
+  public:
     static TweenManager& instance();
 
     void update(float dt);
@@ -25,10 +25,11 @@ public:
     // Top-level tweens and sequences still running (paused ones included).
     size_t activeCount() const;
 
-private:
+  private:
     friend class TweenHandle;
     friend class Sequence;
     friend struct Tween;
+    friend TweenHandle tween_detail::start(Entry&& e);
     using Entry = tween_detail::Entry;
 
     TweenManager() = default;

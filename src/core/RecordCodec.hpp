@@ -1,0 +1,52 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/AnimalData.hpp"
+#include "core/BasketData.hpp"
+#include "core/BoxData.hpp"
+#include "core/BoxItemAbst.hpp"
+#include "core/BuildingData.hpp"
+#include "core/MapData.hpp"
+#include "core/PermanentUserAnimalData.hpp"
+#include "core/PermanentUserConfigData.hpp"
+#include "core/PermanentUserToolData.hpp"
+#include "core/PlayerAnimalData.hpp"
+#include "core/PlayerData.hpp"
+#include "core/UserOptionData.hpp"
+
+namespace Tumblepaw {
+
+// Turns the saved records into store text and back: a protobuf message with a checksum, as
+// Base64. A single record may be null (stored as absent); null list elements carry nothing and
+// are left out. Decoding fails, with the reason in `why`, for anything this codec did not write
+// for that very kind of record: not Base64, damaged, truncated, or a record of another kind.
+class RecordCodec {
+  public:
+    template <class T>
+    using List = std::vector<std::shared_ptr<T>>;
+
+    static std::string encode(const std::shared_ptr<PlayerData>& data);
+    static std::string encode(const std::shared_ptr<MapData>& data);
+    static std::string encode(const std::shared_ptr<UserOptionData>& data);
+    static std::string encode(const std::shared_ptr<PermanentUserConfigData>& data);
+    static std::string encode(const std::shared_ptr<PermanentUserToolData>& data);
+    static std::string encode(const List<BoxData>& list);
+    static std::string encode(const List<BoxItemAbst>& list);
+    static std::string encode(const List<PlayerAnimalData>& list);
+    static std::string encode(const List<PermanentUserAnimalData>& list);
+
+    static bool decode(std::string_view text, std::shared_ptr<PlayerData>& out, std::string* why);
+    static bool decode(std::string_view text, std::shared_ptr<MapData>& out, std::string* why);
+    static bool decode(std::string_view text, std::shared_ptr<UserOptionData>& out, std::string* why);
+    static bool decode(std::string_view text, std::shared_ptr<PermanentUserConfigData>& out, std::string* why);
+    static bool decode(std::string_view text, std::shared_ptr<PermanentUserToolData>& out, std::string* why);
+    static bool decode(std::string_view text, List<BoxData>& out, std::string* why);
+    static bool decode(std::string_view text, List<BoxItemAbst>& out, std::string* why);
+    static bool decode(std::string_view text, List<PlayerAnimalData>& out, std::string* why);
+    static bool decode(std::string_view text, List<PermanentUserAnimalData>& out, std::string* why);
+};
+
+}  // namespace Tumblepaw

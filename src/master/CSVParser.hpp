@@ -1,0 +1,24 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tumblepaw {
+
+// The master tables' CSV: a header line of column names, then one row per line. There is no
+// quoting; a comma always separates cells, and texts that need one write "<c>" instead.
+class CSVParser {
+  public:
+    // Column name to cell text.
+    using Row = std::map<std::string, std::string, std::less<>>;
+
+    // The rows of a whole text, in line order; skipped lines leave no row.
+    static std::vector<Row> parse(std::string_view textAsset);
+    // One data line against the header's column names; none for an empty line, a line without
+    // commas, or (with the warning "can't load: <line>") a line with the wrong number of cells.
+    static std::optional<Row> ParseLine(std::string_view line, const std::vector<std::string>& headerElements);
+};
+
+}  // namespace Tumblepaw

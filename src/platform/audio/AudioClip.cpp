@@ -1,0 +1,35 @@
+#include "platform/audio/AudioClip.hpp"
+
+#include <SDL_mixer.h>
+
+#include "platform/audio/AudioDevice.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/resources/Resources.hpp"
+
+namespace engine {
+
+AudioClip::AudioClip(std::string name, Mix_Chunk* chunk, float length)
+    : name_(std::move(name)), chunk_(chunk), length_(length), generation_(AudioDevice::generation()) {}
+
+AudioClip::~AudioClip() {
+    // The mixer never frees chunks itself, even when closed; freeing one halts what plays it.
+    if (chunk_) Mix_FreeChunk(chunk_);
+}
+
+std::shared_ptr<AudioClip> AudioClip::load(std::string_view resourcePath) {
+    auto file = Resources::clipPath(resourcePath);
+    if (!file) return nullptr;
+    std::string name(resourcePath.substr(resourcePath.rfind('/') + 1));
+    if (!AudioDevice::open()) return std::make_shared<AudioClip>(std::move(name), nullptr, 0.0f);
+    Mix_Chunk* chunk = Mix_LoadWAV(file->string().c_str());
+    if (!chunk) {
+        log::error("audio: can't decode {}: {}", file->string(), Mix_GetError());
+        return nullptr;
+    }
+    double bytesPerSecond = static_cast<double>(AudioDevice::frequency()) * AudioDevice::outputChannels() *
+                            AudioDevice::bytesPerSample();
+    float length = bytesPerSecond > 0 ? static_cast<float>(chunk->alen / bytesPerSecond) : 0.0f;
+    return std::make_shared<AudioClip>(std::move(name), chunk, length);
+}
+
+}  // namespace engine

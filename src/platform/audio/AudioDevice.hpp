@@ -1,0 +1,38 @@
+#pragma once
+
+namespace engine {
+
+// The one audio output, opened on first use and shared by every clip and source. When the
+// sound card can't be opened, the mixer runs on SDL's silent driver instead, so everything
+// still plays (and ends) on time without sound; when even that fails, playback only pretends.
+// Either fallback logs one warning, when the device is opened.
+class AudioDevice {
+  public:
+    // True when a mixer runs (on the real or the silent driver). Safe to call every time.
+    static bool open();
+    static bool isOpen();
+    // True when the mixer had to fall back to the silent driver.
+    static bool isSilent();
+    // Halts everything and closes the mixer; the next use opens it again. Channels handed out
+    // before stay invalid: holders compare generation() and acquire new ones.
+    static void close();
+    static unsigned generation();
+
+    // Output format of the open mixer (0 when closed).
+    static int frequency();
+    static int outputChannels();
+    static int bytesPerSample();
+
+    // A mixer channel for one source's own use, growing the mixer's channel count as needed.
+    // -1 when no mixer runs.
+    static int acquireChannel();
+    static void releaseChannel(int channel);
+    // A free channel of the shared pool for fire-and-forget sounds; when the pool is full, the
+    // channel of its oldest sound (halted). -1 when no mixer runs.
+    static int oneShotChannel();
+
+    static int channelCount();
+    static constexpr int kMaxOneShots = 32;
+};
+
+}  // namespace engine

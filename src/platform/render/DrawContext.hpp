@@ -1,0 +1,59 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/math/Vec.hpp"
+#include "platform/render/Affine2D.hpp"
+#include "platform/render/Rect.hpp"
+
+namespace engine {
+
+class TextureCache;
+
+// A point of a textured mesh in some local space; uv in 0..1 with v = 0 at the TOP of the image.
+struct TexVertex {
+    Vec2 pos;
+    Vec2 uv;
+};
+
+// What a draw call needs during one frame: the SDL renderer, the sprite cache and the clip
+// stack. All positions given here are in a local space that `m` maps to screen pixels
+// (origin bottom-left); the flip to SDL's top-left pixels happens here and nowhere else.
+class DrawContext {
+  public:
+    DrawContext(SDL_Renderer* r, TextureCache* textures, int screenHeight, uint64_t generation)
+        : sdl_(r), textures_(textures), screenH_(screenHeight), generation_(generation) {}
+
+    SDL_Renderer* sdl() const { return sdl_; }
+    TextureCache& textures() const { return *textures_; }
+    uint64_t generation() const { return generation_; }
+
+    // A texture (or, when null, a solid colour) stretched over `box`. `srcFraction` picks part of
+    // the texture in uv space (v down), for cropped draws.
+    void drawQuad(SDL_Texture* tex, const Affine2D& m, const Rect& box, const Color& tint, bool flipX = false,
+                  bool flipY = false, const Rect& srcFraction = {0, 0, 1, 1});
+    // Triangles (three vertices each) of a texture or a solid colour.
+    void drawTriangles(SDL_Texture* tex, const Affine2D& m, const std::vector<TexVertex>& tris,
+                       const Color& tint);
+
+    // Clipping in screen pixels; nested clips intersect.
+    void pushClip(const Rect& screenRect);
+    void popClip();
+    // The current clip in screen pixels, if any.
+    const Rect* clip() const { return clips_.empty() ? nullptr : &clips_.back(); }
+
+    int drawCalls() const { return drawCalls_; }
+
+  private:
+    void applyClip();
+    SDL_Renderer* sdl_;
+    TextureCache* textures_;
+    int screenH_;
+    uint64_t generation_;
+    std::vector<Rect> clips_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,266 @@
+#include "platform/render/Renderer.hpp"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/input/Input.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/DrawContext.hpp"
+#include "platform/render/Screen.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/UiLayout.hpp"
+
+namespace engine {
+
+namespace {
+Renderer* g_current = nullptr;
+uint64_t g_generation = 0;
+
+struct WorldItem {
+    int layer;
+    int order;
+    size_t index;  // hierarchy order
+    const SpriteRenderer* sprite;
+    const Canvas* canvas;
+};
+
+void collect(const SceneNode& n, bool insideCanvas, size_t& index, std::vector<WorldItem>& world,
+             std::vector<std::pair<size_t, const Canvas*>>& screen) {
+    if (!n.activeInHierarchy() || n.isDestroyed()) return;
+    size_t here = index++;
+    for (auto& c : n.components()) {
+        if (c->isDestroyed() || !c->enabled()) continue;
+        if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
+            world.push_back({s->sortingLayer(), s->sortingOrder, here, s, nullptr});
+        } else if (auto* cv = dynamic_cast<const Canvas*>(c.get()); cv && !insideCanvas) {
+            insideCanvas = true;  // a canvas inside a canvas is part of it
+            if (cv->renderMode == CanvasRenderMode::World)
+                world.push_back({cv->sortingLayer(), cv->sortingOrder, here, nullptr, cv});
+            else
+                screen.push_back({here, cv});
+        }
+    }
+    for (auto& ch : n.children()) collect(*ch, insideCanvas, index, world, screen);
+}
+
+Uint8 byte(float v) {
+    return static_cast<Uint8>(std::lround((v < 0 ? 0 : v > 1 ? 1 : v) * 255.0f));
+}
+}  // namespace
+
+Renderer* Renderer::current() {
+    return g_current;
+}
+
+Renderer::~Renderer() {
+    close();
+}
+
+bool Renderer::open(const RendererOptions& o, std::string* error) {
+    close();
+    auto fail = [&](const std::string& what) {
+        std::string msg = what + ": " + SDL_GetError();
+        log::error("{}", msg);
+        if (error) *error = msg;
+        close();
+        return false;
+    };
+    uint32_t want = o.headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    if (SDL_InitSubSystem(want) != 0) return fail("can't start SDL");
+    initedSubsystems_ = want;
+    if (!(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG)) log::warning("PNG support missing: {}", IMG_GetError());
+    int w = o.width > 0 ? o.width : 540, h = o.height > 0 ? o.height : 960;
+    if (o.headless) {
+        if (!createHeadless(w, h, error)) return false;
+    } else {
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // Input drives mouse button 0 from touches
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) return fail("can't open the window");
+        Uint32 flags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        sdl_ = SDL_CreateRenderer(window_, -1, flags);
+        if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!sdl_) return fail("can't create a renderer");
+        generation_ = ++g_generation;
+        textures_ = std::make_unique<TextureCache>(sdl_);
+    }
+    updateOutputSize();
+    g_current = this;
+    return true;
+}
+
+bool Renderer::createHeadless(int w, int h, std::string* error) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!surface_ || !sdl_) {
+        std::string msg = std::string("can't create the off-screen renderer: ") + SDL_GetError();
+        log::error("{}", msg);
+        if (error) *error = msg;
+        destroyRenderer();
+        return false;
+    }
+    generation_ = ++g_generation;
+    textures_ = std::make_unique<TextureCache>(sdl_);
+    return true;
+}
+
+void Renderer::destroyRenderer() {
+    textures_.reset();  // textures belong to the renderer
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    sdl_ = nullptr;
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    generation_ = ++g_generation;
+    drewFrame_ = false;
+}
+
+void Renderer::close() {
+    destroyRenderer();
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (initedSubsystems_) SDL_QuitSubSystem(initedSubsystems_);
+    initedSubsystems_ = 0;
+    lastScene_ = nullptr;
+    if (g_current == this) g_current = nullptr;
+}
+
+void Renderer::resize(int w, int h) {
+    if (!surface_ || w <= 0 || h <= 0 || (w == width_ && h == height_)) return;
+    destroyRenderer();
+    if (createHeadless(w, h, nullptr)) updateOutputSize();
+}
+
+void Renderer::updateOutputSize() {
+    if (!sdl_) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    float scale = 1.0f;
+    if (window_) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        if (ww > 0) scale = static_cast<float>(w) / static_cast<float>(ww);
+    }
+    width_ = w;
+    height_ = h;
+    Screen::setSize(w, h, scale);
+}
+
+void Renderer::pollEvents(const std::function<void(const SDL_Event&)>& handler) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+            updateOutputSize();
+        Input::handleEvent(e);
+        if (handler) handler(e);
+    }
+}
+
+void Renderer::draw(Scene& scene) {
+    updateOutputSize();
+    DrawContext ctx(sdl_, textures_.get(), height_, generation_);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+
+    std::vector<WorldItem> world;
+    std::vector<std::pair<size_t, const Canvas*>> screen;
+    size_t index = 0;
+    for (auto& r : scene.roots()) collect(*r, false, index, world, screen);
+    std::stable_sort(world.begin(), world.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.index < b.index;
+    });
+
+    std::vector<Camera*> cams;
+    for (Camera* c : Camera::allCameras())
+        if (c->isActiveAndEnabled() && c->scene() == &scene) cams.push_back(c);
+    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    for (Camera* cam : cams) {
+        Rect r = cam->pixelRect();
+        ctx.pushClip(r);
+        if (cam->clearFlags == CameraClear::SolidColor) {
+            const Color& bg = cam->backgroundColor;
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl_, byte(bg.r), byte(bg.g), byte(bg.b), byte(bg.a));
+            SDL_FRect fr{r.x, static_cast<float>(height_) - r.yMax(), r.w, r.h};
+            SDL_RenderFillRectF(sdl_, &fr);
+        }
+        for (auto& it : world) {
+            if (!cam->drawsLayer(it.layer)) continue;
+            if (it.sprite)
+                it.sprite->draw(ctx, *cam);
+            else
+                UiLayout::drawCanvas(*it.canvas, ctx, cam);
+        }
+        ctx.popClip();
+    }
+    std::stable_sort(screen.begin(), screen.end(),
+                     [](auto& a, auto& b) { return a.second->sortOrder < b.second->sortOrder; });
+    for (auto& [i, cv] : screen) UiLayout::drawCanvas(*cv, ctx, nullptr);
+    lastDrawCalls_ = ctx.drawCalls();
+}
+
+void Renderer::render(Scene& scene) {
+    if (!sdl_) return;
+    lastScene_ = &scene;
+    draw(scene);
+    SDL_RenderPresent(sdl_);
+    drewFrame_ = true;
+    textures_->endFrame();
+}
+
+SDL_Surface* Renderer::capture() {
+    if (!sdl_ || !drewFrame_) return nullptr;
+    if (surface_) {
+        SDL_RenderFlush(sdl_);
+        return SDL_DuplicateSurface(surface_);
+    }
+    // A presented window buffer is undefined, so draw the frame once more and read it back.
+    if (lastScene_) draw(*lastScene_);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    if (out && SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch) != 0) {
+        SDL_FreeSurface(out);
+        out = nullptr;
+    }
+    return out;
+}
+
+bool Renderer::screenshot(const std::filesystem::path& file) {
+    SDL_Surface* s = capture();
+    if (!s) {
+        log::error("screenshot {}: no frame to capture", file.string());
+        return false;
+    }
+    int rc = IMG_SavePNG(s, file.string().c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        log::error("screenshot {}: {}", file.string(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+std::optional<Color> Renderer::pixel(int x, int y) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || !drewFrame_) return std::nullopt;
+    bool own = surface_ == nullptr;
+    if (!own) SDL_RenderFlush(sdl_);
+    SDL_Surface* s = own ? capture() : surface_;
+    if (!s) return std::nullopt;
+    Uint8 r, g, b, a;
+    SDL_LockSurface(s);
+    Uint32 px = *reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4);
+    SDL_GetRGBA(px, s->format, &r, &g, &b, &a);
+    SDL_UnlockSurface(s);
+    if (own) SDL_FreeSurface(s);
+    return Color{r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
+
+}  // namespace engine

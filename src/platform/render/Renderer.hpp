@@ -1,0 +1,84 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/math/Vec.hpp"
+#include "platform/render/TextureCache.hpp"
+#include "platform/scene/Scene.hpp"
+
+namespace engine {
+
+struct RendererOptions {
+    std::string title = "Snoutville Stars";
+    int width = 540;  // portrait by default
+    int height = 960;
+    // No window: a software renderer draws into an off-screen RGBA surface of the given size.
+    bool headless = true;
+    bool vsync = true;
+};
+
+// The window (or the off-screen surface) and the frame's drawing: every enabled camera in depth
+// order, each drawing the world's sprites and world-space canvases sorted by layer, order and
+// hierarchy, then the screen-space canvases in canvas order. One renderer is current at a time.
+class Renderer {
+  public:
+    Renderer() = default;
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    static Renderer* current();
+
+    bool open(const RendererOptions& options, std::string* error = nullptr);
+    void close();
+    bool isOpen() const { return sdl_ != nullptr; }
+    bool headless() const { return surface_ != nullptr; }
+
+    // Output size in pixels (the window's drawable size on high-DPI displays).
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Headless only: a new surface of another size (windows follow their own size).
+    void resize(int width, int height);
+
+    // Hands every pending SDL event to `handler` after feeding the pointer ones to Input and
+    // tracking window resizes.
+    void pollEvents(const std::function<void(const SDL_Event&)>& handler);
+
+    void render(Scene& scene);
+    // A PNG of the last frame.
+    bool screenshot(const std::filesystem::path& file);
+    // A pixel of the last frame, top-left origin; absent outside the frame or with no frame.
+    std::optional<Color> pixel(int x, int y);
+
+    TextureCache& textures() { return *textures_; }
+    SDL_Renderer* sdl() const { return sdl_; }
+    // Changes whenever the SDL renderer is recreated, so holders of textures know to drop them.
+    uint64_t generation() const { return generation_; }
+    int lastDrawCalls() const { return lastDrawCalls_; }
+
+  private:
+    bool createHeadless(int w, int h, std::string* error);
+    void destroyRenderer();
+    void updateOutputSize();
+    void draw(Scene& scene);
+    SDL_Surface* capture();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<TextureCache> textures_;
+    int width_ = 0, height_ = 0;
+    uint64_t generation_ = 0;
+    Scene* lastScene_ = nullptr;
+    bool drewFrame_ = false;
+    int lastDrawCalls_ = 0;
+    uint32_t initedSubsystems_ = 0;
+};
+
+}  // namespace engine

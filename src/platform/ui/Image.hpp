@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "platform/ui/FillGeometry.hpp"
+#include "platform/ui/Graphic.hpp"
+
+namespace engine {
+
+enum class ImageType { Simple, Filled };
+
+// A sprite stretched over its rect, or a plain colour when it has no sprite.
+class Image : public Graphic {
+  public:
+    std::string sprite;  // resource path
+    bool preserveAspect = false;
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    float fillAmount = 1;
+
+    // The part of the rect the sprite covers, after keeping its proportions when asked.
+    Rect drawBox(const Rect& box) const;
+    void draw(DrawContext& ctx, const UiFrame& frame) override;
+    void inspect(nlohmann::json& out) const override;
+};
+
+}  // namespace engine

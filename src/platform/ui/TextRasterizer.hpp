@@ -1,0 +1,42 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Vec.hpp"
+
+namespace engine {
+
+enum class HorizontalAlign { Left, Center, Right };
+
+struct TextStyle {
+    int pixelSize = 24;
+    float lineSpacing = 1;
+    HorizontalAlign align = HorizontalAlign::Center;
+    int wrapWidth = -1;  // pixels; negative: no wrapping
+    // With an outline the colours are baked in; without one the text is white, to be tinted.
+    int outline = 0;
+    Color fill = Color::white();
+    Color outlineColor = Color::black();
+};
+
+// Lays UTF-8 text out in lines (breaking at spaces, and between CJK characters, which have
+// none) and draws it with the Latin face, falling back per character to the CJK face.
+class TextRasterizer {
+  public:
+    // The size the text takes, in pixels.
+    static Vec2 measure(std::string_view text, const TextStyle& style);
+    // A new ARGB surface (caller frees); null for empty text or when no font opens.
+    static SDL_Surface* rasterize(std::string_view text, const TextStyle& style);
+    static uint64_t count() { return count_; }
+
+    static std::u32string decode(std::string_view utf8);
+
+  private:
+    static inline uint64_t count_ = 0;
+};
+
+}  // namespace engine

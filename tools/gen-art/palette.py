@@ -1,0 +1,40 @@
+"""The colours of the look, in one table, so every sprite draws from the same set."""
+
+from svgkit import INK
+
+PALETTE = {
+    "ink": INK,                 # outlines, eyes, noses
+    "deep_sea": "#2F7FC1",
+    "shallow_sea": "#5BB8E8",
+    "foam": "#E9F7FF",
+    "sky": "#8FD3F4",
+    "grass": "#7CC850",
+    "grass_shade": "#5A9E3A",
+    "grass_light": "#9BDA6E",
+    "sand": "#F2D69A",
+    "dirt": "#C99A5B",
+    "dirt_dark": "#A8793F",
+    "cream": "#FFF6E3",
+    "brown": "#8A5A2B",
+    "inner_line": "#E8CFA3",
+    "green": "#5CC45C",
+    "green_dark": "#3E8E3E",
+    "orange": "#FF9F2E",
+    "orange_dark": "#D9771A",
+    "blue": "#4AA3DF",
+    "blue_dark": "#2F78B0",
+    "grey": "#B8B8B8",
+    "text_dark": "#4A2E14",
+    "white": "#FFFFFF",
+    "gold": "#FFC531",
+    "gold_edge": "#C98A00",
+    "gold_light": "#FFE48A",
+    "red": "#E8524A",
+    "red_dark": "#B8322C",
+    "pink": "#FF8FB1",
+    "purple": "#9B6BE0",
+    "blush": "#FF8FA3",
+    "tongue": "#FF6F91",
+    "rock": "#9AA3AD",
+    "rock_dark": "#6F7882",
+}

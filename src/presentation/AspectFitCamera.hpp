@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "platform/math/Vec.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/scene/Component.hpp"
+
+namespace Quillon {
+
+// Keeps the visible board width of a 9:16 screen: wider screens get a centred 9:16 strip
+// (a background camera fills the sides), taller ones show more board above and below.
+class AspectFitCamera : public engine::Component {
+public:
+    float size = 3;
+    float prevSize = 0;
+    engine::Vec2 aspect{9, 16};
+    // Resource path of the background camera's layout template.
+    std::string backgroundCameraTemplate = "Templates/BackgroundCamera";
+    float aspectRate = 0;
+    engine::Camera* _mainCamera = nullptr;
+    engine::Ref<engine::Camera> _backgroundCamera;
+
+    void awake() override;
+    void update() override;
+    void applyScreenRate();
+};
+
+}  // namespace Quillon

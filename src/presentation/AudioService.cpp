@@ -7,6 +7,7 @@
 #include "platform/audio/AudioListener.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "platform/time/Time.hpp"
@@ -17,8 +18,6 @@ namespace {
 
 const char* const kBgmFolder = "Audio/BGM/";
 const char* const kSeFolder = "Audio/SE/";
-// The camera node is found by its tag; a source on it would double the music.
-const char* const kMainCameraTag = "MainCamera";
 
 const bool registered = engine::ComponentRegistry::instance()
                             .add<AudioService>("AudioService")
@@ -35,28 +34,24 @@ std::string ownName(const std::string& name) {
     return name.substr(name.rfind('/') + 1);
 }
 
-engine::SceneNode* findTagged(const engine::SceneNode& node, const std::string& tag) {
-    if (node.tag == tag) return const_cast<engine::SceneNode*>(&node);
-    for (auto& child : node.children())
-        if (auto* found = findTagged(*child, tag)) return found;
-    return nullptr;
+// A name below a subfolder is cached under its last step.
+std::shared_ptr<engine::AudioClip> cachedClip(
+    const std::map<std::string, std::shared_ptr<engine::AudioClip>>& dict, const std::string& name) {
+    auto it = dict.find(name);
+    if (it == dict.end()) it = dict.find(ownName(name));
+    return it == dict.end() ? nullptr : it->second;
 }
 
 }  // namespace
 
 void AudioService::awake() {
     engine::Scene* s = scene();
-    if (s) {
-        for (auto& root : s->roots()) {
-            engine::SceneNode* camera = findTagged(*root, kMainCameraTag);
-            if (!camera) continue;
-            if (auto* source = camera->getComponent<AudioSource>()) {
-                if (!source->outputAudioMixerGroup.empty()) mixer = source->outputAudioMixerGroup;
-                source->setEnabled(false);
-            }
-            break;
+    // The camera's own source would play under the music players: take over its routing.
+    if (engine::Camera* camera = engine::Camera::main())
+        if (auto* source = camera->node()->getComponent<AudioSource>()) {
+            if (!source->outputAudioMixerGroup.empty()) mixer = source->outputAudioMixerGroup;
+            source->setEnabled(false);
         }
-    }
     AudioSources.clear();
     for (int i = 0; i < 2; ++i) {
         auto* player = node()->addComponent<AudioSource>();
@@ -80,7 +75,7 @@ void AudioService::awake() {
 }
 
 bool AudioService::load(const std::string& folder, const std::string& name) {
-    if (AudioClipDict.count(name)) return true;
+    if (cachedClip(AudioClipDict, name)) return true;
     auto clip = engine::AudioClip::load(folder + name);
     if (!clip) return false;
     AudioClipDict[clip->name()] = clip;
@@ -99,16 +94,6 @@ void AudioService::LoadBgm(const std::string& fileName) {
 void AudioService::LoadSe(const std::string& fileName) {
     load(kSeFolder, fileName);
 }
-
-namespace {
-// A name below a subfolder is cached under its last step.
-std::shared_ptr<engine::AudioClip> cachedClip(
-    const std::map<std::string, std::shared_ptr<engine::AudioClip>>& dict, const std::string& name) {
-    auto it = dict.find(name);
-    if (it == dict.end()) it = dict.find(ownName(name));
-    return it == dict.end() ? nullptr : it->second;
-}
-}  // namespace
 
 AudioSource* AudioService::otherPlayer() const {
     if (AudioSources.size() < 2) return nullptr;

@@ -16,7 +16,7 @@
 // by clip name. Clips are loaded from "Audio/BGM/" and "Audio/SE/" on first use and cached by
 // their own name, so a track and an effect must not share one.
 class AudioService : public Quillon::SingletonService<AudioService> {
-  public:
+public:
     bool DebugMode = false;
     bool MuteMode = false;
     float TargetVolume = 1.0f;  // volume of a started track and scale of every effect
@@ -73,7 +73,7 @@ class AudioService : public Quillon::SingletonService<AudioService> {
     void awake() override;
     void update() override;
 
-  private:
+private:
     struct Fade {
         unsigned id;
         engine::Ref<engine::AudioSource> source;

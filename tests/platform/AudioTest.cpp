@@ -39,7 +39,7 @@ void writeTone(const fs::path& file, double seconds) {
 }
 
 class AudioTest : public ::testing::Test {
-  protected:
+protected:
     fs::path dir = fs::temp_directory_path() / ("snoutville-audio-" + std::to_string(::getpid()));
     fs::path savedRoot;
 

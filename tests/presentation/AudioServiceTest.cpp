@@ -13,6 +13,7 @@
 #include "platform/audio/AudioListener.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/time/Time.hpp"
@@ -40,7 +41,7 @@ const std::string kRace = "Enjoying the Race";
 const std::string kOther = "Other Track";
 
 class AudioServiceTest : public ::testing::Test {
-  protected:
+protected:
     fs::path dir = fs::temp_directory_path() / ("snoutville-audio-service-" + std::to_string(::getpid()));
     fs::path savedRoot;
     std::vector<std::string> logLines;
@@ -82,6 +83,7 @@ class AudioServiceTest : public ::testing::Test {
 TEST_F(AudioServiceTest, CreationAddsSilentMusicPlayersAnEffectPlayerAndTakesOverTheCamerasSource) {
     SceneNode* camera = scene.createRoot("Main Camera");
     camera->tag = "MainCamera";
+    camera->addComponent<Camera>();
     auto* cameraSource = camera->addComponent<AudioSource>();
     cameraSource->outputAudioMixerGroup = "Music";
     camera->addComponent<AudioListener>();

@@ -525,7 +525,7 @@ def write_wav(path, samples):
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(here, "..", "..", "assets", "Audio"))
+    parser.add_argument("--out", default=os.path.normpath(os.path.join(here, "..", "..", "assets", "Audio")))
     parser.add_argument("--wav", action="store_true", help="write WAV even when oggenc is present")
     parser.add_argument("--only", nargs="*", help="clip names to make (default: all)")
     args = parser.parse_args()
@@ -540,10 +540,6 @@ def main():
         samples = make() if looped else normalise(fade_edges(make()), 0.85)
         folder = os.path.join(args.out, rel.split("/")[0])
         os.makedirs(folder, exist_ok=True)
-        for ext in (".ogg", ".wav"):  # one file per clip: the loader prefers .ogg
-            stale = os.path.join(folder, name + ext)
-            if os.path.exists(stale):
-                os.remove(stale)
         if oggenc:
             with tempfile.TemporaryDirectory() as tmp:
                 wav = os.path.join(tmp, "clip.wav")
@@ -555,6 +551,10 @@ def main():
         else:
             target = os.path.join(folder, name + ".wav")
             write_wav(target, samples)
+        # One file per clip: the loader prefers .ogg, so a leftover of the other kind would hide.
+        stale = os.path.join(folder, name + (".wav" if oggenc else ".ogg"))
+        if os.path.exists(stale):
+            os.remove(stale)
         print(f"{target}: {len(samples) / RATE:.2f} s, {os.path.getsize(target) // 1024} KiB")
 
 

@@ -10,7 +10,7 @@ namespace engine {
 // A decoded sound, loaded from a resource path ("Audio/SE/Toy01": .ogg, else .wav). Its name
 // is the last step of the path. Shared by every source that plays it; freed with the last one.
 class AudioClip {
-  public:
+public:
     // Null when the resource does not exist or can't be decoded (the latter is logged).
     static std::shared_ptr<AudioClip> load(std::string_view resourcePath);
 
@@ -27,7 +27,7 @@ class AudioClip {
     // The mixer generation the samples belong to (see AudioDevice::generation).
     unsigned generation() const { return generation_; }
 
-  private:
+private:
     std::string name_;
     Mix_Chunk* chunk_;
     float length_;

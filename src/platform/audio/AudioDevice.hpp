@@ -7,14 +7,15 @@ namespace engine {
 // still plays (and ends) on time without sound; when even that fails, playback only pretends.
 // Either fallback logs one warning, when the device is opened.
 class AudioDevice {
-  public:
+public:
     // True when a mixer runs (on the real or the silent driver). Safe to call every time.
     static bool open();
     static bool isOpen();
     // True when the mixer had to fall back to the silent driver.
     static bool isSilent();
-    // Halts everything and closes the mixer; the next use opens it again. Channels handed out
-    // before stay invalid: holders compare generation() and acquire new ones.
+    // Halts everything and closes the mixer, for shutdown (and tests); the next use opens it
+    // again. Channels handed out before are void: holders compare generation() and acquire
+    // new ones. Clips decoded before keep the old mixer's format.
     static void close();
     static unsigned generation();
 

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <type_traits>
 
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
-#include "platform/resources/Resources.hpp"
 #include "platform/time/Time.hpp"
 
 namespace engine {

@@ -13,7 +13,7 @@ namespace engine {
 // The mixer has no pitch control: pitch is kept for whoever reads it but does not change the
 // sound. Disabling or destroying the source stops it.
 class AudioSource : public Component {
-  public:
+public:
     ~AudioSource() override;
 
     bool playOnAwake = false;  // play the clip each time the source becomes active
@@ -48,7 +48,7 @@ class AudioSource : public Component {
     void onDisable() override;
     void onDestroy() override;
 
-  private:
+private:
     struct OneShot {
         int channel;
         std::shared_ptr<AudioClip> clip;

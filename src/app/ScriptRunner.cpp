@@ -1,14 +1,26 @@
 #include "app/ScriptRunner.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
 #include "platform/engine/TreeDump.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/input/Keyboard.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Screen.hpp"
 #include "platform/time/Clock.hpp"
+#include "platform/ui/UiLayout.hpp"
 
 namespace app {
 
 using Kind = ScriptCommand::Kind;
+
+namespace {
+engine::Vec3 world(const ScriptCommand& c, size_t i) {
+    return {static_cast<float>(c.numbers[i]), static_cast<float>(c.numbers[i + 1]), 0};
+}
+}  // namespace
 
 bool ScriptRunner::fail(const ScriptCommand& c, const std::string& message) {
     error_ = "line " + std::to_string(c.line) + ": " + message;
@@ -25,9 +37,56 @@ bool ScriptRunner::writeJson(const std::string& file, const std::string& text, c
     return true;
 }
 
-bool ScriptRunner::screenshot(const std::string&) {
-    error_ = "screenshots need the renderer, which this build does not have yet";
-    return false;
+bool ScriptRunner::screenshot(const std::string& file) { return engine_.screenshot(file, &error_); }
+
+std::optional<engine::Vec2> ScriptRunner::worldToWindow(engine::Vec3 world, const ScriptCommand& c) {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) {
+        fail(c, "the scene has no camera to aim at world points with");
+        return std::nullopt;
+    }
+    return engine::Screen::toTopLeft(camera->worldToScreenPoint(world).xy());
+}
+
+std::optional<engine::Vec2> ScriptRunner::nodeToWindow(const std::string& path, const ScriptCommand& c) {
+    engine::SceneNode* node = engine_.scene().find(path);
+    if (!node) {
+        fail(c, "no node " + path);
+        return std::nullopt;
+    }
+    if (!node->activeInHierarchy()) {
+        fail(c, "node " + path + " is not active");
+        return std::nullopt;
+    }
+    if (node->rect) {
+        auto r = engine::UiLayout::screenRectTopLeft(*node);
+        if (!r) {
+            fail(c, "node " + path + " is not on a canvas");
+            return std::nullopt;
+        }
+        return engine::Vec2{(*r)[0] + (*r)[2] / 2, (*r)[1] + (*r)[3] / 2};
+    }
+    return worldToWindow(node->position(), c);
+}
+
+void ScriptRunner::tap(engine::Vec2 at) {
+    engine::Input::injectMouseDown(at.x, at.y);
+    engine_.frame(dt_);
+    engine::Input::injectMouseUp(at.x, at.y);
+    engine_.frame(dt_);
+}
+
+void ScriptRunner::drag(engine::Vec2 from, engine::Vec2 to, double seconds) {
+    engine::Input::injectMouseDown(from.x, from.y);
+    engine_.frame(dt_);
+    long steps = std::max(1L, static_cast<long>(std::ceil(seconds / dt_ - 1e-9)));
+    for (long i = 1; i <= steps; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        engine::Input::injectMouseMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+        engine_.frame(dt_);
+    }
+    engine::Input::injectMouseUp(to.x, to.y);
+    engine_.frame(dt_);
 }
 
 bool ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
@@ -57,14 +116,38 @@ bool ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
             case Kind::Screenshot:
                 if (!screenshot(c.text)) return fail(c, error_);
                 break;
-            case Kind::Dump:
-            case Kind::TapNode:
-            case Kind::TapWorld:
-            case Kind::DragWorld:
             case Kind::Tap:
+                tap({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])});
+                break;
             case Kind::Drag:
+                drag({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])},
+                     {static_cast<float>(c.numbers[2]), static_cast<float>(c.numbers[3])}, c.numbers[4]);
+                break;
+            case Kind::TapNode: {
+                auto at = nodeToWindow(c.text, c);
+                if (!at) return false;
+                tap(*at);
+                break;
+            }
+            case Kind::TapWorld: {
+                auto at = worldToWindow(world(c, 0), c);
+                if (!at) return false;
+                tap(*at);
+                break;
+            }
+            case Kind::DragWorld: {
+                auto from = worldToWindow(world(c, 0), c);
+                auto to = from ? worldToWindow(world(c, 2), c) : std::nullopt;
+                if (!to) return false;
+                drag(*from, *to, c.numbers[4]);
+                break;
+            }
             case Kind::Key:
-                return fail(c, "this command needs input and rendering, which this build does not have yet");
+                if (!engine::Keyboard::injectKey(c.text)) return fail(c, "unknown key " + c.text);
+                engine_.frame(dt_);
+                break;
+            case Kind::Dump:
+                return fail(c, "dump needs the game's record set, which this scene does not have");
         }
     }
     return true;

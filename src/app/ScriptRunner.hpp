@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ public:
 
 private:
     bool fail(const ScriptCommand& c, const std::string& message);
+    std::optional<engine::Vec2> worldToWindow(engine::Vec3 world, const ScriptCommand& c);
+    std::optional<engine::Vec2> nodeToWindow(const std::string& path, const ScriptCommand& c);
+    // Press and release (or press, move, release) in window pixels from the top-left.
+    void tap(engine::Vec2 at);
+    void drag(engine::Vec2 from, engine::Vec2 to, double seconds);
     bool writeJson(const std::string& file, const std::string& text, const ScriptCommand& c);
     engine::Engine& engine_;
     float dt_;

@@ -10,7 +10,7 @@ namespace Tumblepaw {
 // The master tables' CSV: a header line of column names, then one row per line. There is no
 // quoting; a comma always separates cells, and texts that need one write "<c>" instead.
 class CSVParser {
-  public:
+public:
     // Column name to cell text.
     using Row = std::map<std::string, std::string, std::less<>>;
 
@@ -18,7 +18,8 @@ class CSVParser {
     static std::vector<Row> parse(std::string_view textAsset);
     // One data line against the header's column names; none for an empty line, a line without
     // commas, or (with the warning "can't load: <line>") a line with the wrong number of cells.
-    static std::optional<Row> ParseLine(std::string_view line, const std::vector<std::string>& headerElements);
+    static std::optional<Row> ParseLine(std::string_view line,
+                                        const std::vector<std::string>& headerElements);
 };
 
 }  // namespace Tumblepaw

@@ -14,7 +14,9 @@ namespace Tumblepaw {
 namespace {
 
 std::string_view trimBlanks(std::string_view s) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
+    auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    };
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
     while (!s.empty() && blank(s.back())) s.remove_suffix(1);
     return s;
@@ -34,7 +36,7 @@ std::optional<std::string> tableText(std::string_view name) {
 // Reads typed cells out of the rows of one table. A column the header lacks is reported once
 // for the table and reads as empty text or 0, so one bad header cannot flood the log.
 class Reader {
-  public:
+public:
     Reader(std::string_view table, const std::vector<CSVParser::Row>& rows,
            std::initializer_list<std::string_view> columns) {
         if (rows.empty()) return;
@@ -57,7 +59,7 @@ class Reader {
         return c ? MasterManager::toFloat(*c) : 0.0f;
     }
 
-  private:
+private:
     const CSVParser::Row* row_ = nullptr;
 };
 

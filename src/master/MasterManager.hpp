@@ -16,7 +16,7 @@ namespace Tumblepaw {
 // The read-only tables shipped as CSV under "Masters/csv/". Rows are shared, never copied, so a
 // row someone still holds outlives the reload that replaces the lists.
 class MasterManager {
-  public:
+public:
     static constexpr std::string_view PATH = "Masters/csv/";
 
     static inline std::vector<std::shared_ptr<const BoxMaster>> boxMasterList;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 
 #include "master/CSVParser.hpp"
 #include "platform/log/Log.hpp"
@@ -68,8 +69,9 @@ std::string StringMasterManager::toLanguageCode(std::string_view deviceLanguage)
     // The script decides; without one, the region stands for the script its readers use.
     // Chinese with neither reads English, as there is no telling which text fits.
     auto has = [&](std::initializer_list<std::string_view> any) {
-        return std::any_of(tags.begin() + 1, tags.end(),
-                           [&](const std::string& t) { return std::find(any.begin(), any.end(), t) != any.end(); });
+        return std::any_of(tags.begin() + 1, tags.end(), [&](const std::string& t) {
+            return std::find(any.begin(), any.end(), t) != any.end();
+        });
     };
     if (has({"hant"})) return "china";
     if (has({"hans"})) return "taiwan";

@@ -10,7 +10,7 @@
 // The localised string table ("Masters/csv/StringMaster") and its small markup: "<br>" is a line
 // feed, "<c>" a comma (cells cannot hold one), "[p1]", "[p2]"... the arguments.
 class StringMasterManager {
-  public:
+public:
     // A language as the device reports it ("ko", "zh-hant", "ja-JP"), told apart from a
     // column code like "korean".
     struct DeviceLanguage {
@@ -36,14 +36,14 @@ class StringMasterManager {
     static std::string get(std::string_view key, const std::vector<std::string>& args);
     static std::string get(std::string_view key) { return get(key, std::vector<std::string>{}); }
     template <class S>
-        requires std::convertible_to<const S&, std::string_view>
+    requires std::convertible_to<const S&, std::string_view>
     static std::string get(std::string_view key, const S& arg) {
         return get(key, std::vector<std::string>{std::string(std::string_view(arg))});
     }
 
     static std::string convert(std::string_view value, const std::vector<std::string>& args);
     template <class S>
-        requires std::convertible_to<const S&, std::string_view>
+    requires std::convertible_to<const S&, std::string_view>
     static std::string convert(std::string_view value, const S& arg) {
         return convert(value, std::vector<std::string>{std::string(std::string_view(arg))});
     }

@@ -19,28 +19,43 @@ struct ParseCase {
 };
 
 class CSVParserTest : public ::testing::TestWithParam<ParseCase> {
-  protected:
+protected:
     void SetUp() override { engine::log::captureInto(&log); }
     void TearDown() override { engine::log::captureInto(nullptr); }
     std::vector<std::string> log;
 };
 
 const std::vector<ParseCase> kCases = {
-    {"PlainRowsInLineOrder", "id,name\n1,Pip\n2,Bean\n", {{{"id", "1"}, {"name", "Pip"}}, {{"id", "2"}, {"name", "Bean"}}}, {}},
-    {"WindowsLineEndsReadLikeLineFeeds", "id,name\r\n1,Pip\r\n2,Bean\r\n",
-     {{{"id", "1"}, {"name", "Pip"}}, {{"id", "2"}, {"name", "Bean"}}}, {}},
-    {"BlankLinesAndTrailingLinesLeaveNoRowAndNoWarning", "id,name\n\n1,Pip\n\n\n2,Bean\n\n\n",
-     {{{"id", "1"}, {"name", "Pip"}}, {{"id", "2"}, {"name", "Bean"}}}, {}},
+    {"PlainRowsInLineOrder",
+     "id,name\n1,Pip\n2,Bean\n",
+     {{{"id", "1"}, {"name", "Pip"}}, {{"id", "2"}, {"name", "Bean"}}},
+     {}},
+    {"WindowsLineEndsReadLikeLineFeeds",
+     "id,name\r\n1,Pip\r\n2,Bean\r\n",
+     {{{"id", "1"}, {"name", "Pip"}}, {{"id", "2"}, {"name", "Bean"}}},
+     {}},
+    {"BlankLinesAndTrailingLinesLeaveNoRowAndNoWarning",
+     "id,name\n\n1,Pip\n\n\n2,Bean\n\n\n",
+     {{{"id", "1"}, {"name", "Pip"}}, {{"id", "2"}, {"name", "Bean"}}},
+     {}},
     {"LineWithoutCommasIsSkippedSilently", "id,name\n1,Pip\nnotes\n", {{{"id", "1"}, {"name", "Pip"}}}, {}},
-    {"WrongCellCountWarnsAndTheRestLoads", "id,name\n1,Pip,extra\n2\n3,\n4,Bean\n",
+    {"WrongCellCountWarnsAndTheRestLoads",
+     "id,name\n1,Pip,extra\n2\n3,\n4,Bean\n",
      {{{"id", "3"}, {"name", ""}}, {{"id", "4"}, {"name", "Bean"}}},
      {"warning: can't load: 1,Pip,extra"}},
-    {"QuotesDoNotProtectCommas", "id,name\n1,\"Pip,Bean\"\n2,\"Bean\"\n", {{{"id", "2"}, {"name", "\"Bean\""}}},
+    {"QuotesDoNotProtectCommas",
+     "id,name\n1,\"Pip,Bean\"\n2,\"Bean\"\n",
+     {{{"id", "2"}, {"name", "\"Bean\""}}},
      {"warning: can't load: 1,\"Pip,Bean\""}},
-    {"CellsKeepTheirBlanksButTheTextEndsAreTrimmed", "  id,name\n1, Pip \n2,Bean  \n\t",
-     {{{"id", "1"}, {"name", " Pip "}}, {{"id", "2"}, {"name", "Bean"}}}, {}},
-    {"ByteOrderMarkIsNotPartOfTheFirstColumn", "\xEF\xBB\xBFid,name\n1,Pip\n", {{{"id", "1"}, {"name", "Pip"}}}, {}},
-    {"HeaderOnlyOrNothingGivesNoRows", "id,name", {}, {}},
+    {"CellsKeepTheirBlanksButTheTextEndsAreTrimmed",
+     "  id,name\n1, Pip \n2,Bean  \n\t",
+     {{{"id", "1"}, {"name", " Pip "}}, {{"id", "2"}, {"name", "Bean"}}},
+     {}},
+    {"ByteOrderMarkIsNotPartOfTheFirstColumn",
+     "\xEF\xBB\xBFid,name\n1,Pip\n",
+     {{{"id", "1"}, {"name", "Pip"}}},
+     {}},
+    {"HeaderOnlyGivesNoRows", "id,name", {}, {}},
     {"EmptyText", "", {}, {}},
 };
 

@@ -2,9 +2,12 @@
 
 #include "platform/hub/NotificationCenter.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/input/Keyboard.hpp"
 #include "platform/layout/LayoutLoader.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/render/Renderer.hpp"
 #include "platform/render/Screen.hpp"
+#include "platform/ui/EventSystem.hpp"
 #include "platform/math/Random.hpp"
 #include "platform/scene/Scheduler.hpp"
 #include "platform/sdk/Device.hpp"
@@ -25,6 +28,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     NotificationCenter::instance().clear();
     TweenManager::instance().clear();
     Input::reset();
+    Keyboard::reset();
+    EventSystem::reset();
     Screen::setSize(options_.width, options_.height);
     if (options_.seed) Random::seed(*options_.seed);
     Device::setLanguageOverride(options_.language);
@@ -34,6 +39,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 
 Engine::~Engine() {
     scene_.clear();
+    renderer_.reset();
     TweenManager::instance().clear();
     Scheduler::instance().clear();
     PreferenceStore::instance().close();
@@ -45,6 +51,22 @@ Engine* Engine::current() { return g_engine; }
 
 bool Engine::start(std::string* error) {
     PreferenceStore::instance().open(options_.dataDir);
+    renderer_ = std::make_unique<Renderer>();
+    RendererOptions ro;
+    ro.title = options_.title;
+    ro.width = options_.width;
+    ro.height = options_.height;
+    ro.headless = options_.headless;
+    std::string renderError;
+    if (!renderer_->open(ro, &renderError)) {
+        // Without a picture the game still plays (tests, servers); only screenshots fail.
+        log::error("no renderer: {}", renderError);
+        renderer_.reset();
+        if (!options_.headless) {
+            if (error) *error = "can't open the window: " + renderError;
+            return false;
+        }
+    }
     std::string scenePath = options_.scene;
     if (scenePath.empty()) return true;  // an empty scene that the caller fills
     scene_.setBuilder([scenePath](Scene& s) {
@@ -62,6 +84,20 @@ bool Engine::start(std::string* error) {
 void Engine::frame(float dt) {
     Scene::setCurrent(&scene_);
     Time::advance(dt);
+    if (renderer_ && !renderer_->headless()) {
+        renderer_->pollEvents([this](const SDL_Event& e) {
+            Keyboard::handleEvent(e);
+            if (e.type == SDL_QUIT) {
+                // Closing the window takes the pause path first, so the game is saved.
+                pause();
+                quit();
+            } else if (e.type == SDL_WINDOWEVENT) {
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) pause();
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) resume();
+            }
+        });
+    }
+    EventSystem::process(scene_);
     scene_.runStarts();
     scene_.update();
     scene_.lateUpdate();
@@ -70,9 +106,39 @@ void Engine::frame(float dt) {
     scene_.flushDestroyed();
     scene_.performReloadIfRequested();
     PreferenceStore::instance().commitFrame();
+    if (renderer_ && !renderer_->headless()) renderer_->render(scene_);
     // Pointer state for the next frame starts now, so events that arrive (or are injected)
     // between two frames count for the next one.
     Input::beginFrame();
+    Keyboard::beginFrame();
+}
+
+int Engine::runWindowed() {
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!quit_) {
+        uint64_t now = SDL_GetPerformanceCounter();
+        float dt = static_cast<float>(static_cast<double>(now - last) / freq);
+        last = now;
+        frame(dt);
+        // Minimised: nothing to show, so don't spin.
+        if (paused_) SDL_Delay(50);
+    }
+    return 0;
+}
+
+bool Engine::screenshot(const std::string& file, std::string* error) {
+    if (!renderer_) {
+        if (error) *error = "no renderer to take a screenshot with";
+        return false;
+    }
+    Scene::setCurrent(&scene_);
+    renderer_->render(scene_);
+    if (!renderer_->screenshot(file)) {
+        if (error) *error = "can't write the screenshot " + file;
+        return false;
+    }
+    return true;
 }
 
 void Engine::pause() {

@@ -8,6 +8,10 @@
 #include "platform/scene/Scene.hpp"
 
 namespace engine {
+class Renderer;
+}
+
+namespace engine {
 
 struct EngineOptions {
     bool headless = true;
@@ -33,21 +37,30 @@ public:
 
     // Opens the store and loads the scene. False (with a message) when the scene can't load.
     bool start(std::string* error = nullptr);
-    // One frame of `dt` seconds of real time.
+    // One frame of `dt` seconds of real time. A window also polls its events and presents the
+    // frame; headless frames draw nothing until a picture is asked for.
     void frame(float dt);
+    // The window's loop on real time, until the window closes or quit() is called. Returns the
+    // exit code.
+    int runWindowed();
+    // Draws the current scene (headless: off-screen) and writes it as a PNG.
+    bool screenshot(const std::string& file, std::string* error = nullptr);
+    Renderer* renderer() { return renderer_.get(); }
 
     // The app going to the background and coming back, and its end.
     void pause();
     void resume();
     bool paused() const { return paused_; }
     void quit();
+    bool quitRequested() const { return quit_; }
 
     Scene& scene() { return scene_; }
     const EngineOptions& options() const { return options_; }
 
 private:
     EngineOptions options_;
-    Scene scene_;
+    std::unique_ptr<Renderer> renderer_;
+    Scene scene_;  // after the renderer, so it goes first and its textures find the renderer alive
     bool paused_ = false;
     bool quit_ = false;
 };

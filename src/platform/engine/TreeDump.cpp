@@ -1,5 +1,7 @@
 #include "platform/engine/TreeDump.hpp"
 
+#include "platform/ui/UiLayout.hpp"
+
 namespace engine {
 
 nlohmann::json dumpNode(const SceneNode& node) {
@@ -15,6 +17,8 @@ nlohmann::json dumpNode(const SceneNode& node) {
         c->inspect(out);
     }
     out["components"] = std::move(types);
+    if (node.rect && node.activeInHierarchy())
+        if (auto r = UiLayout::screenRectTopLeft(node)) out["screenRect"] = {(*r)[0], (*r)[1], (*r)[2], (*r)[3]};
     nlohmann::json children = nlohmann::json::array();
     for (auto& ch : node.children())
         if (!ch->isDestroyed()) children.push_back(dumpNode(*ch));

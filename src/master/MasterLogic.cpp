@@ -1,0 +1,48 @@
+#include "master/MasterLogic.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "master/MasterManager.hpp"
+
+namespace Tumblepaw {
+
+namespace {
+
+template <class Row, class Key>
+std::shared_ptr<const Row> firstWith(const std::vector<std::shared_ptr<const Row>>& list, Key key) {
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& row) { return row && key(*row); });
+    return it == list.end() ? nullptr : *it;
+}
+
+}  // namespace
+
+std::shared_ptr<const BoxMaster> MasterLogic::getBoxMasterFromBoxData(const BoxData& boxData) {
+    return getBoxMaster(boxData.boxMasterId);
+}
+
+std::shared_ptr<const AnimalMaster> MasterLogic::getAnimalMasterFromData(const AnimalData& animalData) {
+    return getAnimalMaster(animalData.level);
+}
+
+std::shared_ptr<const BuildingMaster> MasterLogic::getBuilidingMasterFromData(
+    const BuildingData& buildingData) {
+    return getBuildingMaster(buildingData.level);
+}
+
+std::shared_ptr<const BoxMaster> MasterLogic::getBoxMaster(int boxMasterId) {
+    return firstWith(MasterManager::boxMasterList,
+                     [&](const BoxMaster& m) { return m.boxMasterId == boxMasterId; });
+}
+
+std::shared_ptr<const AnimalMaster> MasterLogic::getAnimalMaster(int level) {
+    return firstWith(MasterManager::animalMasterList,
+                     [&](const AnimalMaster& m) { return m.level == level; });
+}
+
+std::shared_ptr<const BuildingMaster> MasterLogic::getBuildingMaster(int level) {
+    return firstWith(MasterManager::buildingMasterList,
+                     [&](const BuildingMaster& m) { return m.level == level; });
+}
+
+}  // namespace Tumblepaw

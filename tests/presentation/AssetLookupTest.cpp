@@ -4,9 +4,11 @@
 #include <fstream>
 
 #include "platform/resources/Resources.hpp"
+#include "presentation/SpriteFinder.hpp"
 #include "presentation/TemplateFinder.hpp"
 
 namespace fs = std::filesystem;
+using Tumblepaw::SpriteFinder;
 using Tumblepaw::TemplateFinder;
 
 namespace {
@@ -17,12 +19,15 @@ protected:
     void SetUp() override {
         fs::remove_all(root);
         fs::create_directories(root / "Templates");
+        fs::create_directories(root / "Sprites");
         previous = engine::Resources::root();
         engine::Resources::setRoot(root);
         TemplateFinder::clearCache();
+        SpriteFinder::clearCache();
     }
     void TearDown() override {
         TemplateFinder::clearCache();
+        SpriteFinder::clearCache();
         engine::Resources::setRoot(previous);
         fs::remove_all(root);
     }
@@ -47,4 +52,17 @@ TEST_F(AssetLookupTest, AMissingTemplateIsRememberedAsAbsentAndPathsAreCaseSensi
     EXPECT_NE(TemplateFinder::getTemplate("Templates/Case"), nullptr);
     EXPECT_EQ(TemplateFinder::getTemplate("Templates/case"), nullptr);
     EXPECT_EQ(TemplateFinder::templateList().size(), 3u);
+}
+
+TEST_F(AssetLookupTest, SpritesAreFoundOnceAndAMissingOneStaysMissing) {
+    write("Sprites/dog.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>");
+    auto dog = SpriteFinder::getSprite("Sprites/dog");
+    ASSERT_NE(dog, nullptr);
+    EXPECT_EQ(dog->path, "Sprites/dog");
+    EXPECT_EQ(SpriteFinder::getSprite("Sprites/dog"), dog);
+    EXPECT_EQ(SpriteFinder::getSprite("Sprites/cat"), nullptr);
+    write("Sprites/cat.png", "not looked at again");
+    EXPECT_EQ(SpriteFinder::getSprite("Sprites/cat"), nullptr);
+    EXPECT_EQ(SpriteFinder::getSprite("Sprites/Dog"), nullptr);
+    EXPECT_EQ(SpriteFinder::spriteList().size(), 3u);
 }

@@ -127,8 +127,15 @@ int runMain(int argc, char** argv) {
     engine::log::init(options.dataDir, cli.headless);
 
     if (cli.headless) return runHeadless(cli, std::move(options));
-    std::cerr << "snoutville: the window mode is not built yet; use --headless\n";
-    return 1;
+    engine::Engine engine(std::move(options));
+    std::string err;
+    if (!engine.start(&err)) {
+        std::cerr << "snoutville: " << err << "\n";
+        return 1;
+    }
+    int code = engine.runWindowed();
+    engine.quit();
+    return code;
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@ grander with the level and the top levels glow. The dog faces left; the game mir
 Canvas: 100 x 100 px, feet near the bottom, head upper left.
 """
 
+import math
 from dataclasses import dataclass
 
 from palette import PALETTE as P
@@ -52,10 +53,10 @@ LEVELS = [
     Dog("#A9BFD6", "#EEF4FA", "#6F88A4", "pointy", "curl", ("cap", "chest"), acc=(("cap_hat", O),)),
     Dog("#F3E6CF", "#FFFFFF", "#9A5E32", "long", pattern=("saddle", "cap"), acc=(("party_hat", B),)),
     Dog("#F7A8C4", "#FFE3EE", "#E27AA2", "round", pattern=("hearts",), acc=(("beanie", "#5FD3A8"),)),
-    Dog("#9FE3C3", "#E8FFF5", "#5FB892", "floppy", pattern=("belly",), acc=(("collar", O), ("glasses", INK))),
+    Dog("#A86F4C", "#F1D7BE", "#7B4A2E", "floppy", pattern=("belly",), acc=(("collar", O), ("glasses", INK))),
     Dog("#F9DD6C", "#FFF7D6", "#D9AE2E", "pointy", "curl", ("chest",), acc=(("bandana", O), ("sunglasses", INK))),
-    Dog("#C6AEF2", "#F3ECFF", "#9D82D6", "bat", pattern=("spots",), acc=(("bowtie", R), ("top_hat", "#3C3744"))),
-    Dog("#8ECFF5", "#E8F7FF", "#5FAEDF", "long", pattern=("belly",), acc=(("scarf", R),)),
+    Dog("#C6AEF2", "#F3ECFF", "#9D82D6", "bat", pattern=("spots",), acc=(("bowtie", R), ("captain_hat", "#2F4A7A"))),
+    Dog("#8ECFF5", "#E8F7FF", "#BFE6FF", "fluffy", "plume", ("belly",), acc=(("scarf", R), ("top_hat", "#3C3744"))),
     Dog("#FFC3A0", "#FFF0E6", "#EE9466", "fold", pattern=("eyepatch",), acc=(("scarf", G), ("beanie", G))),
     Dog("#FF9385", "#FFE6E1", "#D9605A", "pointy", pattern=("chest", "socks"), acc=(("scarf", B), ("glasses", INK))),
     Dog("#6F73D8", "#DADCFF", "#4E52B0", "floppy", pattern=("belly",), acc=(("cape", R), ("collar", Y))),
@@ -68,8 +69,13 @@ LEVELS = [
     Dog("#FFFFFF", "#FFFFFF", "#D6E2F0", "fluffy", "plume", acc=(("wings", "#FFFFFF"), ("bow", B)), glow="#BFE6FF"),
     Dog("#BFE3FF", "#F2FAFF", "#8CC3EE", "floppy", pattern=("belly",), acc=(("wings", "#FFFFFF"), ("collar", Y)),
         glow="#FFF1A8", sparkle=True),
-    Dog("#FFF0F6", "#FFFFFF", "#F5C1D6", "long", pattern=("hearts",), acc=(("wings", "#FFFFFF"), ("halo", Y)),
-        glow="#FFE066", sparkle=True),
+    Dog("#FFF0F6", "#FFFFFF", "#F5C1D6", "long", pattern=("hearts",),
+        acc=(("aura", "#FFFFFF"), ("wings", "#FFFFFF"), ("halo", Y)), glow="#FFE066", sparkle=True),
+    Dog("#3A4478", "#DCE3FF", "#262E57", "pointy", "plume", ("stars", "chest"),
+        acc=(("aura", "#FFFFFF"), ("scarf", "#8FB8FF"), ("moon", Y)), glow="#9CB8FF", sparkle=True),
+    Dog(["#FFE07A", "#FFB800"], "#FFF6D6", "#E09A00", "floppy", "curl", ("belly",),
+        acc=(("aura", Y), ("wings", "#FFFFFF"), ("cape", R), ("collar", R), ("crown", Y)), glow="#FFD84A",
+        sparkle=True),
     Dog("#FFB443", "#FFF2D6", "#E08A1E", "pointy", "curl", ("chest",),
         acc=(("wings", "#FFF6E0"), ("collar", R), ("halo", Y)), glow="#FFC766", sparkle=True),
     Dog("#3FBF7F", "#E0FFEF", "#2A9660", "bat", pattern=("belly", "socks"),
@@ -86,11 +92,6 @@ LEVELS = [
         acc=(("aura", Y), ("wings", "#FFFFFF"), ("halo", Y)), glow="#FFD6F0", sparkle=True),
     Dog("#E6EEF5", "#FFFFFF", "#AEBED0", "pointy", pattern=("chest", "socks"),
         acc=(("aura", "#FFFFFF"), ("wings", "#FFFFFF"), ("cape", B), ("crown", "#E6EEF5")), glow="#D6F0FF",
-        sparkle=True),
-    Dog(["#5B2A86", "#2A1B4D"], "#E6D6FF", "#1E1238", "long", pattern=("stars", "belly"),
-        acc=(("aura", Y), ("wings", "#E6D6FF"), ("cape", "#FF5FA2"), ("halo", Y)), glow="#C07CFF", sparkle=True),
-    Dog(["#FFE07A", "#FFB800"], "#FFF6D6", "#E09A00", "floppy", "curl", ("belly",),
-        acc=(("aura", Y), ("wings", "#FFFFFF"), ("cape", R), ("collar", R), ("crown", Y)), glow="#FFD84A",
         sparkle=True),
 ]
 
@@ -121,9 +122,8 @@ def _mirror(points, axis=40):
 
 def _mirror_d(d, axis=40):
     """Mirrors an absolute path of M/L/Q/C/Z with space-separated pairs across x = axis."""
-    out, toks, i = [], d.replace(",", " ").split(), 0
-    pair = True
-    for t in toks:
+    out, pair = [], True
+    for t in d.split():
         if t[0].isalpha():
             out.append(t[0])
             t = t[1:]
@@ -133,13 +133,12 @@ def _mirror_d(d, axis=40):
         v = float(t)
         out.append(f"{2 * axis - v:.2f}".rstrip("0").rstrip(".") if pair else t)
         pair = not pair
-        i += 1
     return " ".join(out)
 
 
 # --- ears -------------------------------------------------------------------------------------
 
-def _ears(t, svg, fur):
+def _ears(t):
     """Returns (shapes behind the head, their inner details, shapes in front of the head)."""
     ec = t.patch
     inner = mix(ec, P["blush"], 0.45)
@@ -186,7 +185,7 @@ def _tail(t, color):
     return line_path("M83 66 Q97 60 93 45", color, 8)
 
 
-def _body_patterns(t, svg):
+def _body_patterns(t):
     cx, cy, rx, ry = BODY
     out = []
     for p in t.pattern:
@@ -198,7 +197,8 @@ def _body_patterns(t, svg):
             out += [ellipse(75, 60, 5.5, 4.2, t.patch), circle(83, 72, 3.6, t.patch), circle(66, 81, 3.2, t.patch)]
         elif p == "saddle":
             pts = ellipse_arc_points(cx, cy, rx, ry, 215, 335)
-            d = poly_d(pts, closed=False) + f" Q{cx + 8} {cy + 2} {cx} {cy - 4} Q{cx - 12} {cy - 8} {pts[0][0]:.2f} {pts[0][1]:.2f} Z"
+            d = (poly_d(pts, closed=False) + f" Q{cx + 8} {cy + 2} {cx} {cy - 4}"
+                 f" Q{cx - 12} {cy - 8} {pts[0][0]:.2f} {pts[0][1]:.2f} Z")
             out.append(path(d, t.patch))
         elif p == "hearts":
             out += [_heart(74, 62, 4.5, t.patch), _heart(66, 80, 3.5, t.patch), _heart(84, 74, 3, t.patch)]
@@ -279,7 +279,8 @@ def _acc_shapes(name, c, svg):
     if name == "cap_hat":
         dome = path("M14 33 C13 9 66 7 65 31 Q40 21 14 33 Z", c)
         brim = ellipse(11, 33, 12, 3.8, darken(c, 0.12), transform="rotate(-10 11 33)")
-        return [brim, dome], [circle(40, 11, 2.6, darken(c, 0.15)), line_path("M40 13 Q37 20 36 26", lighten(c, 0.35), 1.6)]
+        button = circle(40, 11, 2.6, darken(c, 0.15))
+        return [brim, dome], [button, line_path("M40 13 Q37 20 36 26", lighten(c, 0.35), 1.6)]
     if name == "party_hat":
         cone = path(rounded_poly_d([(25, 27), (55, 23), (41, 0)], 2.5), c)
         stripes = [path(poly_d([(29, 20.5), (50, 17.6), (47.3, 13.2), (32.6, 15.2)]), "#FFFFFF", opacity=0.85),
@@ -288,7 +289,15 @@ def _acc_shapes(name, c, svg):
     if name == "beanie":
         dome = path("M13 34 C11 6 69 6 67 34 Z", c)
         band = path("M12 35 Q40 25 68 35 L68 27 Q40 17 12 27 Z", darken(c, 0.12))
-        return [dome, band, circle(40, 7, 6, lighten(c, 0.55))], [line_path("M22 29 L22 23 M31 26 L31 20 M40 25 L40 19 M49 26 L49 20 M58 29 L58 23", lighten(c, 0.25), 1.4)]
+        ribs = line_path("M22 29 L22 23 M31 26 L31 20 M40 25 L40 19 M49 26 L49 20 M58 29 L58 23", lighten(c, 0.25), 1.4)
+        return [dome, band, circle(40, 7, 6, lighten(c, 0.55))], [ribs]
+    if name == "captain_hat":
+        dome = path("M15 31 C13 11 67 9 65 30 Z", "#FFFFFF")
+        band = path("M14 32 Q40 24 66 32 L66 25 Q40 17 14 25 Z", c)
+        visor = path("M15 30 Q5 30 3 36 Q16 38 32 32 Z", INK)
+        return [dome, band, visor], [circle(40, 21, 3.4, P["gold"], stroke=INK, stroke_width=1.4)]
+    if name == "moon":
+        return [path(crescent_d(66, 11, 10, 4.5, -3.5, 8.5), c)], [circle(60.5, 9, 1.4, "#FFFFFF", opacity=0.8)]
     if name == "top_hat":
         return [ellipse(40, 24, 23, 5, c), rect(27, 1, 26, 22, c, 3)], [rect(27, 15, 26, 5, P["red"]),
                                                                           rect(30, 4, 3, 9, lighten(c, 0.3), 1.5)]
@@ -299,10 +308,11 @@ def _acc_shapes(name, c, svg):
                     line_path("M55.2 44.5 L63 42", c, 2.2)]
     if name == "sunglasses":
         lens = "#2B2838"
-        return [rect(17, 40, 19, 12, lens, 5.5), rect(38, 40, 19, 12, lens, 5.5), line_path("M35 43 L39 43", lens, 2.5)], \
-            [line_path("M21 43.5 L25 43.5", "#FFFFFF", 1.6, opacity=0.8), line_path("M42 43.5 L46 43.5", "#FFFFFF", 1.6,
-                                                                                   opacity=0.8),
-             line_path("M17 43 L12 41", INK, 2), line_path("M57 43 L63 41", INK, 2)]
+        lenses = [rect(17, 40, 19, 12, lens, 5.5), rect(38, 40, 19, 12, lens, 5.5),
+                  line_path("M35 43 L39 43", lens, 2.5)]
+        shine = [line_path("M21 43.5 L25 43.5", "#FFFFFF", 1.6, opacity=0.8),
+                 line_path("M42 43.5 L46 43.5", "#FFFFFF", 1.6, opacity=0.8)]
+        return lenses, shine + [line_path("M17 43 L12 41", INK, 2), line_path("M57 43 L63 41", INK, 2)]
     if name == "scarf":
         band = line_path("M17 62 Q39 80 61 62", c, 9)
         tail = path("M47 69 Q53 79 50 89 L59 89 Q61 77 56 68 Z", c)
@@ -322,6 +332,19 @@ def _acc_shapes(name, c, svg):
                     ellipse(40, 8.5, 15, 4.3, "none", stroke=c, stroke_width=2.8),
                     ellipse(36, 5.8, 5, 1, "#FFFFFF", opacity=0.85)]
     raise ValueError(name)
+
+
+def crescent_d(cx, cy, r_out, dx, dy, r_in):
+    """A crescent: the outer circle less an inner one moved by (dx, dy); drawn as two arcs."""
+    d = math.hypot(dx, dy)
+    a = (r_out * r_out - r_in * r_in + d * d) / (2 * d)
+    h = math.sqrt(max(r_out * r_out - a * a, 0))
+    ux, uy = dx / d, dy / d
+    px, py = cx + a * ux, cy + a * uy
+    p1 = (px - h * uy, py + h * ux)
+    p2 = (px + h * uy, py - h * ux)
+    return (f"M{p1[0]:.2f} {p1[1]:.2f} A{r_out} {r_out} 0 1 1 {p2[0]:.2f} {p2[1]:.2f} "
+            f"A{r_in} {r_in} 0 1 0 {p1[0]:.2f} {p1[1]:.2f} Z")
 
 
 def _wing(c):
@@ -366,7 +389,7 @@ def draw_dog(svg, t):
     # back legs, body and chest read as one chubby shape
     svg.outlined([rect(58, 77, 11, 15.5, shade, 5.5), rect(72, 76, 11, 16.5, shade, 5.5),
                   ellipse(*BODY, fur), ellipse(*CHEST, fur)])
-    svg.add(*_body_patterns(t, svg))
+    svg.add(*_body_patterns(t))
     if "wings" in accs:
         near, feathers = _wing(accs["wings"])
         svg.outlined([near])
@@ -380,7 +403,7 @@ def draw_dog(svg, t):
     if "socks" in t.pattern:
         svg.add(rect(30.5, 86.5, 10, 5.5, t.light, 2.8), rect(44.5, 86.5, 10, 5.5, t.light, 2.8))
     svg.add(line_path("M35.5 92 L35.5 89 M49.5 92 L49.5 89", darken(base, 0.3), 1.2))  # toes
-    behind, inner, front = _ears(t, svg, fur)
+    behind, inner, front = _ears(t)
     if behind:
         svg.outlined(behind)
         svg.add(*inner)
@@ -407,6 +430,16 @@ def draw_dog(svg, t):
         if shapes:
             svg.outlined(shapes, ow=OW_ACC)
         svg.add(*details)
+
+
+def check_levels():
+    """Neighbouring levels must differ in at least two of coat, ears, pattern and accessories,
+    so that a merge always shows a new dog."""
+    for lv in range(1, len(LEVELS)):
+        a, b = LEVELS[lv - 1], LEVELS[lv]
+        changed = sum(x != y for x, y in ((a.coat, b.coat), (a.ears, b.ears), (a.pattern, b.pattern), (a.acc, b.acc)))
+        if changed < 2:
+            raise ValueError(f"dog levels {lv} and {lv + 1} look too alike")
 
 
 def make_dog(level):

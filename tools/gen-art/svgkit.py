@@ -140,8 +140,8 @@ class Svg:
         gid = self._id("l")
         units = ' gradientUnits="userSpaceOnUse"'
         s = "".join(_stop(o, c, a) for o, c, a in _stops(stops))
-        self.defs.append(
-            f'<linearGradient id="{gid}" x1="{num(x1)}" y1="{num(y1)}" x2="{num(x2)}" y2="{num(y2)}"{units}>{s}</linearGradient>')
+        ends = f'x1="{num(x1)}" y1="{num(y1)}" x2="{num(x2)}" y2="{num(y2)}"'
+        self.defs.append(f'<linearGradient id="{gid}" {ends}{units}>{s}</linearGradient>')
         return f"url(#{gid})"
 
     def radial(self, stops, cx, cy, r):
@@ -188,7 +188,7 @@ class Svg:
         head = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{num(self.w)}" height="{num(self.h)}" '
                 f'viewBox="0 0 {num(self.w)} {num(self.h)}">')
         defs = f"<defs>{''.join(self.defs)}</defs>" if self.defs else ""
-        return "\n".join([head, defs, *self.body, "</svg>", ""]) if defs else "\n".join([head, *self.body, "</svg>", ""])
+        return "\n".join([head] + ([defs] if defs else []) + self.body + ["</svg>", ""])
 
 
 def _stops(stops):

@@ -18,7 +18,9 @@ struct Settings {
     std::string androidStoreUrl;
 };
 
-bool isWebAddress(const std::string& s) { return s.rfind("https://", 0) == 0 || s.rfind("http://", 0) == 0; }
+bool isWebAddress(const std::string& s) {
+    return s.rfind("https://", 0) == 0 || s.rfind("http://", 0) == 0;
+}
 
 // Replaces `slot` with the member `name` when it is a usable text. The addresses end up in the
 // browser, so only web addresses are taken for them.
@@ -62,9 +64,15 @@ const Settings& settings() {
 }
 }  // namespace
 
-const std::string& AppDefine::BUBDLE() { return settings().bundle; }
-const std::string& AppDefine::ANDROID_STORE_URL() { return settings().androidStoreUrl; }
-const std::string& AppDefine::POLICY_URL() { return settings().policyUrl; }
+const std::string& AppDefine::BUBDLE() {
+    return settings().bundle;
+}
+const std::string& AppDefine::ANDROID_STORE_URL() {
+    return settings().androidStoreUrl;
+}
+const std::string& AppDefine::POLICY_URL() {
+    return settings().policyUrl;
+}
 void AppDefine::reloadSettings() {
     // Assigned in place, so references handed out earlier stay valid.
     if (slot())

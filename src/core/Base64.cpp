@@ -17,7 +17,9 @@ constexpr std::array<int8_t, 256> makeReverse() {
 }
 constexpr std::array<int8_t, 256> kReverse = makeReverse();
 
-int8_t sextet(char c) { return kReverse[static_cast<unsigned char>(c)]; }
+int8_t sextet(char c) {
+    return kReverse[static_cast<unsigned char>(c)];
+}
 }  // namespace
 
 std::string Base64::encode(std::string_view bytes) {

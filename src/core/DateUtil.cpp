@@ -22,11 +22,17 @@ int64_t truncatedClamp(double t, int64_t lo, int64_t hi) {
 }
 }  // namespace
 
-engine::DateTime DateUtil::getNow() { return engine::Clock::now(); }
+engine::DateTime DateUtil::getNow() {
+    return engine::Clock::now();
+}
 
-double DateUtil::getPassedTime(engine::DateTime from) { return getPassedTime(from, getNow()); }
+double DateUtil::getPassedTime(engine::DateTime from) {
+    return getPassedTime(from, getNow());
+}
 
-double DateUtil::getPassedTime(engine::DateTime from, engine::DateTime to) { return to.secondsSince(from); }
+double DateUtil::getPassedTime(engine::DateTime from, engine::DateTime to) {
+    return to.secondsSince(from);
+}
 
 int DateUtil::toMinites(double t) {
     constexpr int64_t lo = static_cast<int64_t>(std::numeric_limits<int>::min()) * 60;

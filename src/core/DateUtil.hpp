@@ -7,7 +7,7 @@ namespace Quillon {
 
 // The current date and the elapsed-time arithmetic every timer of the game uses.
 class DateUtil {
-  public:
+public:
     // The current local date-time of the device clock.
     static engine::DateTime getNow();
     // Seconds from `from` to now (negative when `from` lies ahead): the tick difference / 10^7.

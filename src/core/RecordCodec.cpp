@@ -35,7 +35,9 @@ void put(pb::Date* m, const engine::DateTime& d) {
     m->set_ticks(d.ticks);
     m->set_kind(static_cast<int32_t>(d.kind));
 }
-engine::DateTime get(const pb::Date& m) { return {m.ticks(), static_cast<engine::DateTime::Kind>(m.kind())}; }
+engine::DateTime get(const pb::Date& m) {
+    return {m.ticks(), static_cast<engine::DateTime::Kind>(m.kind())};
+}
 
 void put(pb::PlayerData* m, const PlayerData& r) {
     m->set_level(r.level);
@@ -238,7 +240,8 @@ std::optional<pb::Saved> open(std::string_view text, pb::Saved::ContentCase expe
     pb::Saved saved;
     if (!saved.ParseFromString(env.body())) return fail(why, "damaged record"), std::nullopt;
     if (saved.content_case() != expected) {
-        fail(why, std::string("holds ") + caseName(saved.content_case()) + " instead of " + caseName(expected));
+        fail(why,
+             std::string("holds ") + caseName(saved.content_case()) + " instead of " + caseName(expected));
         return std::nullopt;
     }
     return saved;
@@ -282,17 +285,17 @@ void decodeList(const ListMsg& msg, RecordCodec::List<Record>& out) {
 
 // ---- single records ----
 
-#define TUMBLEPAW_SINGLE(Type, field, Case)                                                   \
-    std::string RecordCodec::encode(const std::shared_ptr<Type>& data) {                      \
-        pb::Saved saved;                                                                      \
-        encodeSingle(data, saved.mutable_##field());                                          \
-        return seal(saved);                                                                   \
-    }                                                                                         \
+#define TUMBLEPAW_SINGLE(Type, field, Case)                                                         \
+    std::string RecordCodec::encode(const std::shared_ptr<Type>& data) {                            \
+        pb::Saved saved;                                                                            \
+        encodeSingle(data, saved.mutable_##field());                                                \
+        return seal(saved);                                                                         \
+    }                                                                                               \
     bool RecordCodec::decode(std::string_view text, std::shared_ptr<Type>& out, std::string* why) { \
-        std::optional<pb::Saved> saved = open(text, pb::Saved::Case, why);                    \
-        if (!saved) return false;                                                             \
-        decodeSingle(saved->field(), out);                                                    \
-        return true;                                                                          \
+        std::optional<pb::Saved> saved = open(text, pb::Saved::Case, why);                          \
+        if (!saved) return false;                                                                   \
+        decodeSingle(saved->field(), out);                                                          \
+        return true;                                                                                \
     }
 
 TUMBLEPAW_SINGLE(PlayerData, player_data, kPlayerData)
@@ -301,17 +304,17 @@ TUMBLEPAW_SINGLE(UserOptionData, user_option_data, kUserOptionData)
 TUMBLEPAW_SINGLE(PermanentUserConfigData, user_config_data, kUserConfigData)
 TUMBLEPAW_SINGLE(PermanentUserToolData, user_tool_data, kUserToolData)
 
-#define TUMBLEPAW_LIST(Type, field, Case)                                                     \
-    std::string RecordCodec::encode(const List<Type>& list) {                                 \
-        pb::Saved saved;                                                                      \
-        encodeList(list, saved.mutable_##field());                                            \
-        return seal(saved);                                                                   \
-    }                                                                                         \
-    bool RecordCodec::decode(std::string_view text, List<Type>& out, std::string* why) {      \
-        std::optional<pb::Saved> saved = open(text, pb::Saved::Case, why);                    \
-        if (!saved) return false;                                                             \
-        decodeList(saved->field(), out);                                                      \
-        return true;                                                                          \
+#define TUMBLEPAW_LIST(Type, field, Case)                                                \
+    std::string RecordCodec::encode(const List<Type>& list) {                            \
+        pb::Saved saved;                                                                 \
+        encodeList(list, saved.mutable_##field());                                       \
+        return seal(saved);                                                              \
+    }                                                                                    \
+    bool RecordCodec::decode(std::string_view text, List<Type>& out, std::string* why) { \
+        std::optional<pb::Saved> saved = open(text, pb::Saved::Case, why);               \
+        if (!saved) return false;                                                        \
+        decodeList(saved->field(), out);                                                 \
+        return true;                                                                     \
     }
 
 TUMBLEPAW_LIST(BoxData, box_data_list, kBoxDataList)

@@ -24,7 +24,7 @@ namespace Tumblepaw {
 // are left out. Decoding fails, with the reason in `why`, for anything this codec did not write
 // for that very kind of record: not Base64, damaged, truncated, or a record of another kind.
 class RecordCodec {
-  public:
+public:
     template <class T>
     using List = std::vector<std::shared_ptr<T>>;
 
@@ -41,7 +41,8 @@ class RecordCodec {
     static bool decode(std::string_view text, std::shared_ptr<PlayerData>& out, std::string* why);
     static bool decode(std::string_view text, std::shared_ptr<MapData>& out, std::string* why);
     static bool decode(std::string_view text, std::shared_ptr<UserOptionData>& out, std::string* why);
-    static bool decode(std::string_view text, std::shared_ptr<PermanentUserConfigData>& out, std::string* why);
+    static bool decode(std::string_view text, std::shared_ptr<PermanentUserConfigData>& out,
+                       std::string* why);
     static bool decode(std::string_view text, std::shared_ptr<PermanentUserToolData>& out, std::string* why);
     static bool decode(std::string_view text, List<BoxData>& out, std::string* why);
     static bool decode(std::string_view text, List<BoxItemAbst>& out, std::string* why);

@@ -1,0 +1,67 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/AnimalData.hpp"
+#include "core/BasketData.hpp"
+#include "core/BoxData.hpp"
+#include "core/BoxItemAbst.hpp"
+#include "core/BuildingData.hpp"
+#include "core/ManagerBase.hpp"
+#include "core/MapData.hpp"
+#include "core/PermanentUserAnimalData.hpp"
+#include "core/PermanentUserConfigData.hpp"
+#include "core/PermanentUserToolData.hpp"
+#include "core/PlayerAnimalData.hpp"
+#include "core/PlayerData.hpp"
+#include "core/PlayerMissionData.hpp"
+#include "core/UserOptionData.hpp"
+
+namespace Tumblepaw {
+
+// Owns the record set for the life of the scene and keeps it in the preference store.
+class DatabaseManager : public ManagerBase<DatabaseManager> {
+public:
+    // Every key is the prefix followed by a suffix that starts with an underscore.
+    static constexpr const char* KEY_PREFIX = "TEST_";
+    static constexpr const char* PLAYER_DATA = "_PlayerData";
+    static constexpr const char* MAP_DATA = "_MapData";
+    static constexpr const char* BOX_DATA = "_BoxData";
+    static constexpr const char* BOX_ITEM_DATA = "_BoxItemData";
+    static constexpr const char* PLAYER_ANIMAL_DATA = "_PlayerAnimalData";
+    static constexpr const char* USER_OPTION_DATA = "_UserOptionData";
+    static constexpr const char* USER_ANIMAL_DATA = "_UserAnimalData";
+    static constexpr const char* USER_CONFIG_DATA = "_UserConfigData";
+    static constexpr const char* USER_TOOL_DATA = "_UserToolData";
+    // The full store key of a suffix above ("TEST__PlayerData").
+    static std::string key(const char* suffix) { return std::string(KEY_PREFIX) + suffix; }
+
+    std::shared_ptr<PlayerData> playerData;
+    std::shared_ptr<MapData> mapData;
+    std::vector<std::shared_ptr<BoxData>> boxDataList;
+    std::vector<std::shared_ptr<BoxItemAbst>> boxItemDataList;
+    std::vector<std::shared_ptr<PlayerAnimalData>> playerAnimalDataList;
+    // Memory only: never saved.
+    std::vector<std::shared_ptr<PlayerMissionData>> playerMissionDataList;
+    std::shared_ptr<UserOptionData> userOptionData;
+    std::vector<std::shared_ptr<PermanentUserAnimalData>> userAnimalDataList;
+    std::shared_ptr<PermanentUserConfigData> userConfigData;
+    std::shared_ptr<PermanentUserToolData> userToolData;
+
+    // Reads the nine keys: a missing or undecodable single record comes back null, a list empty.
+    void load();
+    // Writes the nine keys; the store commits them together at the end of the frame. Does
+    // nothing after reset() until the next load(), so the deleted run can't be written back.
+    void save();
+    // Deletes the keys of the current run; the permanent records stay.
+    void reset();
+
+    // True between reset() and the next load().
+    bool savingSuspended() const { return savingSuspended_; }
+
+private:
+    bool savingSuspended_ = false;
+};
+
+}  // namespace Tumblepaw

@@ -1,0 +1,28 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace Tumblepaw {
+
+class DatabaseManager;
+
+// The record set as JSON, for dumps and bug reports. One object with the record set's fields
+// (playerData, mapData, boxDataList, ...) under the records' own field names; enums by member
+// name; dates as {"ticks": N, "kind": "local" | "utc" | "unspecified"}; board items with a "kind"
+// of "AnimalData", "BasketData" or "BuildingData"; an absent record as null. Numbers that JSON
+// can't hold (NaN, infinities) are written as the strings "nan", "inf" and "-inf".
+class SaveJson {
+public:
+    // The live record set: all nine members.
+    static nlohmann::json dumpRecords(const DatabaseManager& db);
+    // The nine store keys, decoded. A key that is missing, or that can't be decoded (logged as a
+    // warning), has no member, so loading the dump back leaves it as it is.
+    static nlohmann::json dumpStore();
+    // Checks the whole document first: anything but that format fails with a message naming the
+    // bad member ("boxItemDataList[2].kind: ...") and writes nothing. Then stores every member
+    // given (a missing member leaves its key untouched) and flushes the store.
+    static bool loadStore(const nlohmann::json& doc, std::string* error);
+};
+
+}  // namespace Tumblepaw

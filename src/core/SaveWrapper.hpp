@@ -1,0 +1,77 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/RecordCodec.hpp"
+
+// Typed facade over the preference store. The single-value setters flush at once; the record
+// setters leave the commit to the end of the frame, as a save writes many keys together.
+class SaveWrapper {
+public:
+    static bool hasKey(const std::string& key);
+
+    static bool getBool(const std::string& key);
+    static int getInt(const std::string& key);
+    static float getFloat(const std::string& key);
+    static std::string getString(const std::string& key);
+    // Store `val` first when the key is missing, then read.
+    static bool getBool(const std::string& key, bool val);
+    static int getInt(const std::string& key, int val);
+    static float getFloat(const std::string& key, float val);
+    static std::string getString(const std::string& key, const std::string& val);
+
+    static void setDefaultBool(const std::string& key, bool val);
+    static void setDefaultInt(const std::string& key, int val);
+    static void setDefaultFloat(const std::string& key, float val);
+    static void setDefaultString(const std::string& key, const std::string& val);
+
+    static void setBool(const std::string& key, bool flag);
+    static void setInt(const std::string& key, int value);
+    static void setFloat(const std::string& key, float value);
+    static void setString(const std::string& key, const std::string& value);
+    static void incrementInt(const std::string& key);
+    static void decrementInt(const std::string& key);
+    static void attachInt(const std::string& key, int value);
+    static void attachFloat(const std::string& key, float value);
+
+    static void deleteKey(const std::string& key);
+
+    // The record under `key`; null when the key is missing. A value that can't be decoded is
+    // logged once as a warning naming the key and treated as missing.
+    template <class T>
+    static std::shared_ptr<T> getData(const std::string& key) {
+        std::shared_ptr<T> out;
+        readRecord(key, [&](const std::string& text, std::string* why) {
+            return Tumblepaw::RecordCodec::decode(text, out, why);
+        });
+        return out;
+    }
+    template <class T>
+    static void setData(const std::string& key, const std::shared_ptr<T>& data) {
+        writeRecord(key, Tumblepaw::RecordCodec::encode(data));
+    }
+    // The list under `key`; a new empty list when the key is missing or can't be decoded.
+    template <class T>
+    static std::vector<std::shared_ptr<T>> getList(const std::string& key) {
+        std::vector<std::shared_ptr<T>> out;
+        readRecord(key, [&](const std::string& text, std::string* why) {
+            return Tumblepaw::RecordCodec::decode(text, out, why);
+        });
+        return out;
+    }
+    template <class T>
+    static void setList(const std::string& key, const std::vector<std::shared_ptr<T>>& list) {
+        writeRecord(key, Tumblepaw::RecordCodec::encode(list));
+    }
+
+private:
+    template <class Decode>
+    static void readRecord(const std::string& key, Decode decode) {
+        if (!hasKey(key)) return;
+        std::string why;
+        if (!decode(getString(key), &why)) warnUndecodable(key, why);
+    }
+    static void warnUndecodable(const std::string& key, const std::string& why);
+    static void writeRecord(const std::string& key, std::string text);
+};

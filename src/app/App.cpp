@@ -11,7 +11,9 @@
 #include "app/ScriptRunner.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
+#include "core/SaveJson.hpp"
 #include "platform/store/DataDir.hpp"
+#include "platform/store/PreferenceStore.hpp"
 
 namespace app {
 
@@ -83,6 +85,36 @@ int runHeadless(const Cli& cli, engine::EngineOptions options) {
     return 0;
 }
 
+// `save dump` prints the stored records as JSON; `save load FILE` checks a dump and writes it.
+int runSave(const std::string& dataDir, bool dump, const std::string& file) {
+    engine::PreferenceStore& store = engine::PreferenceStore::instance();
+    if (!store.open(dataDir)) {
+        std::cerr << "snoutville: can't open the saved game in " << dataDir << "\n";
+        return 1;
+    }
+    if (dump) {
+        std::cout << Tumblepaw::SaveJson::dumpStore().dump(2) << "\n";
+        store.close();
+        return 0;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::cerr << "snoutville: can't read " << file << "\n";
+        return 2;
+    }
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    std::string err;
+    if (doc.is_discarded()) {
+        err = "not JSON";
+    } else if (Tumblepaw::SaveJson::loadStore(doc, &err)) {
+        store.close();
+        return 0;
+    }
+    std::cerr << "snoutville: " << file << ": " << err << " (nothing was written)\n";
+    store.close();
+    return 2;
+}
+
 }  // namespace
 
 int runMain(int argc, char** argv) {
@@ -102,6 +134,16 @@ int runMain(int argc, char** argv) {
     cmd.add_option("--script", cli.script, "Headless: a script of commands to play");
     cmd.add_option("--screenshot", cli.screenshot, "Headless: write a PNG of the last frame");
     cmd.add_option("--scene", cli.scene, "Scene layout to start")->capture_default_str();
+    CLI::App* save = cmd.add_subcommand("save", "Read or write the saved game as JSON");
+    save->require_subcommand(1);
+    CLI::App* saveDump = save->add_subcommand("dump", "Print the saved records as JSON");
+    std::string loadFile;
+    CLI::App* saveLoad = save->add_subcommand("load", "Write the records of a JSON dump into the saved game");
+    saveLoad->add_option("FILE", loadFile, "A dump, as `save dump` prints it")->required();
+    cmd.fallthrough();
+    save->fallthrough();
+    saveDump->fallthrough();
+    saveLoad->fallthrough();
     try {
         cmd.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -124,7 +166,8 @@ int runMain(int argc, char** argv) {
         // The game still runs in memory; the store keeps retrying in case the folder appears.
         std::cerr << "snoutville: " << dirError << " — playing without saving for now\n";
     options.dataDir = dataDir.string();
-    engine::log::init(options.dataDir, cli.headless);
+    engine::log::init(options.dataDir, cli.headless || save->parsed());
+    if (save->parsed()) return runSave(options.dataDir, saveDump->parsed(), loadFile);
 
     if (cli.headless) return runHeadless(cli, std::move(options));
     engine::Engine engine(std::move(options));

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <fstream>
 
+#include "core/DatabaseManager.hpp"
+#include "core/SaveJson.hpp"
 #include "platform/engine/TreeDump.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/Keyboard.hpp"
@@ -146,8 +148,12 @@ bool ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
                 if (!engine::Keyboard::injectKey(c.text)) return fail(c, "unknown key " + c.text);
                 engine_.frame(dt_);
                 break;
-            case Kind::Dump:
-                return fail(c, "dump needs the game's record set, which this scene does not have");
+            case Kind::Dump: {
+                auto* db = Tumblepaw::DatabaseManager::i();
+                if (!db) return fail(c, "dump needs the game's record set, which this scene does not have");
+                if (!writeJson(c.text, Tumblepaw::SaveJson::dumpRecords(*db).dump(2), c)) return false;
+                break;
+            }
         }
     }
     return true;

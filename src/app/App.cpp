@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
 #include "core/SaveJson.hpp"
+#include "platform/sdk/LocalNotifications.hpp"
 #include "platform/store/DataDir.hpp"
 #include "platform/store/PreferenceStore.hpp"
 
@@ -140,6 +141,8 @@ int runMain(int argc, char** argv) {
     std::string loadFile;
     CLI::App* saveLoad = save->add_subcommand("load", "Write the records of a JSON dump into the saved game");
     saveLoad->add_option("FILE", loadFile, "A dump, as `save dump` prints it")->required();
+    CLI::App* notifications = cmd.add_subcommand("notifications", "List the scheduled reminders");
+    notifications->fallthrough();
     cmd.fallthrough();
     save->fallthrough();
     saveDump->fallthrough();
@@ -166,7 +169,11 @@ int runMain(int argc, char** argv) {
         // The game still runs in memory; the store keeps retrying in case the folder appears.
         std::cerr << "snoutville: " << dirError << " — playing without saving for now\n";
     options.dataDir = dataDir.string();
-    engine::log::init(options.dataDir, cli.headless || save->parsed());
+    engine::log::init(options.dataDir, cli.headless || save->parsed() || notifications->parsed());
+    if (notifications->parsed()) {
+        std::cout << engine::describeScheduledNotifications(options.dataDir);
+        return 0;
+    }
     if (save->parsed()) return runSave(options.dataDir, saveDump->parsed(), loadFile);
 
     if (cli.headless) return runHeadless(cli, std::move(options));

@@ -10,7 +10,9 @@
 #include "platform/ui/EventSystem.hpp"
 #include "platform/math/Random.hpp"
 #include "platform/scene/Scheduler.hpp"
+#include "platform/sdk/Analytics.hpp"
 #include "platform/sdk/Device.hpp"
+#include "platform/sdk/LocalNotifications.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/time/Time.hpp"
 #include "platform/tween/TweenManager.hpp"
@@ -43,6 +45,8 @@ Engine::~Engine() {
     TweenManager::instance().clear();
     Scheduler::instance().clear();
     PreferenceStore::instance().close();
+    Analytics::shutdown();
+    LocalNotifications::shutdown();
     if (Scene::current() == &scene_) Scene::setCurrent(nullptr);
     if (g_engine == this) g_engine = nullptr;
 }
@@ -51,6 +55,8 @@ Engine* Engine::current() { return g_engine; }
 
 bool Engine::start(std::string* error) {
     PreferenceStore::instance().open(options_.dataDir);
+    Analytics::init(options_.dataDir);
+    LocalNotifications::init(options_.dataDir);
     renderer_ = std::make_unique<Renderer>();
     RendererOptions ro;
     ro.title = options_.title;

@@ -1,0 +1,62 @@
+#include "services/PushManager.hpp"
+
+#include <algorithm>
+
+#include "core/DatabaseManager.hpp"
+#include "master/MasterManager.hpp"
+#include "master/StringMasterManager.hpp"
+#include "master/StringWrapper.hpp"
+#include "platform/layout/ComponentRegistry.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/sdk/LocalNotifications.hpp"
+#include "platform/time/Clock.hpp"
+#include "rules/GoldLogic.hpp"
+#include "rules/TutorialLogic.hpp"
+#include "services/LocalNotificationWrapper.hpp"
+
+namespace Tumblepaw {
+
+std::string PushManager::makeReminderBody() {
+    DatabaseManager* db = DatabaseManager::i();
+    // Without a player record there is nothing earned to speak of; level 0 reads as "keep going".
+    int level = db && db->playerData ? db->playerData->level : 0;
+    int topLevel = 0;
+    for (const auto& row : MasterManager::animalMasterList)
+        if (row) topLevel = std::max(topLevel, row->level);
+    if (level < topLevel) return StringMasterManager::get("PUSH_NEXT_LEVEL");
+    double earned = std::min(GoldLogic::getEarnGoldSeconds() * 3600, GoldLogic::makeTreasureBonus(level));
+    return StringWrapper::get("You earned ", "PUSH_MES_EARN") + GoldLogic::getGoldStr(earned);
+}
+
+void PushManager::setPushNotification() {
+    engine::LocalNotifications::Batch batch;
+    cancel();
+    engine::log::info("PUSH NOTIFICATION");
+    std::string body = makeReminderBody();
+    engine::DateTime now = engine::Clock::now();
+    if (TutorialLogic::isTutor()) {
+        LocalNotificationWrapper::Param p = LocalNotificationWrapper::createParam();
+        p.title = "Let's play!";
+        p.body = StringMasterManager::get("PUSH_TUTORIAL");
+        p.fireDate = now.addSeconds(TUTORIAL_DELAY_SECONDS);
+        LocalNotificationWrapper::setLocalNotification(p);
+    }
+    for (int days : REMINDER_DAYS) {
+        LocalNotificationWrapper::Param p = LocalNotificationWrapper::createParam();
+        p.title = "INFO";
+        p.body = body;
+        p.fireDate = LocalNotificationWrapper::toSafeDateTime(now.addSeconds(days * 86400.0));
+        LocalNotificationWrapper::setLocalNotification(p);
+    }
+}
+
+void PushManager::cancel() {
+    LocalNotificationWrapper::clearAllNotification();
+    engine::log::info("PUSH CANCEL");
+}
+
+namespace {
+const bool registered = engine::ComponentRegistry::instance().add<PushManager>("PushManager").done();
+}
+
+}  // namespace Tumblepaw

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "platform/scene/Component.hpp"
+
+namespace Tumblepaw {
+
+// Decides the reminders the game leaves behind when the player goes away: one after ten minutes
+// while the tutorial runs, then one each 1, 2, 7 and 30 days later at a friendly hour.
+class PushManager : public engine::Component {
+public:
+    static constexpr double TUTORIAL_DELAY_SECONDS = 600;
+    static constexpr int REMINDER_DAYS[] = {1, 2, 7, 30};
+
+    // Replaces the scheduled reminders with a fresh set; the app calls it after saving on pause.
+    void setPushNotification();
+    // Clears every reminder; the app calls it when it comes back to the foreground.
+    void cancel();
+
+    // The reminder text: what an hour away would earn for a player at the top level, else the
+    // promise of a new dog.
+    static std::string makeReminderBody();
+};
+
+}  // namespace Tumblepaw

@@ -25,7 +25,7 @@ struct Touch {
 // and everything after it, is held back to the next beginFrame), so no press goes unseen.
 // The first finger also drives mouse button 0, as phones report it.
 class Input {
-  public:
+public:
     static void beginFrame();
     static void handleEvent(const SDL_Event& e);
     // Forgets every pointer, pending event and override.

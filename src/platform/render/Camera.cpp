@@ -58,6 +58,7 @@ const bool registered =
         .field("orthographicSize", &Camera::orthographicSize)
         .field("viewport", std::function<void(Camera&, const Json&, LoadContext&)>(parseViewport))
         .field("backgroundColor", &Camera::backgroundColor)
+        .field("clearColor", &Camera::backgroundColor)
         .field("clearFlags", std::function<void(Camera&, const Json&, LoadContext&)>(parseClear))
         .field("depth", &Camera::depth)
         .field("cullingLayers", std::function<void(Camera&, const Json&, LoadContext&)>(parseCulling))

@@ -15,7 +15,7 @@ enum class CameraClear { SolidColor, Nothing };
 // An orthographic camera looking along +z from its node's position. Screen points are window
 // pixels with the origin at the bottom-left; viewport points are 0..1 across the camera's rect.
 class Camera : public Component {
-  public:
+public:
     float orthographicSize = 5;  // half the visible height in world units
     Rect viewport{0, 0, 1, 1};   // normalised, origin bottom-left
     Color backgroundColor = Color::fromHex("#2F7FC1");
@@ -48,7 +48,7 @@ class Camera : public Component {
     void onDestroy() override;
     void inspect(nlohmann::json& out) const override;
 
-  private:
+private:
     float unitsPerPixel() const;
 };
 

@@ -52,7 +52,10 @@ void DrawContext::drawQuad(SDL_Texture* tex, const Affine2D& m, const Rect& box,
     bool fullSrc = srect.x == 0 && srect.y == 0 && srect.w == tw && srect.h == th;
     if (mirrored) flipX = !flipX;
     if (axisAligned && !flipX && !flipY) {
-        SDL_RenderCopyF(sdl_, tex, fullSrc ? nullptr : &srect, &dst);
+        // Whole-pixel edges, so pieces that share an edge (sliced panels) leave no seam.
+        float x0 = std::round(dst.x), y0 = std::round(dst.y);
+        SDL_FRect snapped{x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
+        SDL_RenderCopyF(sdl_, tex, fullSrc ? nullptr : &srect, &snapped);
         return;
     }
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);

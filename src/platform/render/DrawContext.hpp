@@ -22,7 +22,7 @@ struct TexVertex {
 // stack. All positions given here are in a local space that `m` maps to screen pixels
 // (origin bottom-left); the flip to SDL's top-left pixels happens here and nowhere else.
 class DrawContext {
-  public:
+public:
     DrawContext(SDL_Renderer* r, TextureCache* textures, int screenHeight, uint64_t generation)
         : sdl_(r), textures_(textures), screenH_(screenHeight), generation_(generation) {}
 
@@ -46,7 +46,7 @@ class DrawContext {
 
     int drawCalls() const { return drawCalls_; }
 
-  private:
+private:
     void applyClip();
     SDL_Renderer* sdl_;
     TextureCache* textures_;

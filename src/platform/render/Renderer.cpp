@@ -156,6 +156,11 @@ void Renderer::pollEvents(const std::function<void(const SDL_Event&)>& handler) 
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
             updateOutputSize();
+        if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) {
+            // The GPU dropped our textures: reload sprites, and let texts rebuild theirs.
+            if (textures_) textures_->clear();
+            generation_ = ++g_generation;
+        }
         Input::handleEvent(e);
         if (handler) handler(e);
     }

@@ -27,7 +27,7 @@ struct RendererOptions {
 // order, each drawing the world's sprites and world-space canvases sorted by layer, order and
 // hierarchy, then the screen-space canvases in canvas order. One renderer is current at a time.
 class Renderer {
-  public:
+public:
     Renderer() = default;
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -62,7 +62,7 @@ class Renderer {
     uint64_t generation() const { return generation_; }
     int lastDrawCalls() const { return lastDrawCalls_; }
 
-  private:
+private:
     bool createHeadless(int w, int h, std::string* error);
     void destroyRenderer();
     void updateOutputSize();

@@ -9,7 +9,7 @@ namespace engine {
 // The output surface in pixels. Screen space has its origin at the bottom-left corner with y
 // up; screenshots and scripts use top-left pixels, so helpers convert between the two.
 class Screen {
-  public:
+public:
     static int width() { return width_; }
     static int height() { return height_; }
     // Pixels per window point (above 1 on high-DPI displays); mouse events arrive in points.
@@ -24,7 +24,7 @@ class Screen {
     static Vec2 fromTopLeft(Vec2 topLeftPixel) { return {topLeftPixel.x, height_ - topLeftPixel.y}; }
     static Vec2 toTopLeft(Vec2 screen) { return {screen.x, height_ - screen.y}; }
 
-  private:
+private:
     static inline int width_ = 540;
     static inline int height_ = 960;
     static inline float pointScale_ = 1.0f;

@@ -6,7 +6,7 @@ namespace engine {
 
 // Sorting layers of the world, back to front.
 class SortingLayer {
-  public:
+public:
     static constexpr const char* kNames[] = {"UnderSea", "Default", "BoxObject", "UnitObject"};
     static constexpr int kCount = 4;
     static constexpr int kDefault = 1;

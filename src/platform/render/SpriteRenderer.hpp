@@ -14,7 +14,7 @@ class DrawContext;
 // Draws a sprite centred on its node, with the node's world rotation and scale. Its size comes
 // from the sprite's pixels at `pixelsPerUnit` unless the layout gives one.
 class SpriteRenderer : public Component, public Colored {
-  public:
+public:
     std::string sprite;  // resource path ("Sprites/Animals/animal_01"); empty draws nothing
     Color color = Color::white();
     bool flipX = false;

@@ -15,7 +15,7 @@ namespace engine {
 // at the size it is drawn, rounded up to a step so a zoom does not rasterise every frame.
 // A sprite that can't load is logged once and then reads as absent.
 class TextureCache {
-  public:
+public:
     explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
@@ -36,7 +36,7 @@ class TextureCache {
     size_t size() const { return textures_.size(); }
     uint64_t loads() const { return loads_; }
 
-  private:
+private:
     struct Source {
         bool ok = false;
         bool svg = false;

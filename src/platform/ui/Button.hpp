@@ -6,7 +6,7 @@ namespace engine {
 
 // A click is a press and a release on the same button while it is interactable.
 class Button : public Selectable {
-  public:
+public:
     Event<> onClick;
 
     void pointerClick(const PointerEventData&) override;

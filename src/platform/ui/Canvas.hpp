@@ -24,7 +24,7 @@ enum class CanvasScaleMode {
 // a node in world units (its rect in canvas units, usually under a small node scale), drawn
 // among the sprites by its sorting layer and order.
 class Canvas : public Component {
-  public:
+public:
     CanvasRenderMode renderMode = CanvasRenderMode::Screen;
     int sortOrder = 0;
     Vec2 referenceResolution{640, 1136};

@@ -17,7 +17,7 @@ class Scene;
 // past `dragThreshold` goes to the first drag handler above the hit; when that is another node
 // (a scroll list under a button) the press is cancelled and no click follows.
 class EventSystem {
-  public:
+public:
     static void process(Scene& scene);
     static void reset();
 

@@ -10,7 +10,7 @@ namespace engine {
 // The two faces every text uses: a rounded Latin face and a CJK face that also covers Hangul,
 // which takes every character the Latin face lacks. Opened per pixel size and outline width.
 class FontLibrary {
-  public:
+public:
     enum Face { Latin = 0, Cjk = 1 };
     static FontLibrary& instance();
     ~FontLibrary();
@@ -25,7 +25,7 @@ class FontLibrary {
     Face faceFor(char32_t cp, int pixelSize);
     void clear();
 
-  private:
+private:
     std::string paths_[2] = {kLatinPath, kCjkPath};
     bool failed_[2] = {false, false};
     std::map<std::tuple<int, int, int>, TTF_Font*> fonts_;

@@ -10,7 +10,7 @@ struct UiFrame;
 
 // A UI element that draws into its node's rect and can be hit by the pointer.
 class Graphic : public Component, public Colored {
-  public:
+public:
     Color color = Color::white();
     bool raycastTarget = true;
 
@@ -28,7 +28,7 @@ class Graphic : public Component, public Colored {
 
     virtual void draw(DrawContext& ctx, const UiFrame& frame) = 0;
 
-  private:
+private:
     Color stateTint_ = Color::white();
 };
 

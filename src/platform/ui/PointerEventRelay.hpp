@@ -8,7 +8,7 @@ namespace engine {
 // Passes the pointer's enter, exit, down, up and click on its node to layout bindings and
 // listeners (a hold-to-repeat button binds down and up).
 class PointerEventRelay : public Component, public PointerHandler {
-  public:
+public:
     Event<> onPointerEnter;
     Event<> onPointerExit;
     Event<> onPointerDown;

@@ -18,7 +18,7 @@ struct PointerEventData {
 // handler on the first node, walking up from the hit graphic, that takes presses; drags to the
 // first that takes drags; enter and exit to every node the pointer enters or leaves.
 class PointerHandler {
-  public:
+public:
     virtual ~PointerHandler() = default;
     virtual bool takesPress() const { return false; }
     virtual bool takesDrag() const { return false; }

@@ -11,7 +11,7 @@ namespace engine {
 // wheel. The viewport (its own node unless set) clips what lies below it. Movement is clamped:
 // the content never leaves a gap at the top or the bottom.
 class ScrollRect : public Component, public PointerHandler {
-  public:
+public:
     Ref<SceneNode> content;
     Ref<SceneNode> viewport;
     bool horizontal = false;
@@ -34,7 +34,7 @@ class ScrollRect : public Component, public PointerHandler {
     void scroll(Vec2 wheel) override;
     void lateUpdate() override;
 
-  private:
+private:
     // Moves the content by a screen-pixel offset, clamped; returns the part that was applied.
     Vec2 moveBy(Vec2 screenDelta);
     bool dragging_ = false;

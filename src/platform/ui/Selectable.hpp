@@ -10,7 +10,7 @@ namespace engine {
 // Base of the pressable widgets: the interactable flag and the tint of the target graphic for
 // the normal, highlighted, pressed and disabled looks.
 class Selectable : public Component, public PointerHandler {
-  public:
+public:
     bool interactable = true;
     Ref<Graphic> targetGraphic;  // default: the graphic on the same node
     Color normalColor = Color::white();
@@ -33,10 +33,10 @@ class Selectable : public Component, public PointerHandler {
     void update() override { applyLook(); }
     void inspect(nlohmann::json& out) const override;
 
-  protected:
+protected:
     void applyLook();
 
-  private:
+private:
     bool pressed_ = false;
     bool hovered_ = false;
 };

@@ -10,7 +10,7 @@ enum class SliderDirection { LeftToRight, BottomToTop };
 // A value between minValue and maxValue, shown by a fill child that grows from the start and a
 // handle child at the value; pressing or dragging on it sets the value under the pointer.
 class Slider : public Selectable {
-  public:
+public:
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
@@ -30,7 +30,7 @@ class Slider : public Selectable {
     void awake() override { setValue(value_, false); }
     void inspect(nlohmann::json& out) const override;
 
-  private:
+private:
     void setFromPointer(Vec2 screen);
     void updateVisuals();
     float value_ = 0;

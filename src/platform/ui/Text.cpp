@@ -86,16 +86,23 @@ void Text::draw(DrawContext& ctx, const UiFrame& f) {
     }
     if (style.pixelSize < 1) return;
 
+    // Everything that changes the pixels of the raster; alpha and a plain colour do not.
     std::string key = text;
-    key += '\x1f';
-    key += std::to_string(style.pixelSize) + "|" + std::to_string(style.wrapWidth) + "|" +
-           std::to_string(static_cast<int>(style.align)) + "|" + std::to_string(lineSpacing) + "|" +
-           std::to_string(bestFit ? minSize : -1) + "|" + std::to_string(static_cast<int>(f.box.h * scale));
+    auto add = [&key](long v) {
+        key += '|';
+        key += std::to_string(v);
+    };
+    add(style.pixelSize);
+    add(style.wrapWidth);
+    add(static_cast<long>(style.align));
+    add(std::lround(lineSpacing * 1000));
+    add(bestFit ? minSize : -1);
+    add(bestFit ? static_cast<long>(f.box.h * scale) : 0);
     if (outline) {
-        key += "|o" + std::to_string(style.outline);
+        add(style.outline);
         for (float v :
              {style.fill.r, style.fill.g, style.fill.b, outlineColor.r, outlineColor.g, outlineColor.b})
-            key += "," + std::to_string(std::lround(v * 255));
+            add(std::lround(v * 255));
     }
     if (key != key_) {
         if (bestFit) {

@@ -24,7 +24,7 @@ enum class TextAnchor {
 // shows changes (string, pixel size, wrap width, alignment, outline, or the colour of an
 // outlined text); alpha and the colour of a plain text are applied when drawn.
 class Text : public Graphic {
-  public:
+public:
     std::string text;
     int fontSize = 28;  // reference units
     TextAnchor alignment = TextAnchor::MiddleCenter;
@@ -45,7 +45,7 @@ class Text : public Graphic {
     void draw(DrawContext& ctx, const UiFrame& frame) override;
     void inspect(nlohmann::json& out) const override;
 
-  private:
+private:
     void releaseTexture();
     std::string key_;
     SDL_Surface* surface_ = nullptr;

@@ -43,7 +43,7 @@ bool breaksAnywhere(char32_t c) {
 }
 
 class Layout {
-  public:
+public:
     explicit Layout(const TextStyle& s) : style_(s), lib_(FontLibrary::instance()) {
         TTF_Font* fonts[2] = {lib_.font(FontLibrary::Latin, s.pixelSize),
                               lib_.font(FontLibrary::Cjk, s.pixelSize)};
@@ -112,7 +112,7 @@ class Layout {
         return out;
     }
 
-  private:
+private:
     // Breaks one paragraph [a, b) into lines no wider than the wrap width.
     void wrap(const std::u32string& cps, size_t a, size_t b, std::vector<Line>& out) {
         if (style_.wrapWidth < 0) {

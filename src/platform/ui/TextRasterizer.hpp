@@ -26,7 +26,7 @@ struct TextStyle {
 // Lays UTF-8 text out in lines (breaking at spaces, and between CJK characters, which have
 // none) and draws it with the Latin face, falling back per character to the CJK face.
 class TextRasterizer {
-  public:
+public:
     // The size the text takes, in pixels.
     static Vec2 measure(std::string_view text, const TextStyle& style);
     // A new ARGB surface (caller frees); null for empty text or when no font opens.
@@ -35,7 +35,7 @@ class TextRasterizer {
 
     static std::u32string decode(std::string_view utf8);
 
-  private:
+private:
     static inline uint64_t count_ = 0;
 };
 

@@ -6,7 +6,7 @@ namespace engine {
 
 // An on/off switch: a click flips it; the checkmark graphic shows only while it is on.
 class Toggle : public Selectable {
-  public:
+public:
     bool isOn = true;
     Ref<Graphic> graphic;  // the checkmark
     Event<bool> onValueChanged;
@@ -17,7 +17,7 @@ class Toggle : public Selectable {
     void update() override;
     void inspect(nlohmann::json& out) const override;
 
-  private:
+private:
     void showCheck();
 };
 

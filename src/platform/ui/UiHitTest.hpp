@@ -9,7 +9,7 @@ namespace engine {
 // The UI hit test on the current scene: every graphic with raycastTarget under a screen point
 // (pixels, origin bottom-left), top-most first.
 class UiHitTest {
-  public:
+public:
     static std::vector<UiHit> raycastAll(Vec2 screenPoint);
 };
 

@@ -23,7 +23,7 @@ class SceneNode;
 // a fit manager) moved localPosition since the last resolve, that wins and the anchored position
 // follows; otherwise the rect wins and localPosition is rewritten.
 class UiLayout {
-  public:
+public:
     // The outermost enabled canvas above the node (or on it); null for a node outside any canvas.
     static const Canvas* canvasOf(const SceneNode& node);
     // The node resolved for this frame; world canvases through `camera` (null: the main camera).

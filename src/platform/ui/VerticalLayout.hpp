@@ -6,7 +6,7 @@ namespace engine {
 // Stacks the active children of its node from the top, in child order. Applied while rects
 // resolve, so a list is laid out in the frame its children change.
 class VerticalLayout : public Component {
-  public:
+public:
     struct Padding {
         float left = 0, right = 0, top = 0, bottom = 0;
     };

@@ -1,0 +1,90 @@
+#include "rules/ToolLogic.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/DatabaseManager.hpp"
+#include "core/DateUtil.hpp"
+
+namespace Tumblepaw {
+
+namespace {
+
+UserOptionData* options() {
+    DatabaseManager* db = DatabaseManager::i();
+    return db ? db->userOptionData.get() : nullptr;
+}
+
+const PermanentUserToolData* permanent() {
+    DatabaseManager* db = DatabaseManager::i();
+    return db ? db->userToolData.get() : nullptr;
+}
+
+bool running(engine::DateTime start) {
+    // A start in the future (the clock was set back) counts as running.
+    return Quillon::DateUtil::getPassedTime(start) < ToolLogic::BASE_TIME;
+}
+
+// base + the window's counter while it runs; an expired counter is cleared on the way. Sums in
+// 64 bits so damaged counters can't overflow.
+int64_t counted(int64_t base, int32_t UserOptionData::*counter, engine::DateTime UserOptionData::*start) {
+    UserOptionData* o = options();
+    if (!o) return base;
+    if (running(o->*start)) return base + (o->*counter);
+    o->*counter = 0;
+    return base;
+}
+
+}  // namespace
+
+bool ToolLogic::canHoldButton() {
+    const UserOptionData* o = options();
+    return o && running(o->holdButtonFreeDate);
+}
+
+bool ToolLogic::canQuickMerge() {
+    const UserOptionData* o = options();
+    return o && running(o->quickMergeFreeDate);
+}
+
+bool ToolLogic::canNoAds() {
+    const UserOptionData* o = options();
+    return o && running(o->noAdsFreeDate);
+}
+
+bool ToolLogic::isDoubleMode() {
+    const UserOptionData* o = options();
+    return o && running(o->lastDoubleDate);
+}
+
+float ToolLogic::getDoubleModeRest() {
+    const UserOptionData* o = options();
+    if (!o) return 0.0f;
+    double rest = (BASE_TIME - Quillon::DateUtil::getPassedTime(o->lastDoubleDate)) / BASE_TIME;
+    return static_cast<float>(std::clamp(rest, 0.0, 1.0));
+}
+
+int ToolLogic::getSpawnLevel() {
+    const PermanentUserToolData* p = permanent();
+    int64_t s =
+        counted(p ? p->spawnLevel : 0, &UserOptionData::spawnLevelFree, &UserOptionData::spawnLevelFreeDate);
+    DatabaseManager* db = DatabaseManager::i();
+    int64_t top = db && db->playerData ? std::max(db->playerData->level, 0) : 0;
+    return static_cast<int>(std::clamp<int64_t>(s, 0, top));
+}
+
+int ToolLogic::getSpawnSpeed() {
+    const PermanentUserToolData* p = permanent();
+    int64_t s = counted(int64_t{p ? p->spawnSpeed : 0} + 1, &UserOptionData::spawnSpeedFree,
+                        &UserOptionData::spawnSpeedFreeDate);
+    return static_cast<int>(std::clamp<int64_t>(s, 1, 10));
+}
+
+int ToolLogic::getGiftRate() {
+    const PermanentUserToolData* p = permanent();
+    int64_t s = counted(int64_t{p ? p->gitfRate : 0} + 1, &UserOptionData::giftRateFree,
+                        &UserOptionData::giftRateFreeDate);
+    return static_cast<int>(std::clamp<int64_t>(s, 1, 10));
+}
+
+}  // namespace Tumblepaw

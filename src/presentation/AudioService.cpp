@@ -242,6 +242,21 @@ void AudioService::update() {
     }
 }
 
+void AudioService::lateUpdate() {
+    auto overlay = debugOverlay();
+    if (!overlay) {
+        if (auto* panel = debugPanel_.get()) panel->hide();
+        return;
+    }
+    auto rect = [](const OverlayRect& r) { return engine::Rect{r.x, r.y, r.w, r.h}; };
+    engine::DebugPanelContent content;
+    content.box = rect(overlay->box);
+    for (auto& l : overlay->labels) content.labels.push_back({rect(l.rect), l.text});
+    for (auto& b : overlay->buttons) content.buttons.push_back({rect(b.rect), b.text, b.onClick});
+    if (!debugPanel_) debugPanel_ = node()->addComponent<engine::DebugPanel>();
+    debugPanel_->show(content);
+}
+
 std::optional<AudioService::DebugOverlay> AudioService::debugOverlay() {
     if (!DebugMode) return std::nullopt;
     DebugOverlay o;

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+
+#include "platform/ui/DebugPanel.hpp"
 #include <map>
 #include <memory>
 #include <optional>
@@ -72,8 +74,11 @@ public:
 
     void awake() override;
     void update() override;
+    // Draws the debug overlay while DebugMode is set.
+    void lateUpdate() override;
 
 private:
+    engine::Ref<engine::DebugPanel> debugPanel_;
     struct Fade {
         unsigned id;
         engine::Ref<engine::AudioSource> source;

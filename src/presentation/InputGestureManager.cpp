@@ -120,6 +120,19 @@ void InputGestureManager::update() {
     if (gestureInfo.IsUp) doUp();
 }
 
+void InputGestureManager::lateUpdate() {
+    if (!showDebug) {
+        if (auto* panel = debugPanel_.get()) panel->hide();
+        return;
+    }
+    engine::DebugPanelContent content;
+    std::vector<std::string> lines = debugLines();
+    for (size_t i = 0; i < lines.size(); ++i)
+        content.labels.push_back({{0, 20.0f * static_cast<float>(i), 300, 20}, lines[i]});
+    if (!debugPanel_) debugPanel_ = node()->addComponent<engine::DebugPanel>();
+    debugPanel_->show(content);
+}
+
 void InputGestureManager::doDown() {
     processingGesture = nullptr;
     for (InputGesture* g : gestures)

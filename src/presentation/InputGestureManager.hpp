@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/SingletonService.hpp"
+#include "platform/ui/DebugPanel.hpp"
 #include "presentation/InputGesture.hpp"
 
 // A small drag-and-flick dispatcher: tracks one pointer, keeps a short trace of its positions
@@ -28,6 +29,8 @@ public:
     void awake() override;
     void onEnable() override;
     void update() override;
+    // Draws the debug overlay while showDebug is set.
+    void lateUpdate() override;
 
     // position[end] - position[start] over the queued trace; zero for an empty trace.
     engine::Vec3 traceVector(int startOffset, int endOffset) const;
@@ -37,6 +40,7 @@ public:
 private:
     // Gestures that are components leave with them: their entries are dropped once destroyed.
     void pruneDestroyed();
+    engine::Ref<engine::DebugPanel> debugPanel_;
     struct Owner {
         bool isComponent;
         engine::Ref<engine::Component> ref;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "board/MapLogic.hpp"
 #include "core/DatabaseManager.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
@@ -37,11 +38,6 @@ std::optional<GridBounds> openBounds() {
     return b;
 }
 
-// The board's grid-to-scene mapping: no shear, no row offset.
-engine::Vec3 toWorldPosition(int x, int y) {
-    return {static_cast<float>(x) * 0.82f, static_cast<float>(y) * 0.65f, 0};
-}
-
 // The main camera; during scene start it may not be enabled yet, so the scene is searched too.
 engine::Camera* findMainCamera(engine::Scene* scene) {
     if (engine::Camera* c = engine::Camera::main()) return c;
@@ -74,8 +70,8 @@ void CameraManager::adjustCenter() {
         engine::log::warning("CameraManager: no main camera to frame the board");
         return;
     }
-    engine::Vec3 lo = toWorldPosition(b->minX, b->minY);
-    engine::Vec3 hi = toWorldPosition(b->maxX, b->maxY);
+    engine::Vec3 lo = MapLogic::toWorldPosition(b->minX, b->minY);
+    engine::Vec3 hi = MapLogic::toWorldPosition(b->maxX, b->maxY);
     camera->node()->setPosition({(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, -10});
 }
 

@@ -20,13 +20,19 @@ void CameraMoveInputGesture::onDisable() {
     if (InputGestureManager::hasInstance()) InputGestureManager::Instance()->UnregisterGesture(this);
 }
 
-void CameraMoveInputGesture::update() { AutoScroll(engine::Time::deltaTime()); }
+void CameraMoveInputGesture::update() {
+    AutoScroll(engine::Time::deltaTime());
+}
 
-void CameraMoveInputGesture::OnGestureDown(const GestureInfo&) { AutoScrollDirection = Vec3::zero(); }
+void CameraMoveInputGesture::OnGestureDown(const GestureInfo&) {
+    AutoScrollDirection = Vec3::zero();
+}
 
 void CameraMoveInputGesture::OnGestureUp(const GestureInfo&) {}
 
-void CameraMoveInputGesture::OnGestureDrag(const GestureInfo& info) { DoMove(ScreenToWorld(info.DeltaPosition)); }
+void CameraMoveInputGesture::OnGestureDrag(const GestureInfo& info) {
+    DoMove(ScreenToWorld(info.DeltaPosition));
+}
 
 void CameraMoveInputGesture::OnGestureFlick(const GestureInfo& info) {
     FlickDeltaTime = static_cast<float>(info.DeltaTime);

@@ -12,8 +12,8 @@ namespace Tumblepaw {
 // flick, losing a little speed each frame.
 class CameraMoveInputGesture : public engine::Component, public InputGesture {
 public:
-    static constexpr float GLIDE_DECAY = 0.99f;     // per frame
-    static constexpr float GLIDE_STOP = 0.001f;     // pixels per flick duration
+    static constexpr float GLIDE_DECAY = 0.99f;  // per frame
+    static constexpr float GLIDE_STOP = 0.001f;  // pixels per flick duration
 
     engine::Ref<engine::Camera> _camera;
     float _focus_distance = 10;

@@ -79,7 +79,8 @@ void PinchCamera::pinch() {
     if (!cam) return;
     engine::Touch a = Input::getTouch(0), b = Input::getTouch(1);
     auto viewport = [cam](engine::Vec2 screen) { return cam->screenToViewportPoint(Vec3(screen)); };
-    float dPrev = Vec3::distance(viewport(a.position - a.deltaPosition), viewport(b.position - b.deltaPosition));
+    float dPrev =
+        Vec3::distance(viewport(a.position - a.deltaPosition), viewport(b.position - b.deltaPosition));
     float dNow = Vec3::distance(viewport(a.position), viewport(b.position));
     float s = orthoZoomSpeed;
     cam->orthographicSize =
@@ -91,7 +92,8 @@ void PinchCamera::wheel() {
     if (notches == 0) return;
     engine::Camera* cam = zoomCamera();
     if (!cam || overUi(Input::mousePosition())) return;
-    float target = std::clamp(cam->orthographicSize - notches * wheelZoomSpeed, MIN_ORTHO_SIZE, MAX_ORTHO_SIZE);
+    float target =
+        std::clamp(cam->orthographicSize - notches * wheelZoomSpeed, MIN_ORTHO_SIZE, MAX_ORTHO_SIZE);
     // The aspect fitter rewrites the orthographic size from its own size every frame, so a
     // lasting zoom goes through the fitter, scaled by its current screen ratio.
     auto* fit = cam->node()->getComponent<Quillon::AspectFitCamera>();

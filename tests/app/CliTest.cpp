@@ -74,3 +74,31 @@ TEST_F(CliTest, BadOptionsAreRefusedWithUsageErrors) {
     EXPECT_EQ(runGame("--no-such-flag").exitCode, 2);
     EXPECT_EQ(runGame("--headless --scene Scenes/Missing --data-dir " + dir.string()).exitCode, 1);
 }
+
+TEST_F(CliTest, ScriptsTapNodesAndWorldPointsAndTakeScreenshots) {
+    fs::path before = dir / "before.json", after = dir / "after.json", shot = dir / "shot.png";
+    GameRun r = runGame("--headless --scene Scenes/Gallery --data-dir " + dir.string() + " --script " +
+                        script("frames 2\n"
+                               "tree " + before.string() + "\n"
+                               "tap-node /GalleryCanvas/Controls/Toggle\n"
+                               "tap-world 0 0\n"
+                               "drag-world 0 0 1 0 0.2\n"
+                               "key Escape\n"
+                               "tree " + after.string() + "\n"
+                               "screenshot " + shot.string() + "\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto read = [](const fs::path& p) {
+        std::ifstream in(p);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    // The toggle was on and the tap on its node turned it off.
+    EXPECT_NE(read(before).find("\"isOn\": true"), std::string::npos);
+    EXPECT_NE(read(after).find("\"isOn\": false"), std::string::npos);
+    EXPECT_NE(read(before).find("\"screenRect\""), std::string::npos);
+    EXPECT_GT(fs::file_size(shot), 1000u);
+
+    GameRun missing = runGame("--headless --scene Scenes/Gallery --data-dir " + dir.string() + " --script " +
+                              script("frames 1\ntap-node **/NoSuchButton\n"));
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.output.find("line 2: no node **/NoSuchButton"), std::string::npos) << missing.output;
+}

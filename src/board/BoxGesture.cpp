@@ -1,0 +1,27 @@
+#include "board/BoxGesture.hpp"
+
+#include "board/Box.hpp"
+#include "platform/layout/ComponentRegistry.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/scene/SceneNode.hpp"
+
+namespace Tumblepaw::BoxModule {
+
+namespace {
+const bool registered = engine::ComponentRegistry::instance().add<BoxGesture>("BoxGesture").done();
+}
+
+void BoxGesture::awake() {
+    engine::NotificationCenter::instance().addObserver(
+        this, "onGesture", [this](const engine::Notification& n) { onGesture(n); });
+}
+
+void BoxGesture::onGesture(const engine::Notification& notification) {
+    if (notification.get<engine::Ref<engine::SceneNode>>("sceneNode").get() != node()) return;
+    auto* box = node()->getComponent<Box>();
+    if (!box || !box->boxData || box->boxData->boxType != BoxType::CLOSED) return;
+    // Opening a closed tile comes with the map's growth; until then the tap is only noted.
+    engine::log::info("closed tile tapped: {}", box->boxData->boxMasterId);
+}
+
+}  // namespace Tumblepaw::BoxModule

@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+
+#include "core/AnimalData.hpp"
+#include "core/BoxData.hpp"
+#include "items/BoxItemBase.hpp"
+
+namespace Tumblepaw::BoxItemModule {
+
+// An animal on the board: plays every few seconds for gold, moves, swaps and plays next to a
+// building.
+class Animal : public BoxItemBase {
+public:
+    std::shared_ptr<AnimalData> animalData;
+
+    // Stores the record and drops the animal onto its tile from a little above.
+    void init(std::shared_ptr<AnimalData> data);
+    std::shared_ptr<BoxItemAbst> getBoxItemData() override { return animalData; }
+    // Takes the scene object off the board and destroys it; the record stays.
+    void destroy() override;
+
+    // One play: pays the level's gold for a whole play cycle.
+    void attack();
+    // To a free tile.
+    void move(const std::shared_ptr<BoxData>& boxData);
+    // Back to its own tile.
+    void resetMove();
+    // Swaps with the item standing on another tile.
+    void changeMove(const std::shared_ptr<BoxData>& boxData);
+    // Plays next to the building on that tile, walking to a free neighbour of it when needed.
+    // False when the building has no free neighbour: the animal goes back and keeps its link.
+    bool setBuilding(const std::shared_ptr<BoxData>& boxData);
+    // Drops the building link once the building is no longer a neighbour.
+    void checkBuilding();
+
+    // The tile the animal stands on, or null.
+    std::shared_ptr<BoxData> getBoxData() const;
+
+private:
+    void resetTimer();
+    void render();
+    void linkAndPlay(const BoxData& building);
+};
+
+}  // namespace Tumblepaw::BoxItemModule

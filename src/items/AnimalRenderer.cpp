@@ -1,0 +1,91 @@
+#include "items/AnimalRenderer.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "board/MapLogic.hpp"
+#include "items/Animal.hpp"
+#include "master/MasterLogic.hpp"
+#include "platform/layout/ComponentRegistry.hpp"
+#include "platform/scene/SceneNode.hpp"
+#include "platform/tween/Sequence.hpp"
+#include "platform/tween/Tween.hpp"
+#include "presentation/SpriteFinder.hpp"
+
+namespace Tumblepaw::BoxItemModule {
+
+namespace {
+const bool registered = engine::ComponentRegistry::instance().add<AnimalRenderer>("AnimalRenderer").done();
+
+engine::SpriteRenderer* addPicture(engine::SceneNode* parent, const char* name) {
+    engine::SceneNode* child = parent->createChild(name);
+    child->localPosition = {0, 0.15f, 0};
+    child->localScale = {0.7f, 0.7f, 1};
+    return child->addComponent<engine::SpriteRenderer>();
+}
+
+// The sprite's resource path, or "" (draws nothing) when the picture is missing.
+std::string spritePath(const std::string& path) {
+    auto sprite = SpriteFinder::getSprite(path);
+    return sprite ? sprite->path : std::string();
+}
+}  // namespace
+
+void AnimalRenderer::init() {
+    renderer = addPicture(node(), "RENDER");
+    sweatRenderer = addPicture(node(), "SWEAT");
+    sweatRenderer->sortingLayerName = "UnitObject";
+    sweatRenderer->node()->setActive(false);
+}
+
+void AnimalRenderer::render() {
+    auto* animal = node()->getComponent<Animal>();
+    if (!renderer || !animal || !animal->animalData) return;
+    renderer->sortingLayerName = "BoxObject";
+    const AnimalData& data = *animal->animalData;
+    if (data.attackBoxMasterId > 0) {
+        auto own = animal->getBoxData();
+        auto building = MapLogic::getBoxData(data.attackBoxMasterId);
+        if (own && building)
+            renderer->flipX = MapLogic::getWorldPosition(*building).x >= MapLogic::getWorldPosition(*own).x;
+    }
+    // A level without a row keeps the picture it has.
+    if (auto master = MasterLogic::getAnimalMasterFromData(data))
+        renderer->sprite = spritePath(SPRITE_PATH + master->sprite_file_name);
+}
+
+void AnimalRenderer::attackEffect() {
+    auto* animal = node()->getComponent<Animal>();
+    auto tile = animal ? animal->getBoxData() : nullptr;
+    if (!tile) return;
+    engine::Vec3 p = MapLogic::getWorldPosition(*tile);
+    node()->setPosition({p.x, p.y, 0});
+    fxKill();
+    engine::Tween::moveTo(node(), {p.x, p.y + 0.1f, 0}, 0.3f).loops(2, engine::LoopType::Yoyo);
+}
+
+void AnimalRenderer::fxKill() {
+    engine::Tween::kill(node());
+    node()->localScale = engine::Vec3::one();
+}
+
+void AnimalRenderer::fxLevelup() {
+    engine::Tween::sequence(node())
+        .append(engine::Tween::scaleTo(node(), engine::Vec3(1.2f, 0.8f, 1), 0.1f))
+        .append(engine::Tween::scaleTo(node(), engine::Vec3(0.8f, 1.2f, 1), 0.1f))
+        .append(engine::Tween::scaleTo(node(), engine::Vec3(1, 1, 1), 0.1f));
+}
+
+void AnimalRenderer::fxSweat(float time) {
+    if (!sweatRenderer) return;
+    engine::SceneNode* sweat = sweatRenderer->node();
+    if (time < 0) {
+        sweat->setActive(false);
+        return;
+    }
+    sweat->setActive(true);
+    int picture = static_cast<int>(std::floor(time / 0.3f)) % 2 + 1;
+    sweatRenderer->sprite = spritePath("Sprites/ase_" + std::to_string(picture));
+}
+
+}  // namespace Tumblepaw::BoxItemModule

@@ -1,0 +1,56 @@
+#include "items/BuildingRenderer.hpp"
+
+#include "items/Building.hpp"
+#include "items/BuildingCanvasRenderer.hpp"
+#include "master/MasterLogic.hpp"
+#include "platform/layout/ComponentRegistry.hpp"
+#include "platform/layout/LayoutLoader.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/scene/SceneNode.hpp"
+#include "platform/tween/Tween.hpp"
+#include "presentation/SpriteFinder.hpp"
+#include "presentation/TemplateFinder.hpp"
+
+namespace Tumblepaw::BoxItemModule {
+
+namespace {
+const bool registered =
+    engine::ComponentRegistry::instance().add<BuildingRenderer>("BuildingRenderer").done();
+
+std::string spritePath(const std::string& path) {
+    auto sprite = SpriteFinder::getSprite(path);
+    return sprite ? sprite->path : std::string();
+}
+}  // namespace
+
+void BuildingRenderer::init() {
+    engine::SceneNode* child = node()->createChild("RENDER");
+    child->localPosition = {0, 0.2f, 0};
+    child->localScale = {0.7f, 0.7f, 1};
+    renderer = child->addComponent<engine::SpriteRenderer>();
+    renderer->sortingLayerName = "BoxObject";
+    renderer->sprite = spritePath(DEFAULT_SPRITE);
+
+    auto layout = TemplateFinder::getTemplate(CANVAS_TEMPLATE);
+    engine::SceneNode* gauge = layout ? engine::instantiate(*layout, node()) : nullptr;
+    canvasRenderer = gauge ? gauge->getComponentInChildren<BuildingCanvasRenderer>(true) : nullptr;
+    if (!canvasRenderer) engine::log::warning("building gauge missing: {}", CANVAS_TEMPLATE);
+    if (canvasRenderer) canvasRenderer->render();
+}
+
+void BuildingRenderer::render() {
+    auto* building = node()->getComponent<Building>();
+    if (!renderer || !building || !building->buildingData) return;
+    if (auto master = MasterLogic::getBuilidingMasterFromData(*building->buildingData))
+        renderer->sprite = spritePath(SPRITE_PATH + master->sprite_file_name);
+}
+
+void BuildingRenderer::fxLevelup() {
+    engine::SceneNode* n = node();
+    engine::Ref<engine::SceneNode> self(n);
+    engine::Tween::shakeScale(n, 0.3f, 1, 10, 90, true).onComplete([self] {
+        if (engine::SceneNode* s = self.get()) s->localScale = engine::Vec3::one();
+    });
+}
+
+}  // namespace Tumblepaw::BoxItemModule

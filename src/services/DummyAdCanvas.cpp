@@ -1,0 +1,80 @@
+#include "services/DummyAdCanvas.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/layout/ComponentRegistry.hpp"
+#include "platform/scene/SceneNode.hpp"
+#include "platform/time/Time.hpp"
+#include "platform/ui/Image.hpp"
+
+namespace QuillonAD {
+
+void DummyAdCanvas::show(const char* title, engine::Color panelColor, float seconds,
+                         std::function<void(bool)> cb) {
+    if (engine::Text* t = titleLabel.get()) t->text = title;
+    engine::SceneNode* panel = node()->child(0);
+    if (panel)
+        if (auto* image = panel->getComponent<engine::Image>()) image->color = panelColor;
+    if (engine::Button* b = button.get()) b->interactable = false;
+    timeMax = seconds;
+    time = 0;
+    isActive = true;
+    refreshCount();
+    if (panel) panel->setActive(true);
+    callback = std::move(cb);
+}
+
+void DummyAdCanvas::showVideo(std::function<void(bool)> cb) {
+    show("Reward Video", engine::Color::white(), 5, std::move(cb));
+}
+
+void DummyAdCanvas::showInterstitial() {
+    showInterstitial(nullptr);
+}
+
+void DummyAdCanvas::showInterstitial(std::function<void(bool)> onClosed) {
+    show("Interstitial", engine::Color{0, 1, 1, 1}, 3, std::move(onClosed));
+}
+
+void DummyAdCanvas::hide() {
+    if (engine::SceneNode* panel = node()->child(0)) panel->setActive(false);
+    isActive = false;
+    // Taken out first: the callback may show the next ad at once.
+    if (std::function<void(bool)> cb = std::move(callback)) {
+        callback = nullptr;
+        cb(true);
+    }
+}
+
+void DummyAdCanvas::refreshCount() {
+    engine::Text* label = countLabel.get();
+    if (!label) return;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02ld", std::lround(std::max(0.0f, timeMax - time)));
+    label->text = buf;
+}
+
+void DummyAdCanvas::update() {
+    if (!isActive) return;
+    time += engine::Time::deltaTime();
+    if (time > timeMax) {
+        time = timeMax;
+        if (engine::Button* b = button.get()) b->interactable = true;
+    }
+    refreshCount();
+}
+
+namespace {
+const bool registered = engine::ComponentRegistry::instance()
+                            .add<DummyAdCanvas>("DummyAdCanvas")
+                            .field("timeMax", &DummyAdCanvas::timeMax)
+                            .field("countLabel", &DummyAdCanvas::countLabel)
+                            .field("button", &DummyAdCanvas::button)
+                            .field("titleLabel", &DummyAdCanvas::titleLabel)
+                            .op("hide", &DummyAdCanvas::hide)
+                            .done();
+}
+
+}  // namespace QuillonAD

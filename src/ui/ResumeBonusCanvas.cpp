@@ -1,0 +1,49 @@
+#include "ui/ResumeBonusCanvas.hpp"
+
+#include "core/DatabaseManager.hpp"
+#include "core/GameDefine.hpp"
+#include "platform/layout/ComponentRegistry.hpp"
+#include "rules/GoldLogic.hpp"
+#include "services/ADService.hpp"
+#include "ui/DialogManager.hpp"
+
+namespace Tumblepaw::UIModule {
+
+void ResumeBonusCanvas::awake() { node()->setActive(false); }
+
+void ResumeBonusCanvas::show() {
+    node()->setActive(true);
+    if (auto* label = goldLabel.get()) label->text = GoldLogic::getGoldStr(earn);
+}
+
+void ResumeBonusCanvas::reward() {
+    const int m = GameDefine::TREASURE_MOVIE_REWARD_MAG;
+    engine::Ref<ResumeBonusCanvas> self(this);
+    QuillonAD::ADService::Instance()->showReward([self, m](QuillonAD::ADService::RewardRes res) {
+        ResumeBonusCanvas* canvas = self.get();
+        if (!canvas) return;
+        using Res = QuillonAD::ADService::RewardRes;
+        if (res == Res::OK) {
+            auto* db = DatabaseManager::i();
+            if (db && db->userConfigData) db->userConfigData->rewardCount += 1;
+            if (db && db->playerData) db->playerData->gold += canvas->earn * (m - 1);
+            canvas->hide();
+            if (auto* dialogs = DialogManager::i()) dialogs->showGoldAlert(canvas->earn * m);
+        } else if (res == Res::LOAD) {
+            DialogManager::showDialogRewardError();
+        }
+    });
+}
+
+void ResumeBonusCanvas::hide() { node()->setActive(false); }
+
+namespace {
+const bool registered = engine::ComponentRegistry::instance()
+                            .add<ResumeBonusCanvas>("ResumeBonusCanvas")
+                            .field("goldLabel", &ResumeBonusCanvas::goldLabel)
+                            .op("reward", &ResumeBonusCanvas::reward)
+                            .op("hide", &ResumeBonusCanvas::hide)
+                            .done();
+}
+
+}  // namespace Tumblepaw::UIModule

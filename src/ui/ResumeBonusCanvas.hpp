@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/scene/Component.hpp"
+#include "platform/scene/Object.hpp"
+#include "platform/ui/Text.hpp"
+
+namespace Tumblepaw::UIModule {
+
+// The bonus screen for offline earnings and treasure gold, with the offer to triple the amount
+// by watching a reward video. The amount has been credited before the screen opens.
+class ResumeBonusCanvas : public engine::Component {
+public:
+    engine::Ref<engine::Text> goldLabel;
+    double earn = 0;
+
+    void awake() override;
+    void init(double amount) { earn = amount; }
+    void show();
+    void reward();
+    void hide();
+};
+
+}  // namespace Tumblepaw::UIModule

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "board/BoardTestFixture.hpp"
+#include "items/Building.hpp"
+#include "items/BuildingCanvasRenderer.hpp"
+#include "items/BuildingRenderer.hpp"
+
+using namespace Tumblepaw;
+using Tumblepaw::BoxItemModule::Building;
+using Tumblepaw::BoxItemModule::BuildingRenderer;
+
+namespace {
+
+// Shipped building levels: 2 needs 5000, 3 needs 25000; attack of dog level 1 is 1, level 4 is 11.
+class BuildingTest : public BoardTestFixture {
+protected:
+    std::shared_ptr<BuildingData> data;
+    Building* building = nullptr;
+    BuildingRenderer* renderer = nullptr;
+
+    void SetUp() override {
+        BoardTestFixture::SetUp();
+        firstMapLevel();
+        data = buildingRecord(1);
+    }
+    void build() {
+        map->init();
+        h.step();
+        building = itemObject(data)->getComponent<Building>();
+        renderer = itemObject(data)->getComponent<BuildingRenderer>();
+    }
+    bool labelShown() const { return renderer->canvasRenderer->levelupLabel->node()->activeSelf(); }
+    float fill() const { return renderer->canvasRenderer->fill->fillAmount; }
+};
+
+TEST_F(BuildingTest, GainsFromLinkedAnimalsOnly) {
+    animalRecord(2, 1, 1);
+    animalRecord(3, 4, 1);
+    animalRecord(4, 4, 0);  // beside it, but not playing with it
+    build();
+    building->attack(100);
+    EXPECT_DOUBLE_EQ(data->exp, (1 + 11) * 100.0);
+    EXPECT_FALSE(data->canLevelup);
+}
+
+TEST_F(BuildingTest, NoLinkedAnimalsNoExperience) {
+    build();
+    building->attack(3600);
+    EXPECT_EQ(data->exp, 0);
+}
+
+TEST_F(BuildingTest, ExperienceStopsAtTheRequirementAndTheLabelFollowsAtTheNextRedraw) {
+    animalRecord(2, 4, 1);
+    build();
+    building->attack(3600);  // 39600 against 5000
+    EXPECT_EQ(data->exp, 5000);
+    EXPECT_TRUE(data->canLevelup);
+    EXPECT_FALSE(labelShown()) << "the gauge was drawn before the cap";
+    renderer->canvasRenderer->render();
+    EXPECT_TRUE(labelShown());
+    EXPECT_EQ(fill(), 1.0f);
+}
+
+TEST_F(BuildingTest, TapRaisesAReadyBuildingByOneLevel) {
+    build();
+    EXPECT_EQ(renderer->renderer->sprite, "Sprites/Food/building_01");
+    data->exp = 5000;
+    building->tap();
+    EXPECT_EQ(data->level, 1) << "enough experience, but not marked ready";
+
+    data->canLevelup = true;
+    tapOn(itemObject(data));
+    EXPECT_EQ(data->level, 2);
+    EXPECT_EQ(data->exp, 0);
+    EXPECT_FALSE(data->canLevelup);
+    EXPECT_EQ(renderer->renderer->sprite, "Sprites/Food/building_02");
+    EXPECT_EQ(fill(), 0.0f);
+    EXPECT_FALSE(labelShown());
+    h.advance(0.5);
+    EXPECT_EQ(itemObject(data)->localScale, engine::Vec3::one()) << "the shake ends at full size";
+
+    building->tap();
+    EXPECT_EQ(data->level, 2) << "not ready again";
+}
+
+TEST_F(BuildingTest, GaugeShowsProgressTowardTheNextLevel) {
+    data->exp = 1250;
+    build();
+    EXPECT_FLOAT_EQ(fill(), 0.25f);
+    EXPECT_FALSE(labelShown());
+}
+
+TEST_F(BuildingTest, TopLevelCollectsWithoutLimit) {
+    auto top = MasterManager::buildingMasterList.back()->level;
+    data->level = top;
+    animalRecord(2, 1, 1);
+    build();
+    building->attack(1e6);
+    building->attack(1e6);
+    EXPECT_EQ(data->exp, 2e6);
+    EXPECT_FALSE(data->canLevelup);
+    EXPECT_EQ(fill(), 1.0f);
+    data->canLevelup = true;
+    building->tap();
+    EXPECT_EQ(data->level, top);
+}
+
+TEST_F(BuildingTest, WithoutBuildingRowsNothingLevels) {
+    MasterManager::buildingMasterList.clear();
+    animalRecord(2, 1, 1);
+    build();
+    building->attack(10);
+    EXPECT_EQ(data->exp, 10);
+    data->canLevelup = true;
+    building->tap();
+    EXPECT_EQ(data->level, 1);
+    EXPECT_EQ(renderer->renderer->sprite, "Sprites/Food/building_01");
+    EXPECT_EQ(fill(), 1.0f);
+}
+
+}  // namespace

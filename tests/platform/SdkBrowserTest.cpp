@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "SdkTestDir.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/resources/Resources.hpp"
+#include "platform/sdk/Browser.hpp"
+
+using namespace engine;
+
+namespace {
+
+// An engine with no scene; `dataDir` empty keeps it in memory.
+inline engine::EngineOptions bareEngine(std::string dataDir = {}) {
+    engine::EngineOptions o;
+    o.headless = true;
+    o.scene = "";
+    o.dataDir = std::move(dataDir);
+    return o;
+}
+class SdkBrowserTest : public ::testing::Test {
+protected:
+    SdkTestDir assets;
+    std::filesystem::path previous = Resources::root();
+    void SetUp() override {
+        std::ofstream(assets.file("settings.json")) << R"({
+            "policyUrl": "https://game.example/privacy",
+            "nested": {"list": ["http://game.example/help"]},
+            "storeBundleId": "market://details?id=app"})";
+        Resources::setRoot(assets.path());
+        Browser::reset();
+    }
+    void TearDown() override {
+        Browser::reset();
+        Resources::setRoot(previous);
+    }
+};
+}  // namespace
+
+TEST_F(SdkBrowserTest, OnlyWebAddressesFromTheSettingsOrAllowedByTheGameMayOpen) {
+    Browser::allow("https://store.example/app?id=a&hl=ja");
+    Browser::allow("market://details?id=a");
+    struct Case {
+        const char* url;
+        bool allowed;
+    } cases[] = {
+        {"https://game.example/privacy", true},
+        {"http://game.example/help", true},
+        {"https://store.example/app?id=a&hl=ja", true},
+        {"https://store.example/app?id=b&hl=ja", false},
+        {"market://details?id=app", false},
+        {"market://details?id=a", false},
+        {"file:///etc/passwd", false},
+        {"https://game.example/privacy\n--flag", false},
+        {"https://", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Browser::isAllowed(c.url), c.allowed) << c.url;
+}
+
+TEST_F(SdkBrowserTest, HeadlessRunsRecordAddressesAndOpenNothing) {
+    EXPECT_FALSE(Browser::openURL("https://game.example/privacy"));
+    {
+        Engine engine(bareEngine());
+        EXPECT_FALSE(Browser::openURL("https://game.example/privacy"));
+        EXPECT_FALSE(Browser::openURL("market://details?id=app"));
+    }
+    EXPECT_EQ(Browser::history(),
+              (std::vector<std::string>{"https://game.example/privacy", "https://game.example/privacy",
+                                        "market://details?id=app"}));
+}

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/DatabaseManager.hpp"
+#include "platform/hub/NotificationCenter.hpp"
+#include "platform/render/Camera.hpp"
+#include "presentation/AspectFitCamera.hpp"
+#include "presentation/CameraManager.hpp"
+#include "support/GameHarness.hpp"
+
+using namespace engine;
+using Tumblepaw::BoxData;
+using Tumblepaw::BoxType;
+
+namespace {
+struct Tile {
+    int x, y;
+    BoxType type = BoxType::BLANK;
+};
+
+class CameraFramingTest : public ::testing::Test {
+protected:
+    GameHarness h{GameHarness::Options{.scene = ""}};
+    Tumblepaw::DatabaseManager* db = nullptr;
+    Camera* camera = nullptr;
+    Quillon::AspectFitCamera* fit = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(h.start());
+        db = h.scene().createRoot("DatabaseManager")->addComponent<Tumblepaw::DatabaseManager>();
+        SceneNode* n = h.scene().createRoot("Main Camera");
+        n->tag = "MainCamera";
+        n->localPosition = {7, 7, -10};
+        camera = n->addComponent<Camera>();
+        fit = n->addComponent<Quillon::AspectFitCamera>();
+    }
+    void board(const std::vector<Tile>& tiles) {
+        db->boxDataList.clear();
+        for (const Tile& t : tiles)
+            db->boxDataList.push_back(std::make_shared<BoxData>(BoxData{0, t.x, t.y, t.type}));
+    }
+    Tumblepaw::CameraManager* startFraming() {
+        return h.scene().createRoot("CameraManager")->addComponent<Tumblepaw::CameraManager>();
+    }
+};
+}  // namespace
+
+TEST_F(CameraFramingTest, CentresOnTheOpenTilesAndZoomsOutOnlyForSixOrMoreRows) {
+    struct Case {
+        const char* what;
+        std::vector<Tile> tiles;
+        Vec2 centre;
+        float size;
+    } cases[] = {
+        {"three tiles; a far closed one is ignored",
+         {{0, 0}, {1, 0}, {0, 1, BoxType::ANIMAL}, {9, 9, BoxType::CLOSED}},
+         {0.41f, 0.325f},
+         2.75f},
+        {"only the corners count", {{-2, 3, BoxType::BUILDING}, {2, -1}}, {0, 0.65f}, 2.75f},
+        {"rows 2 to 7", {{-1, 2}, {2, 7, BoxType::BASKET}}, {0.41f, 2.925f}, 2.75f},
+        {"rows 2 to 8", {{-1, 2}, {2, 8}}, {0.41f, 3.25f}, 3.1f},
+        {"a wide single row", {{-6, 0}, {6, 0}}, {0, 0}, 2.75f},
+    };
+    for (const Case& c : cases) {
+        board(c.tiles);
+        Tumblepaw::CameraManager* m = startFraming();
+        Vec3 at = camera->node()->position();
+        EXPECT_NEAR(at.x, c.centre.x, 1e-5) << c.what;
+        EXPECT_NEAR(at.y, c.centre.y, 1e-5) << c.what;
+        EXPECT_EQ(at.z, -10) << c.what;
+        EXPECT_FLOAT_EQ(fit->size, c.size) << c.what;
+        h.step();
+        EXPECT_FLOAT_EQ(camera->orthographicSize, c.size) << c.what;  // 9:16 window
+        m->node()->destroy();
+        h.step();
+    }
+}
+
+TEST_F(CameraFramingTest, AMapLevelupSnapsADraggedCameraBackToTheGrownBoard) {
+    board({{0, 0}, {1, 0}, {0, 6, BoxType::CLOSED}});
+    startFraming();
+    camera->node()->setPosition({-4, 5, -10});
+    db->boxDataList[2]->boxType = BoxType::BLANK;
+    NotificationCenter::instance().post(nullptr, "onMapLevelup");
+    Vec3 at = camera->node()->position();
+    EXPECT_NEAR(at.x, 0.41f, 1e-5);
+    EXPECT_NEAR(at.y, 1.95f, 1e-5);
+    EXPECT_FLOAT_EQ(fit->size, 3.1f);
+}
+
+TEST_F(CameraFramingTest, ABoardWithNothingOpenLeavesTheCameraAlone) {
+    board({{0, 0, BoxType::CLOSED}});
+    startFraming();
+    EXPECT_EQ(camera->node()->position(), (Vec3{7, 7, -10}));
+    EXPECT_FLOAT_EQ(fit->size, 3);
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <unistd.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -22,7 +23,8 @@ protected:
     void SetUp() override {
         previousRoot_ = engine::Resources::root();
         assets_ = std::filesystem::temp_directory_path() /
-                  ("render_fixture_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+                  ("render_fixture_" + std::to_string(::getpid()) + "_" +
+                   std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::create_directories(assets_ / "Sprites");
         solid("red", 255, 0, 0);
         solid("green", 0, 255, 0);

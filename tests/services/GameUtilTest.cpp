@@ -53,9 +53,9 @@ TEST_F(GameUtilTest, WaitsStartedTogetherCallBackInOrderOfDelay) {
 TEST_F(GameUtilTest, AWaitNeverFiresOnceItsNodeIsDestroyed) {
     bool fired = false;
     GameUtil* util = GameUtil::Instance();
+    EXPECT_FALSE(util->isAndroid());
     util->wait(0.1f, [&] { fired = true; });
     util->node()->destroy();
     for (int i = 0; i < 20; ++i) frame();
     EXPECT_FALSE(fired);
-    EXPECT_FALSE(util->isAndroid());
 }

@@ -14,8 +14,8 @@ public:
     float _time = 0;  // game time toward the next drop, 0 to the interval
     bool stopped = false;
 
-    // After the game clock's step, which it reads.
-    int executionOrder() const override { return -400; }
+    // Default order: after the game clock's step, which it reads, and after the scene start
+    // that builds the board it fills.
     void onEnable() override;
     void update() override;
 

@@ -1,0 +1,63 @@
+#include "core/AppManager.hpp"
+
+#include "core/DatabaseManager.hpp"
+#include "core/DateUtil.hpp"
+#include "core/GameManager.hpp"
+#include "platform/layout/ComponentRegistry.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/sdk/PushMessaging.hpp"
+#include "platform/time/Clock.hpp"
+#include "services/ADService.hpp"
+#include "services/PushManager.hpp"
+
+namespace Tumblepaw::GameModule {
+
+namespace {
+constexpr double kAttributionRefresh = 3600;
+
+PushManager* pushManager() {
+    engine::Scene* s = engine::Scene::current();
+    return s ? s->findObjectOfType<PushManager>() : nullptr;
+}
+}  // namespace
+
+void AppManager::onEnable() {
+    hasResumed = true;
+    // The token itself is a secret of the device: it is never written anywhere.
+    engine::PushMessaging::onTokenReceived([](const std::string&) { engine::log::info("Received Registration Token"); });
+    engine::PushMessaging::onMessageReceived(
+        [](const std::string& from) { engine::log::info("Received a new message from: {}", from); });
+    QuillonAD::ADService::Instance()->init();
+    engine::Attribution::connect();
+}
+
+void AppManager::onDisable() { engine::PushMessaging::clear(); }
+
+void AppManager::onApplicationPause(bool paused) {
+    if (paused) {
+        auto* db = DatabaseManager::i();
+        if (db && db->playerData) db->playerData->lastUpdated = engine::Clock::now();
+        if (db) db->save();
+        if (auto* push = pushManager()) push->setPushNotification();
+    } else {
+        hasResumed = true;
+        if (auto* push = pushManager()) push->cancel();
+    }
+}
+
+void AppManager::update() {
+    if (!hasResumed) return;
+    hasResumed = false;
+    auto* db = DatabaseManager::i();
+    if (!db || !db->playerData) return;
+    double passed = Quillon::DateUtil::getPassedTime(db->playerData->lastUpdated);
+    if (auto* game = GameManager::i()) game->resume(passed);
+    if (passed > kAttributionRefresh) engine::Attribution::connect();
+}
+
+namespace {
+const bool registered = engine::ComponentRegistry::instance().add<AppManager>("AppManager").done();
+}
+
+}  // namespace Tumblepaw::GameModule

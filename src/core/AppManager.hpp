@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/scene/Component.hpp"
+
+namespace Tumblepaw::GameModule {
+
+// The app's lifecycle: the ad service and attribution at start, a save and reminders when the
+// app goes to the background, and the offline earnings on the first frame after every return
+// (a cold start counts as one).
+class AppManager : public engine::Component {
+public:
+    bool hasResumed = false;
+
+    void onEnable() override;
+    void onDisable() override;
+    void onApplicationPause(bool paused) override;
+    void update() override;
+};
+
+}  // namespace Tumblepaw::GameModule

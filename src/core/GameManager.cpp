@@ -1,0 +1,158 @@
+#include "core/GameManager.hpp"
+
+#include <algorithm>
+
+#include "board/MapManager.hpp"
+#include "core/DatabaseManager.hpp"
+#include "core/TimerManager.hpp"
+#include "items/Building.hpp"
+#include "master/MasterManager.hpp"
+#include "master/StringMasterManager.hpp"
+#include "platform/layout/ComponentRegistry.hpp"
+#include "platform/time/Clock.hpp"
+#include "platform/time/Time.hpp"
+#include "presentation/AudioService.hpp"
+#include "rules/GoldLogic.hpp"
+#include "rules/ToolLogic.hpp"
+#include "rules/UserLogic.hpp"
+#include "services/AnalyticsWrapper.hpp"
+#include "ui/DialogManager.hpp"
+#include "ui/UITutorialCanvas.hpp"
+
+namespace Tumblepaw::GameModule {
+
+namespace {
+constexpr double kMinAway = 600;   // shorter absences earn nothing
+constexpr double kMaxAway = 3600;  // at most an hour counts
+constexpr double kDaySeconds = 86400;
+
+UITutorialCanvas* findTutorialCanvas() {
+    engine::Scene* scene = engine::Scene::current();
+    return scene ? scene->findObjectOfType<UITutorialCanvas>() : nullptr;
+}
+
+}  // namespace
+
+bool GameManager::hasEverMerged() {
+    auto* db = DatabaseManager::i();
+    if (!db) return false;
+    long merges = 0;
+    for (auto& a : db->playerAnimalDataList)
+        if (a) merges += a->mergeCount;
+    return merges != 0;
+}
+
+void GameManager::awake() {
+    MasterManager::load();
+    DatabaseManager* db = DatabaseManager::i();
+    if (db) db->load();
+    makeInitData();
+    StringMasterManager::load();
+    StringMasterManager::setLanguageAuto();
+    if (auto* map = MapManager::i()) map->init();
+    AudioService::Instance()->PlayBgm("Enjoying the Race");
+}
+
+void GameManager::makeInitData() {
+    DatabaseManager* db = DatabaseManager::i();
+    if (!db) return;
+    auto now = [] { return engine::Clock::now(); };
+    if (!db->playerData) {
+        db->playerData = std::make_shared<PlayerData>();
+        db->playerData->level = 1;
+        db->playerData->gold = 0;
+        db->playerData->lastUpdated = now();
+        AnalyticsWrapper::sendEvent("TUTORIAL_START");
+    }
+    if (!db->mapData) {
+        db->mapData = std::make_shared<MapData>();
+        db->mapData->level = 1;
+        db->mapData->point = 0;
+    }
+    if (!db->userOptionData) {
+        auto o = std::make_shared<UserOptionData>();
+        // Each from its own reading of now, all far enough back that no window runs.
+        o->lastDoubleDate = now().addSeconds(-100 * kDaySeconds);
+        o->holdButtonFreeDate = now().addSeconds(-100 * kDaySeconds);
+        o->quickMergeFreeDate = now().addSeconds(-100 * kDaySeconds);
+        o->spawnLevelFreeDate = now().addSeconds(-100 * kDaySeconds);
+        o->spawnSpeedFreeDate = now().addSeconds(-100 * kDaySeconds);
+        o->giftRateFreeDate = now().addSeconds(-100 * kDaySeconds);
+        o->noAdsFreeDate = now().addSeconds(-100 * kDaySeconds);
+        db->userOptionData = o;
+    }
+    if (!db->userConfigData) {
+        auto c = std::make_shared<PermanentUserConfigData>();
+        c->music = 1.0f;
+        c->sound = 1.0f;
+        c->vibration = true;
+        c->langType = LangType::ENGLISH;
+        c->registDate = now();
+        db->userConfigData = c;
+    }
+    if (!db->userToolData) db->userToolData = std::make_shared<PermanentUserToolData>();
+    if (db->boxDataList.empty()) {
+        for (auto& row : MasterManager::boxMasterList) {
+            if (!(row->map_level <= db->mapData->level || row->map_level <= 0)) continue;
+            auto box = std::make_shared<BoxData>();
+            box->boxMasterId = row->boxMasterId;
+            box->x = row->x;
+            box->y = row->y;
+            box->boxType = BoxType::BLANK;
+            if (row->mapType == MapType::BUILDING) {
+                box->boxType = BoxType::BUILDING;
+                auto building = std::make_shared<BuildingData>();
+                building->boxMasterId = row->boxMasterId;
+                building->level = 1;
+                building->exp = 0;
+                building->canLevelup = false;
+                db->boxItemDataList.push_back(building);
+            }
+            db->boxDataList.push_back(box);
+        }
+    }
+}
+
+void GameManager::start() {
+    if (!hasEverMerged())
+        if (auto* tutorial = findTutorialCanvas()) tutorial->showTutorialCarousel();
+    auto* db = DatabaseManager::i();
+    int level = db && db->playerData ? db->playerData->level : 0;
+    AnalyticsWrapper::sendSelectContent(
+        "START_APP", "LV:" + std::to_string(level) + " Re:" + std::to_string(UserLogic::getRetensionDays()));
+}
+
+void GameManager::update() {
+    time += engine::Time::deltaTime();
+    if (time > 1.0f) {
+        if (auto* db = DatabaseManager::i()) db->save();
+        time = 0;
+    }
+}
+
+void GameManager::resume(double away) {
+    if (away < kMinAway || !hasEverMerged()) return;
+    double t = std::min(away, kMaxAway);
+    DatabaseManager* db = DatabaseManager::i();
+    if (!db || !db->playerData) return;
+    double cap = GoldLogic::makeTreasureBonus(db->playerData->level);
+    double rate = GoldLogic::getEarnGoldSeconds();
+    if (rate > 0) {
+        double gold = t * rate;
+        if (gold > cap) gold = cap;
+        if (ToolLogic::isDoubleMode()) gold *= 2;  // after the cap, so it can reach twice the cap
+        db->playerData->gold += gold;
+        if (auto* map = MapManager::i())
+            for (auto& item : map->boxItemList)
+                if (auto* building = item ? item->getComponent<BoxItemModule::Building>() : nullptr)
+                    building->attack(t);
+        if (auto* dialogs = UIModule::DialogManager::i()) dialogs->showResumeBonus(gold);
+    }
+    if (auto* timer = TimerManager::i()) timer->createDrops(t);
+}
+
+namespace {
+const bool registered = engine::ComponentRegistry::instance().add<GameManager>("GameManager").done();
+}
+
+}  // namespace Tumblepaw::GameModule

@@ -1,0 +1,28 @@
+#pragma once
+#include "core/ManagerBase.hpp"
+
+namespace Tumblepaw::GameModule {
+
+// Brings the game up when the scene starts (tables, records, a new game's records, texts, the
+// board, music), saves every record once a second, and credits the time the player was away.
+class GameManager : public ManagerBase<GameManager> {
+public:
+    float time = 0;  // seconds of real time since the last save
+
+    // Before any other component of the scene becomes active.
+    int executionOrder() const override { return -10000; }
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    // Offline earnings and catch-up drops for `time` seconds away.
+    void resume(double time);
+
+    // The records a brand-new game (or a missing record) starts with.
+    static void makeInitData();
+
+private:
+    static bool hasEverMerged();
+};
+
+}  // namespace Tumblepaw::GameModule

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -101,4 +103,29 @@ TEST_F(CliTest, ScriptsTapNodesAndWorldPointsAndTakeScreenshots) {
                               script("frames 1\ntap-node **/NoSuchButton\n"));
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.output.find("line 2: no node **/NoSuchButton"), std::string::npos) << missing.output;
+}
+
+TEST_F(CliTest, ASecondRunRestoresTheBoardAndAnAbsenceWithoutAMergeEarnsNothing) {
+    std::string data = (dir / "data").string();
+    fs::path first = dir / "first.json", second = dir / "second.json";
+    GameRun r1 = runGame("--headless --data-dir " + data + " --script " +
+                         script("frames 300\ndump " + first.string() + "\n"));
+    ASSERT_EQ(r1.exitCode, 0) << r1.output;
+    GameRun r2 = runGame("--headless --data-dir " + data + " --script " +
+                         script("frames 2\npause\nclock +5000\nresume\nframes 2\ndump " + second.string() + "\n"));
+    ASSERT_EQ(r2.exitCode, 0) << r2.output;
+    auto read = [](const fs::path& p) { return nlohmann::json::parse(std::ifstream(p)); };
+    nlohmann::json a = read(first), b = read(second);
+    EXPECT_EQ(a["boxDataList"], b["boxDataList"]);
+    EXPECT_EQ(a["boxItemDataList"].size(), b["boxItemDataList"].size());
+    EXPECT_EQ(a["mapData"], b["mapData"]);
+    // A player who has never merged earns nothing while away; the income of the frames
+    // played since is all that was added.
+    double earnedSince = b["playerData"]["gold"].get<double>() - a["playerData"]["gold"].get<double>();
+    EXPECT_GE(earnedSince, 0);
+    EXPECT_LT(earnedSince, 100);
+
+    GameRun dump = runGame("save dump --data-dir " + data);
+    ASSERT_EQ(dump.exitCode, 0) << dump.output;
+    EXPECT_EQ(nlohmann::json::parse(dump.output)["mapData"], b["mapData"]);
 }

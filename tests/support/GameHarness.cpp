@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/store/DataDir.hpp"
+
 GameHarness::GameHarness() : GameHarness(Options{}) {}
 
 GameHarness::GameHarness(Options options) : options_(std::move(options)) {
@@ -14,6 +16,7 @@ GameHarness::GameHarness(Options options) : options_(std::move(options)) {
     eo.scene = options_.scene;
     eo.seed = options_.seed;
     eo.language = options_.language;
+    eo.dataDir = options_.dataDir;
     engine_ = std::make_unique<engine::Engine>(eo);
 }
 
@@ -22,7 +25,10 @@ GameHarness::~GameHarness() {
     engine::Clock::reset();
 }
 
-bool GameHarness::start() { return engine_->start(&error_); }
+bool GameHarness::start() {
+    if (!options_.dataDir.empty() && !engine::ensureDataDir(options_.dataDir, &error_)) return false;
+    return engine_->start(&error_);
+}
 
 void GameHarness::step(int frames, float dt) {
     for (int i = 0; i < frames; ++i) {

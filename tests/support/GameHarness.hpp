@@ -18,6 +18,7 @@ public:
         int width = 540;
         int height = 960;
         std::string language = "en";
+        std::string dataDir{};  // empty: the store lives in memory only
     };
 
     GameHarness();

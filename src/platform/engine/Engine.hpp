@@ -19,9 +19,9 @@ struct EngineOptions {
     int height = 960;
     std::string title = "Snoutville Stars";
     std::string scene = "Scenes/Game";
-    std::string dataDir;       // the store and the log live here; empty: in memory only
-    std::optional<uint64_t> seed;
-    std::string language;      // overrides the device language when set
+    std::string dataDir{};     // the store and the log live here; empty: in memory only
+    std::optional<uint64_t> seed{};
+    std::string language{};    // overrides the device language when set
 };
 
 // Owns the scene and runs the frame: components, waits, tweens, deferred destruction,

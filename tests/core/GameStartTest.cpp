@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "board/MapManager.hpp"
+#include "core/DatabaseManager.hpp"
+#include "core/DebugManager.hpp"
+#include "core/GameManager.hpp"
+#include "core/GameTimeManager.hpp"
+#include "master/MasterManager.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/sdk/LocalNotifications.hpp"
+#include "platform/time/Clock.hpp"
+#include "rules/AnimalLogic.hpp"
+#include "rules/GoldLogic.hpp"
+#include "support/GameHarness.hpp"
+#include "ui/DialogManager.hpp"
+#include "ui/UITutorialCanvas.hpp"
+
+using namespace Tumblepaw;
+using GameModule::GameManager;
+namespace fs = std::filesystem;
+
+namespace {
+int count(const std::vector<std::string>& log, const std::string& text) {
+    return static_cast<int>(std::count_if(log.begin(), log.end(),
+                                          [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
+
+bool bonusShown() {
+    auto* dialogs = UIModule::DialogManager::i();
+    return dialogs && dialogs->resumeBonusCanvas && dialogs->resumeBonusCanvas->activeInHierarchy();
+}
+
+class GameStartTest : public ::testing::Test {
+protected:
+    std::vector<std::string> log;
+    void SetUp() override { engine::log::captureInto(&log); }
+    void TearDown() override { engine::log::captureInto(nullptr); }
+};
+}  // namespace
+
+TEST_F(GameStartTest, ABrandNewGameStartsAtLevelOneWithTheFirstIslandFilledByTheTutorial) {
+    GameHarness h;
+    ASSERT_TRUE(h.start()) << h.error();
+    h.step();
+    auto* db = DatabaseManager::i();
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->playerData->level, 1);
+    EXPECT_EQ(db->playerData->gold, 0);
+    EXPECT_EQ(db->mapData->level, 1);
+    EXPECT_EQ(db->mapData->point, 0);
+    EXPECT_TRUE(db->userConfigData->vibration);
+    EXPECT_EQ(db->userConfigData->music, 1.0f);
+
+    size_t firstTiles = 0, buildings = 0;
+    for (auto& row : MasterManager::boxMasterList)
+        if (row->map_level <= 1) {
+            ++firstTiles;
+            if (row->mapType == MapType::BUILDING) ++buildings;
+        }
+    EXPECT_EQ(db->boxDataList.size(), firstTiles);
+    size_t animals = 0, buildingRecords = 0;
+    for (auto& item : db->boxItemDataList) {
+        if (dynamic_cast<AnimalData*>(item.get())) ++animals;
+        if (auto* b = dynamic_cast<BuildingData*>(item.get())) {
+            ++buildingRecords;
+            EXPECT_EQ(b->level, 1);
+        }
+    }
+    EXPECT_EQ(buildingRecords, buildings);
+    EXPECT_EQ(animals, firstTiles - buildings);  // the tutorial fills every free tile
+    EXPECT_TRUE(MapManager::i()->isFull());
+    EXPECT_EQ(count(log, "ANALYTICS_EVENT: TUTORIAL_START"), 1);
+    EXPECT_TRUE(h.scene().findObjectOfType<UITutorialCanvas>()->isCarousel);
+}
+
+TEST_F(GameStartTest, TheFirstFrameAdvancesTheGameClockByOneSecond) {
+    GameHarness h;
+    ASSERT_TRUE(h.start());
+    h.step(1, 0.02f);
+    EXPECT_FLOAT_EQ(GameTimeManager::i()->deltaTime, 1.0f);
+    h.step(1, 0.02f);
+    EXPECT_FLOAT_EQ(GameTimeManager::i()->deltaTime, 0.02f);
+}
+
+TEST_F(GameStartTest, OfflineEarningsFollowTheAbsenceTheCapAndDoubleMode) {
+    GameHarness h;
+    ASSERT_TRUE(h.start());
+    h.step(2);
+    auto* db = DatabaseManager::i();
+    double rate = GoldLogic::getEarnGoldSeconds();
+    double cap = GoldLogic::makeTreasureBonus(db->playerData->level);
+    ASSERT_GT(rate, 0);
+    struct Case {
+        double away;
+        bool merged, doubled;
+        double gold;
+    } cases[] = {
+        {599, true, false, 0},
+        {600, true, false, std::min(600 * rate, cap)},
+        {5 * 3600, true, false, std::min(3600 * rate, cap)},
+        {5 * 3600, true, true, 2 * std::min(3600 * rate, cap)},  // doubled after the cap
+        {5 * 3600, false, false, 0},                              // never merged: nothing
+        {-86400, true, false, 0},                                 // the clock went back
+    };
+    for (const Case& c : cases) {
+        db->playerData->gold = 0;
+        AnimalLogic::getPlayerAnimalData(1)->mergeCount = c.merged ? 1 : 0;
+        db->userOptionData->lastDoubleDate = c.doubled ? engine::Clock::now() : engine::Clock::now().addSeconds(-1e7);
+        GameManager::i()->resume(c.away);
+        EXPECT_DOUBLE_EQ(db->playerData->gold, c.gold) << c.away << (c.doubled ? " doubled" : "");
+    }
+}
+
+TEST_F(GameStartTest, AColdStartIsAReturnAndPausingSavesAndSchedulesReminders) {
+    fs::path dir = fs::temp_directory_path() / ("snoutville-start-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    double goldBefore = 0;
+    {
+        GameHarness::Options o;
+        o.dataDir = dir.string();
+        GameHarness h(o);
+        ASSERT_TRUE(h.start());
+        h.step(2);
+        AnimalLogic::getPlayerAnimalData(1)->mergeCount = 1;
+        h.engine().pause();  // stamps the time, saves, schedules the reminders
+        EXPECT_FALSE(engine::LocalNotifications::list().empty());
+        h.engine().resume();
+        h.step();
+        EXPECT_TRUE(engine::LocalNotifications::list().empty());
+        h.engine().pause();
+        goldBefore = DatabaseManager::i()->playerData->gold;
+    }
+    GameHarness::Options o;
+    o.dataDir = dir.string();
+    o.clock = engine::Clock::now().addSeconds(2 * 3600);  // two hours later
+    GameHarness h(o);
+    ASSERT_TRUE(h.start());
+    h.step();
+    EXPECT_GT(DatabaseManager::i()->playerData->gold, goldBefore);
+    EXPECT_TRUE(bonusShown());
+    EXPECT_FALSE(h.scene().findObjectOfType<UITutorialCanvas>()->isCarousel);  // merged before
+    fs::remove_all(dir);
+}
+
+TEST_F(GameStartTest, AGameResetReloadsTheSceneIntoANewRunKeepingThePermanentRecords) {
+    GameHarness h;
+    ASSERT_TRUE(h.start());
+    h.step(2);
+    auto* db = DatabaseManager::i();
+    db->playerData->level = 7;
+    db->playerData->gold = 12345;
+    AnimalLogic::getPlayerAnimalData(3)->mergeCount = 4;
+    db->userConfigData->fastCount = 42;
+    db->save();
+    h.scene().findObjectOfType<DebugManager>()->reset();
+    h.step(2);
+    auto* fresh = DatabaseManager::i();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, db);
+    EXPECT_EQ(fresh->playerData->level, 1);
+    EXPECT_EQ(fresh->playerData->gold, 0);
+    EXPECT_EQ(fresh->userConfigData->fastCount, 42);  // permanent
+    EXPECT_FALSE(MapManager::i()->boxObjectList.empty());
+}

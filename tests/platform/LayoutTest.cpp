@@ -336,3 +336,26 @@ TEST_F(LayoutTest, EveryKindOfBadLayoutFailsWithFileAndJsonPathAndLeavesTheScene
         EXPECT_TRUE(g_awakes.empty());
     }
 }
+
+TEST_F(LayoutTest, ANodeBuiltFromALayoutClonesFromItAndOneMadeInCodeDoesNot) {
+    Scene scene;
+    Scene::setCurrent(&scene);
+    scene.createRoot("Persistent");  // the scene file refers to it
+    ASSERT_TRUE(loadScene(scene, "Scenes/Test/Game"));
+    SceneNode* wrapper = scene.find("DialogManager/Dialog/Wrapper");
+    ASSERT_NE(wrapper, nullptr);
+    SceneNode* title = wrapper->find("Title");
+    size_t before = wrapper->childCount();
+    title->name = "Renamed at run time";
+    title->find("Text")->localPosition = {9, 9, 9};
+    SceneNode* copy = cloneNode(*title, wrapper);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(wrapper->childCount(), before + 1);
+    EXPECT_EQ(copy->name, "Title");  // the layout's values, not the ones changed since
+    ASSERT_NE(copy->find("Text"), nullptr);
+    EXPECT_EQ(copy->find("Text")->localPosition, Vec3(0, 10, -1));
+
+    std::string error;
+    EXPECT_EQ(cloneNode(*scene.createRoot("Loose"), nullptr, &error), nullptr);
+    EXPECT_NE(error.find("/Loose"), std::string::npos) << error;
+}

@@ -117,7 +117,8 @@ class Builder final : public LoadContext {
 
     std::unique_ptr<SceneNode> buildTemplate(const Template& t) {
         begin(t.file);
-        auto root = buildNode(t.root, Scope{}, 0);
+        owner_ = std::make_shared<const Json>(t.root);
+        auto root = buildNode(*owner_, Scope{}, 0);
         if (root && !failed()) resolveAll();
         if (failed()) return nullptr;
         return root;
@@ -130,8 +131,9 @@ class Builder final : public LoadContext {
             return {};
         }
         if (!knownMembers(t.root, {"nodes"}, "a scene file")) return {};
-        auto nodes = t.root.find("nodes");
-        if (nodes == t.root.end() || !nodes->is_array()) {
+        owner_ = std::make_shared<const Json>(t.root);
+        auto nodes = owner_->find("nodes");
+        if (nodes == owner_->end() || !nodes->is_array()) {
             fail("expected {\"nodes\": [...]}");
             return {};
         }
@@ -267,6 +269,8 @@ class Builder final : public LoadContext {
             return nullptr;
         }
         auto node = std::make_unique<SceneNode>(name->get<std::string>());
+        node->layoutSource = std::shared_ptr<const Json>(owner_, &j);
+        node->layoutFile = site_.file;
         if (!scope.sceneFile && !scope.root) scope.root = node.get();
         if (!applyNodeMembers(*node, j, false)) return nullptr;
 
@@ -330,7 +334,10 @@ class Builder final : public LoadContext {
         site_.includedFrom.insert(site_.includedFrom.end(), outer.includedFrom.begin(),
                                   outer.includedFrom.end());
         includeStack_.push_back(t->file);
+        std::shared_ptr<const Json> outerOwner = owner_;
+        owner_ = std::shared_ptr<const Json>(t, &t->root);
         auto node = buildNode(t->root, Scope{}, depth + 1);
+        owner_ = std::move(outerOwner);
         includeStack_.pop_back();
         site_ = std::move(outer);
         if (!node || !applyNodeMembers(*node, j, true)) return nullptr;
@@ -470,6 +477,7 @@ class Builder final : public LoadContext {
     Site site_;
     Scene* live_;
     std::vector<std::string> includeStack_;  // files being built, outermost first
+    std::shared_ptr<const Json> owner_;        // the document being built, kept alive by its nodes
     std::vector<Pending> pending_;
     std::vector<std::unique_ptr<SceneNode>> sceneRoots_;
     std::string error_;
@@ -509,6 +517,12 @@ SceneNode* instantiate(const Template& layout, SceneNode* parent, std::string* e
     auto root = buildDetached(layout, live, why);
     if (!root) return reportFailure(why, error), nullptr;
     return parent ? parent->addChild(std::move(root)) : live->addRoot(std::move(root));
+}
+
+SceneNode* cloneNode(const SceneNode& original, SceneNode* parent, std::string* error) {
+    if (!original.layoutSource)
+        return reportFailure(original.path() + ": made in code, so there is no layout to clone it from", error), nullptr;
+    return instantiate(Template{original.layoutFile, *original.layoutSource}, parent, error);
 }
 
 bool loadScene(Scene& scene, std::string_view resourcePath, std::string* error) {

@@ -41,6 +41,10 @@ SceneNode* instantiate(const Template& layout, SceneNode* parent, std::string* e
 // Reads "<resourcePath>.json" ({"nodes": [...]}) and attaches all its roots to the scene in
 // one batch, so the whole scene awakes in execution order. On failure nothing is attached.
 // Safe to call again from the scene's reload builder.
+// A fresh copy of a node that a layout built, from that layout's description of it (values the
+// node took on since are not copied; "/" paths inside it now start at the copy).
+SceneNode* cloneNode(const SceneNode& original, SceneNode* parent, std::string* error = nullptr);
+
 bool loadScene(Scene& scene, std::string_view resourcePath, std::string* error = nullptr);
 bool loadScene(Scene& scene, const Template& sceneFile, std::string* error = nullptr);
 

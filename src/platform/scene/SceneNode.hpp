@@ -1,4 +1,6 @@
 #pragma once
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,6 +104,10 @@ public:
     bool isDestroyed() const { return destroyQueued_; }
 
     Scene* scene() const { return scene_; }
+
+    // The layout this node was built from, so it can be cloned (nodes made in code have none).
+    std::shared_ptr<const nlohmann::json> layoutSource;
+    std::string layoutFile;
 
 private:
     friend class Scene;

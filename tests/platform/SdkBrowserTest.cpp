@@ -12,14 +12,6 @@ using namespace engine;
 
 namespace {
 
-// An engine with no scene; `dataDir` empty keeps it in memory.
-inline engine::EngineOptions bareEngine(std::string dataDir = {}) {
-    engine::EngineOptions o;
-    o.headless = true;
-    o.scene = "";
-    o.dataDir = std::move(dataDir);
-    return o;
-}
 class SdkBrowserTest : public ::testing::Test {
 protected:
     SdkTestDir assets;

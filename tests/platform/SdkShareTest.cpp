@@ -15,14 +15,6 @@ using nlohmann::json;
 
 namespace {
 
-// An engine with no scene; `dataDir` empty keeps it in memory.
-inline engine::EngineOptions bareEngine(std::string dataDir = {}) {
-    engine::EngineOptions o;
-    o.headless = true;
-    o.scene = "";
-    o.dataDir = std::move(dataDir);
-    return o;
-}
 class SdkShareTest : public ::testing::Test {
 protected:
     SdkTestDir dir;

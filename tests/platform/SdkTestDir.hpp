@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/time/Clock.hpp"
 
 // A throwaway data folder, removed with everything in it when the test ends.
@@ -59,4 +60,13 @@ inline engine::DateTime localDate(int y, unsigned m, unsigned d, int h = 0, int 
     int64_t seconds = days * 86400 + h * 3600 + min * 60 + s;
     return {engine::DateTime::kUnixEpochTicks + seconds * engine::DateTime::kTicksPerSecond,
             engine::DateTime::Kind::Local};
+}
+
+// An engine with no scene; `dataDir` empty keeps it in memory.
+inline engine::EngineOptions bareEngine(std::string dataDir = {}) {
+    engine::EngineOptions o;
+    o.headless = true;
+    o.scene = "";
+    o.dataDir = std::move(dataDir);
+    return o;
 }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "platform/AudioTestTone.hpp"
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,18 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A 22 kHz mono 16-bit tone of `seconds`.
-void writeTone(const fs::path& file, double seconds) {
-    fs::create_directories(file.parent_path());
-    const uint32_t rate = 22050, frames = static_cast<uint32_t>(seconds * rate), bytes = frames * 2;
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4), u32(36 + bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(rate),
-        u32(rate * 2), u16(2), u16(16), out.write("data", 4), u32(bytes);
-    for (uint32_t i = 0; i < frames; ++i)
-        u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.1))));
-}
 
 const std::string kRace = "Enjoying the Race";
 const std::string kOther = "Other Track";

@@ -15,14 +15,6 @@ using namespace Tumblepaw;
 
 namespace {
 
-// An engine with no scene; `dataDir` empty keeps it in memory.
-inline engine::EngineOptions bareEngine(std::string dataDir = {}) {
-    engine::EngineOptions o;
-    o.headless = true;
-    o.scene = "";
-    o.dataDir = std::move(dataDir);
-    return o;
-}
 std::vector<std::string> splitLines(const std::string& s) {
     std::vector<std::string> out(1);
     for (char c : s)

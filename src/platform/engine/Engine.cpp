@@ -1,21 +1,23 @@
 #include "platform/engine/Engine.hpp"
 
+#include "platform/audio/AudioDevice.hpp"
 #include "platform/hub/NotificationCenter.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/Keyboard.hpp"
 #include "platform/layout/LayoutLoader.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/math/Random.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Screen.hpp"
-#include "platform/ui/EventSystem.hpp"
-#include "platform/math/Random.hpp"
 #include "platform/scene/Scheduler.hpp"
 #include "platform/sdk/Analytics.hpp"
 #include "platform/sdk/Device.hpp"
 #include "platform/sdk/LocalNotifications.hpp"
+#include "platform/sdk/PushMessaging.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/time/Time.hpp"
 #include "platform/tween/TweenManager.hpp"
+#include "platform/ui/EventSystem.hpp"
 
 namespace engine {
 
@@ -32,6 +34,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     Input::reset();
     Keyboard::reset();
     EventSystem::reset();
+    PushMessaging::clear();
+    Attribution::reset();
     Screen::setSize(options_.width, options_.height);
     if (options_.seed) Random::seed(*options_.seed);
     Device::setLanguageOverride(options_.language);
@@ -41,6 +45,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 
 Engine::~Engine() {
     scene_.clear();
+    AudioDevice::close();
     renderer_.reset();
     TweenManager::instance().clear();
     Scheduler::instance().clear();

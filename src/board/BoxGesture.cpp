@@ -1,8 +1,8 @@
 #include "board/BoxGesture.hpp"
 
 #include "board/Box.hpp"
+#include "board/MapManager.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
-#include "platform/log/Log.hpp"
 #include "platform/scene/SceneNode.hpp"
 
 namespace Tumblepaw::BoxModule {
@@ -20,8 +20,7 @@ void BoxGesture::onGesture(const engine::Notification& notification) {
     if (notification.get<engine::Ref<engine::SceneNode>>("sceneNode").get() != node()) return;
     auto* box = node()->getComponent<Box>();
     if (!box || !box->boxData || box->boxData->boxType != BoxType::CLOSED) return;
-    // Opening a closed tile comes with the map's growth; until then the tap is only noted.
-    engine::log::info("closed tile tapped: {}", box->boxData->boxMasterId);
+    if (MapManager* map = MapManager::i()) map->openBox(box->boxData);
 }
 
 }  // namespace Tumblepaw::BoxModule

@@ -17,13 +17,18 @@
 #include "items/BasketRenderer.hpp"
 #include "items/Building.hpp"
 #include "items/BuildingRenderer.hpp"
+#include "items/ComboManager.hpp"
+#include "items/EffectManager.hpp"
 #include "items/IBoxItem.hpp"
+#include "master/MasterLogic.hpp"
+#include "master/MasterManager.hpp"
 #include "platform/hub/NotificationCenter.hpp"
 #include "platform/input/Keyboard.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/math/Random.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
+#include "platform/scene/Scene.hpp"
 
 namespace Tumblepaw {
 
@@ -54,6 +59,7 @@ void MapManager::init() {
         engine::log::error("MapManager: no record set");
         return;
     }
+    ensureEffects();
     // Copies: building an item may append to the record lists.
     auto boxes = db->boxDataList;
     for (const auto& boxData : boxes)
@@ -286,6 +292,79 @@ void MapManager::arrange(bool shuffle) {
         else
             animal->changeMove(tiles[i]);
     }
+}
+
+void MapManager::ensureEffects() {
+    // The merge counter and the popups must exist wherever there is a board; a scene that
+    // does not place them gets them beside the board.
+    engine::Scene* scene = node() ? node()->scene() : nullptr;
+    if (!scene) return;
+    if (!scene->findObjectOfType<BoxItemModule::ComboManager>(true))
+        node()->createChild("ComboManager")->addComponent<BoxItemModule::ComboManager>();
+    if (!scene->findObjectOfType<BoxItemModule::EffectManager>(true))
+        node()->createChild("EffectManager")->addComponent<BoxItemModule::EffectManager>();
+}
+
+void MapManager::checkLevelup() {
+    DatabaseManager* db = DatabaseManager::i();
+    if (!db || !db->mapData) return;
+    db->mapData->point += 1;
+    auto firstClosed = [db]() -> std::shared_ptr<BoxData> {
+        for (const auto& b : db->boxDataList)
+            if (b && b->boxType == BoxType::CLOSED) return b;
+        return nullptr;
+    };
+    if (!firstClosed()) {
+        int next = db->mapData->level + 1;
+        bool grew = false;
+        for (const auto& row : MasterManager::boxMasterList) {
+            if (!row || row->map_level != next) continue;
+            if (!grew) db->mapData->level = next;
+            grew = true;
+            auto b = std::make_shared<BoxData>();
+            b->boxMasterId = row->boxMasterId;
+            b->x = row->x;
+            b->y = row->y;
+            b->boxType = BoxType::CLOSED;
+            db->boxDataList.push_back(b);
+            if (engine::SceneNode* box = createBoxObject(b)) boxObjectList.push_back(box);
+        }
+    }
+    if (auto first = firstClosed()) {
+        openBox(first);
+        // Points saved up while the map could not grow open further tiles now.
+        std::vector<std::shared_ptr<BoxData>> closed;
+        for (const auto& b : db->boxDataList)
+            if (b && b->boxType == BoxType::CLOSED) closed.push_back(b);
+        for (const auto& b : closed) openBox(b);
+    }
+    renderBoxes();
+}
+
+void MapManager::openBox(const std::shared_ptr<BoxData>& boxData) {
+    DatabaseManager* db = DatabaseManager::i();
+    if (!db || !db->mapData || !boxData || db->mapData->point <= 0) return;
+    db->mapData->point -= 1;
+    auto row = MasterLogic::getBoxMasterFromBoxData(*boxData);
+    if (row && row->mapType == MapType::BUILDING) {
+        boxData->boxType = BoxType::BUILDING;
+        auto building = std::make_shared<BuildingData>();
+        building->boxMasterId = boxData->boxMasterId;
+        building->level = 1;
+        building->exp = 0;
+        building->canLevelup = false;
+        db->boxItemDataList.push_back(building);
+        createBuilding(building);
+    } else {
+        boxData->boxType = BoxType::BLANK;
+    }
+    renderBoxes();
+    engine::NotificationCenter::instance().post(this, "onMapLevelup");
+}
+
+void MapManager::renderBoxes() {
+    for (const auto& ref : boxObjectList)
+        if (auto* r = ref ? ref->getComponent<BoxRenderer>() : nullptr) r->render();
 }
 
 void MapManager::update() {

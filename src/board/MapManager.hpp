@@ -55,6 +55,12 @@ public:
     // The same, onto the open tiles in random order.
     void randomList();
 
+    // A new best animal level: one tile-opening point, spent on the first closed tile; with none
+    // left closed, the next map level's tiles join closed first.
+    void checkLevelup();
+    // Opens a closed tile while a point is left: free ground, or a new building on a building tile.
+    void openBox(const std::shared_ptr<BoxData>& boxData);
+
     // The space key scatters the animals (a debug aid).
     void update() override;
 
@@ -71,6 +77,8 @@ private:
     std::shared_ptr<BasketData> newBasketData(const std::shared_ptr<BoxData>& boxData, BasketType basketType,
                                               int level);
     void arrange(bool shuffle);
+    void renderBoxes();
+    void ensureEffects();
 };
 
 }  // namespace Tumblepaw

@@ -1,23 +1,49 @@
 #include "items/Animal.hpp"
 
+#include <algorithm>
+
 #include "board/MapLogic.hpp"
 #include "board/MapManager.hpp"
 #include "core/DatabaseManager.hpp"
 #include "core/GameDefine.hpp"
 #include "items/AnimalGesture.hpp"
 #include "items/AnimalRenderer.hpp"
+#include "items/ComboManager.hpp"
+#include "items/EffectManager.hpp"
+#include "master/MasterLogic.hpp"
+#include "platform/hub/NotificationCenter.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "platform/tween/Tween.hpp"
+#include "rules/AnimalLogic.hpp"
 #include "rules/GoldLogic.hpp"
 #include "rules/ToolLogic.hpp"
+#include "services/GameUtil.hpp"
+#include "services/VibrationWrapper.hpp"
+#include "ui/DialogManager.hpp"
 
 namespace Tumblepaw::BoxItemModule {
 
 namespace {
 const bool registered = engine::ComponentRegistry::instance().add<Animal>("Animal").done();
+
+engine::SceneNode* itemObjectOn(int boxMasterId) {
+    MapManager* map = MapManager::i();
+    if (!map) return nullptr;
+    for (const auto& ref : map->getBoxItemList())
+        if (auto data = MapManager::getItemData(ref.get()); data && data->boxMasterId == boxMasterId)
+            return ref.get();
+    return nullptr;
 }
+
+void removeRecord(const std::shared_ptr<BoxItemAbst>& record) {
+    DatabaseManager* db = DatabaseManager::i();
+    if (!db) return;
+    auto& list = db->boxItemDataList;
+    list.erase(std::remove(list.begin(), list.end(), record), list.end());
+}
+}  // namespace
 
 void Animal::init(std::shared_ptr<AnimalData> data) {
     animalData = std::move(data);
@@ -43,6 +69,7 @@ void Animal::attack() {
     DatabaseManager* db = DatabaseManager::i();
     if (db && db->playerData) db->playerData->gold += gold;
     if (auto* r = node()->getComponent<AnimalRenderer>()) r->attackEffect();
+    if (EffectManager* fx = EffectManager::i()) fx->showGold(node(), gold);
 }
 
 void Animal::move(const std::shared_ptr<BoxData>& boxData) {
@@ -145,6 +172,73 @@ void Animal::checkBuilding() {
     if (own && building && MapLogic::isNeighbor(*own, *building)) return;
     animalData->attackBoxMasterId = 0;
     render();
+}
+
+bool Animal::canLevelup() const {
+    return animalData && MasterLogic::getAnimalMaster(animalData->level + 1) != nullptr;
+}
+
+void Animal::levelup(const std::shared_ptr<AnimalData>& target) {
+    DatabaseManager* db = DatabaseManager::i();
+    if (!animalData || !target || !db) return;
+    if (db->userConfigData && db->userConfigData->vibration) VibrationWrapper::impact(2);
+    if (EffectManager* fx = EffectManager::i()) fx->seMerge();
+
+    engine::SceneNode* targetObject = itemObjectOn(target->boxMasterId);
+    auto playerAnimal = AnimalLogic::getPlayerAnimalData(animalData->level);
+    int next = target->level + 1;
+    auto nextMaster = MasterLogic::getAnimalMaster(next);
+    if (!nextMaster) {
+        engine::log::warning("levelup: no level {} to merge into", next);
+        return;
+    }
+    if (playerAnimal) playerAnimal->mergeCount += 1;
+    target->level = next;
+
+    if (db->playerData && db->playerData->level < next) {
+        db->playerData->level = next;
+        // Not this animal: it is gone by the time the dialog opens.
+        if (GameUtil* util = GameUtil::Instance())
+            util->wait(0.2f, [nextMaster] {
+                if (auto* dialogs = UIModule::DialogManager::i()) dialogs->showAnimalLevelup(nextMaster);
+            });
+        if (MapManager* map = MapManager::i()) map->checkLevelup();
+    }
+
+    if (targetObject)
+        if (auto* r = targetObject->getComponent<AnimalRenderer>()) {
+            r->render();
+            r->fxLevelup();
+        }
+
+    removeRecord(animalData);
+    engine::NotificationCenter::instance().post(this, "onChangeBoxItemList");
+    engine::NotificationCenter::instance().post(
+        this, "onLevelup", {{"sceneNode", engine::Ref<engine::SceneNode>(targetObject)}});
+
+    // Delivery is synchronous, so the count already includes this merge.
+    ComboManager* comboManager = ComboManager::i();
+    int c = comboManager ? comboManager->getCombo() : 0;
+    if (c > 1 && db->playerData) {
+        double bonus = c * GameDefine::ATTACK_TIME * GoldLogic::makeGold(*animalData);
+        if (ToolLogic::isDoubleMode()) bonus *= 2;
+        db->playerData->gold += bonus;
+    }
+    destroy();
+}
+
+void Animal::sell() {
+    DatabaseManager* db = DatabaseManager::i();
+    if (!animalData || !db) return;
+    auto master = MasterLogic::getAnimalMasterFromData(*animalData);
+    double price = master ? GoldLogic::makeShopGold(master->shop_gold, 0) : 0;
+    double earned = price * 0.5;
+    if (db->playerData) db->playerData->gold += earned;
+    if (EffectManager* fx = EffectManager::i()) fx->showGold(node(), earned);
+    if (auto tile = getBoxData()) tile->boxType = BoxType::BLANK;
+    removeRecord(animalData);
+    engine::NotificationCenter::instance().post(this, "onChangeBoxItemList");
+    destroy();
 }
 
 void Animal::resetTimer() {

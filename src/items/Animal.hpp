@@ -33,6 +33,15 @@ public:
     // Drops the building link once the building is no longer a neighbour.
     void checkBuilding();
 
+    // A level above this one exists, so two of this level can merge.
+    bool canLevelup() const;
+    // Merges this (dragged) animal into the target animal of the same level, which becomes the
+    // next level; a new best level raises the player's level and lets the map grow. This animal
+    // is destroyed; the caller then moves it onto the target tile to free its old one.
+    void levelup(const std::shared_ptr<AnimalData>& target);
+    // Half the level's base price back; the tile becomes free.
+    void sell();
+
     // The tile the animal stands on, or null.
     std::shared_ptr<BoxData> getBoxData() const;
 

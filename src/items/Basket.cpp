@@ -1,11 +1,22 @@
 #include "items/Basket.hpp"
 
+#include <algorithm>
+
 #include "board/MapLogic.hpp"
 #include "board/MapManager.hpp"
+#include "core/DatabaseManager.hpp"
+#include "core/DateUtil.hpp"
+#include "master/MasterManager.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
+#include "platform/log/Log.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "platform/tween/Tween.hpp"
+#include "rules/GoldLogic.hpp"
+#include "rules/ToolLogic.hpp"
 #include "services/GameUtil.hpp"
+#include "services/VibrationWrapper.hpp"
+#include "ui/BascketOpenCanvas.hpp"
+#include "ui/DialogManager.hpp"
 
 namespace Tumblepaw::BoxItemModule {
 
@@ -46,11 +57,154 @@ void Basket::onGesture(const engine::Notification& notification) {
     });
 }
 
+void Basket::consume() {
+    if (DatabaseManager* db = DatabaseManager::i()) {
+        auto& list = db->boxItemDataList;
+        auto it = std::find(list.begin(), list.end(), std::static_pointer_cast<BoxItemAbst>(basketData));
+        if (it != list.end()) list.erase(it);
+    }
+    destroy();
+}
+
 void Basket::open() {
     // Opening takes a while for some kinds (a dialog, the roulette); a second tap meanwhile
     // must not open the basket again.
     if (hasOpened) return;
     hasOpened = true;
+    DatabaseManager* db = DatabaseManager::i();
+    if (db && db->userConfigData && db->userConfigData->vibration) VibrationWrapper::impact(2);
+    if (!basketData) return;
+
+    switch (basketData->basketType) {
+        case BasketType::ANIMAL:
+            openAnimal();
+            break;
+        case BasketType::SHOPBAG:
+            openShopBag();
+            break;
+        case BasketType::TREASURE:
+            openTreasure();
+            break;
+        case BasketType::DARTS:
+            openDarts();
+            break;
+        case BasketType::HOLD:
+        case BasketType::QUICK_MERGE:
+        case BasketType::NO_ADS:
+        case BasketType::SPANW_LEVEL:
+        case BasketType::SPAWN_SPEED:
+        case BasketType::GIFT_RATE:
+        case BasketType::DOUBLE_MODE:
+            openTool();
+            break;
+    }
+}
+
+void Basket::openAnimal() {
+    UIModule::BascketOpenCanvas* canvas = UIModule::BascketOpenCanvas::find();
+    if (!canvas) {
+        // Without the egg scene the basket stays closed, so the player can try again.
+        hasOpened = false;
+        return;
+    }
+    // The basket waits, opened, until the egg scene hands back the animal.
+    engine::Ref<Basket> self(this);
+    canvas->show([self](std::shared_ptr<const AnimalMaster> animalMaster) {
+        Basket* basket = self.get();
+        if (!basket) return;
+        if (!animalMaster) {
+            engine::log::error("basket-open scene chose no animal");
+            basket->hasOpened = false;
+            return;
+        }
+        auto tile = basket->getBoxData();
+        basket->consume();
+        if (MapManager* map = MapManager::i()) map->createAnimal(tile, animalMaster);
+    });
+}
+
+void Basket::openShopBag() {
+    auto tile = getBoxData();
+    consume();
+    std::shared_ptr<const AnimalMaster> row;
+    for (const auto& m : MasterManager::animalMasterList)
+        if (m->level == basketData->level) {
+            row = m;
+            break;
+        }
+    if (!row) {
+        engine::log::error("shop bag of unknown level {}", basketData->level);
+        if (tile) tile->boxType = BoxType::BLANK;
+        return;
+    }
+    if (MapManager* map = MapManager::i()) map->createAnimal(tile, row);
+}
+
+void Basket::openTreasure() {
+    auto tile = getBoxData();
+    consume();
+    DatabaseManager* db = DatabaseManager::i();
+    if (!db || !db->playerData) return;
+    double earn = GoldLogic::makeTreasureBonus(db->playerData->level);
+    if (ToolLogic::isDoubleMode()) earn *= 2;
+    db->playerData->gold += earn;
+    if (auto* dialogs = UIModule::DialogManager::i()) dialogs->showTreasureBonus(earn);
+    if (tile) tile->boxType = BoxType::BLANK;
+}
+
+void Basket::openDarts() {
+    // The roulette screen is not part of the game yet. This is where a darts basket starts it:
+    //   MiniGameManager::i()->showRoulette([self](const RouletteManager::Result& r) {
+    //       if (Basket* b = self.get()) b->onRouletteResult(r.animalMaster); });
+    // Until then the basket stays on its tile, opened, as it would while the roulette runs.
+    engine::log::warning("no roulette for the darts basket on tile {}", basketData->boxMasterId);
+}
+
+void Basket::onRouletteResult(const std::shared_ptr<const AnimalMaster>& animalMaster) {
+    auto tile = getBoxData();
+    consume();
+    if (MapManager* map = MapManager::i()) map->createBasketForShopBag(tile, animalMaster);
+}
+
+void Basket::openTool() {
+    auto tile = getBoxData();
+    consume();
+    DatabaseManager* db = DatabaseManager::i();
+    if (db && db->userOptionData) {
+        UserOptionData& o = *db->userOptionData;
+        const engine::DateTime now = Quillon::DateUtil::getNow();
+        // Opening a tool whose window still runs restarts it; the counted tools add up.
+        switch (basketData->basketType) {
+            case BasketType::HOLD:
+                o.holdButtonFreeDate = now;
+                break;
+            case BasketType::QUICK_MERGE:
+                o.quickMergeFreeDate = now;
+                break;
+            case BasketType::NO_ADS:
+                o.noAdsFreeDate = now;
+                break;
+            case BasketType::SPANW_LEVEL:
+                o.spawnLevelFree += 1;
+                o.spawnLevelFreeDate = now;
+                break;
+            case BasketType::SPAWN_SPEED:
+                o.spawnSpeedFree += 1;
+                o.spawnSpeedFreeDate = now;
+                break;
+            case BasketType::GIFT_RATE:
+                o.giftRateFree += 1;
+                o.giftRateFreeDate = now;
+                break;
+            case BasketType::DOUBLE_MODE:
+                o.lastDoubleDate = now;
+                break;
+            default:
+                break;
+        }
+    }
+    if (tile) tile->boxType = BoxType::BLANK;
+    engine::NotificationCenter::instance().post(this, "onChangeTools");
 }
 
 }  // namespace Tumblepaw::BoxItemModule

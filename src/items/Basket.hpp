@@ -4,6 +4,7 @@
 #include "core/BasketData.hpp"
 #include "core/BoxData.hpp"
 #include "items/BoxItemBase.hpp"
+#include "master/AnimalMaster.hpp"
 #include "platform/hub/NotificationCenter.hpp"
 
 namespace Tumblepaw::BoxItemModule {
@@ -24,8 +25,19 @@ public:
     // A tap on this basket opens it a moment later.
     void onGesture(const engine::Notification& notification);
     void open();
+    // The roulette's prize of a darts basket: a shop bag with the prize's level on this tile.
+    void onRouletteResult(const std::shared_ptr<const AnimalMaster>& animalMaster);
 
     std::shared_ptr<BoxData> getBoxData() const;
+
+private:
+    // Takes the record out of the saved set and the basket off the board.
+    void consume();
+    void openAnimal();
+    void openShopBag();
+    void openTreasure();
+    void openDarts();
+    void openTool();
 };
 
 }  // namespace Tumblepaw::BoxItemModule

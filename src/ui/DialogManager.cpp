@@ -4,13 +4,18 @@
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/layout/LayoutLoader.hpp"
 #include "platform/log/Log.hpp"
+#include "presentation/AudioService.hpp"
 #include "presentation/TemplateFinder.hpp"
+#include "services/GameUtil.hpp"
+#include "ui/AnimalLevelupCanvas.hpp"
+#include "ui/DialogCanvas.hpp"
 #include "ui/GoldAlertCanvas.hpp"
 #include "ui/ResumeBonusCanvas.hpp"
 
 namespace Tumblepaw::UIModule {
 
-engine::SceneNode* DialogManager::canvas(engine::Ref<engine::SceneNode>& slot, const std::string& templatePath) {
+engine::SceneNode* DialogManager::canvas(engine::Ref<engine::SceneNode>& slot,
+                                         const std::string& templatePath) {
     if (engine::SceneNode* existing = slot.get()) return existing;
     auto tpl = TemplateFinder::getTemplate(templatePath);
     if (!tpl) {
@@ -24,8 +29,33 @@ engine::SceneNode* DialogManager::canvas(engine::Ref<engine::SceneNode>& slot, c
     return made;
 }
 
+void DialogManager::showDialog(const Param& p) {
+    if (auto* n = canvas(dialogCanvas, DIALOG_TEMPLATE))
+        if (auto* c = n->getComponent<DialogCanvas>()) c->show(p);
+}
+
+void DialogManager::showDialog(const std::string& title, const std::string& message) {
+    DialogManager* dialogs = i();
+    if (!dialogs) {
+        engine::log::warning("no dialog manager for: {} {}", title, message);
+        return;
+    }
+    Param p = createParam();
+    p.title = title;
+    p.message = message;
+    dialogs->showDialog(p);
+}
+
+void DialogManager::showDialogRewardError() {
+    const std::string title = StringWrapper::get("Now Loading...", "LOAD_ERROR_TITLE");
+    const std::string message = StringWrapper::get("Again later.", "LOAD_ERROR_MESSAGE");
+    // Logged too: a missing video is the first thing to look for when a reward never came.
+    engine::log::info("{}: {}", title, message);
+    showDialog(title, message);
+}
+
 void DialogManager::showResumeBonus(double earn) {
-    if (auto* n = canvas(resumeBonusCanvas, "Templates/ForDialog/ResumeBonusCanvas"))
+    if (auto* n = canvas(resumeBonusCanvas, RESUME_BONUS_TEMPLATE))
         if (auto* c = n->getComponent<ResumeBonusCanvas>()) {
             c->init(earn);
             c->show();
@@ -33,7 +63,7 @@ void DialogManager::showResumeBonus(double earn) {
 }
 
 void DialogManager::showTreasureBonus(double earn) {
-    if (auto* n = canvas(treasureBonusCanvas, "Templates/ForDialog/TreasureBonusCanvas"))
+    if (auto* n = canvas(treasureBonusCanvas, TREASURE_BONUS_TEMPLATE))
         if (auto* c = n->getComponent<ResumeBonusCanvas>()) {
             c->init(earn);
             c->show();
@@ -41,14 +71,25 @@ void DialogManager::showTreasureBonus(double earn) {
 }
 
 void DialogManager::showGoldAlert(double earn) {
-    if (auto* n = canvas(goldAlertCanvas, "Templates/ForDialog/GoldAlertCanvas"))
+    if (auto* n = canvas(goldAlertCanvas, GOLD_ALERT_TEMPLATE))
         if (auto* c = n->getComponent<GoldAlertCanvas>()) c->show(earn);
 }
 
-void DialogManager::showDialogRewardError() {
-    // The message dialog itself arrives with the other dialogs; until then the notice is logged.
-    engine::log::warning("{}: {}", StringWrapper::get("Now Loading...", "LOAD_ERROR_TITLE"),
-                         StringWrapper::get("Again later.", "LOAD_ERROR_MESSAGE"));
+void DialogManager::showAnimalLevelup(std::shared_ptr<const AnimalMaster> animalMaster) {
+    if (auto* n = canvas(animalLevelupCanvas, LEVELUP_TEMPLATE))
+        if (auto* c = n->getComponent<AnimalLevelupCanvas>()) {
+            c->init(std::move(animalMaster));
+            c->show();
+        }
+    // The cheers play on their own timers, even when the screen is closed first.
+    if (GameUtil* util = GameUtil::Instance())
+        util->wait(0.2f, [] {
+            if (auto* audio = AudioService::Instance()) audio->PlaySe("Wow_2", 1, 1);
+            if (GameUtil* later = GameUtil::Instance())
+                later->wait(0.5f, [] {
+                    if (auto* audio = AudioService::Instance()) audio->PlaySe("NOUSE_pafupafu", 1, 1);
+                });
+        });
 }
 
 namespace {

@@ -1,7 +1,11 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/ManagerBase.hpp"
+#include "master/AnimalMaster.hpp"
 #include "platform/scene/Object.hpp"
 
 namespace Tumblepaw::UIModule {
@@ -10,15 +14,44 @@ namespace Tumblepaw::UIModule {
 // keeps it for the rest of the scene.
 class DialogManager : public ManagerBase<DialogManager> {
 public:
+    // What the player pressed: the button's position from the top, from 0, and its entry.
+    struct Response {
+        int index = 0;
+        std::string button;
+    };
+    // A message dialog request. Empty texts and paths hide their element; no buttons means "OK".
+    struct Param {
+        std::string title;
+        std::string message;
+        std::vector<std::string> buttons;
+        std::string imagePath;
+        std::function<void(const Response&)> callback;
+    };
+
+    engine::Ref<engine::SceneNode> animalLevelupCanvas;
     engine::Ref<engine::SceneNode> resumeBonusCanvas;
     engine::Ref<engine::SceneNode> treasureBonusCanvas;
     engine::Ref<engine::SceneNode> goldAlertCanvas;
+    engine::Ref<engine::SceneNode> dialogCanvas;
+
+    static Param createParam() { return {}; }
+    void showDialog(const Param& p);
+    // A title and a message with a single "OK" and no callback, on the live manager.
+    static void showDialog(const std::string& title, const std::string& message);
+    // The load-error notice every reward offer shows when no video is ready.
+    static void showDialogRewardError();
 
     void showResumeBonus(double earn);
     void showTreasureBonus(double earn);
     void showGoldAlert(double earn);
-    // The load-error notice every reward offer shows when no video is ready.
-    static void showDialogRewardError();
+    // The new-best-level screen, with its two cheers.
+    void showAnimalLevelup(std::shared_ptr<const AnimalMaster> animalMaster);
+
+    static constexpr const char* DIALOG_TEMPLATE = "Templates/ForDialog/DialogCanvas";
+    static constexpr const char* RESUME_BONUS_TEMPLATE = "Templates/ForDialog/ResumeBonusCanvas";
+    static constexpr const char* TREASURE_BONUS_TEMPLATE = "Templates/ForDialog/TreasureBonusCanvas";
+    static constexpr const char* GOLD_ALERT_TEMPLATE = "Templates/ForDialog/GoldAlertCanvas";
+    static constexpr const char* LEVELUP_TEMPLATE = "Templates/ForDialog/AnimalLevelupCanvas";
 
 private:
     engine::SceneNode* canvas(engine::Ref<engine::SceneNode>& slot, const std::string& templatePath);

@@ -9,7 +9,9 @@
 
 namespace Tumblepaw::UIModule {
 
-void ResumeBonusCanvas::awake() { node()->setActive(false); }
+void ResumeBonusCanvas::awake() {
+    node()->setActive(false);
+}
 
 void ResumeBonusCanvas::show() {
     node()->setActive(true);
@@ -35,7 +37,9 @@ void ResumeBonusCanvas::reward() {
     });
 }
 
-void ResumeBonusCanvas::hide() { node()->setActive(false); }
+void ResumeBonusCanvas::hide() {
+    node()->setActive(false);
+}
 
 namespace {
 const bool registered = engine::ComponentRegistry::instance()

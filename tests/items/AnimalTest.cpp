@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/input/Input.hpp"
+
 #include "board/BoardTestFixture.hpp"
 #include "items/Animal.hpp"
 #include "items/AnimalGesture.hpp"
@@ -64,13 +66,16 @@ TEST_F(AnimalTest, HeldAnimalDoesNotPlay) {
     map->init();
     settle();
     auto* g = itemObject(a)->getComponent<AnimalGesture>();
+    // Held: the pointer stays down for the whole drag.
     g->isMoving = true;
+    engine::Input::injectMouseDown(10, 10);
     h.step(20, 0.25f);
     EXPECT_EQ(db->playerData->gold, 0);
     EXPECT_EQ(g->_time, 0);
     EXPECT_FLOAT_EQ(g->_dragTime, 5.0f);
-    g->isMoving = false;
-    h.step();
+    engine::Input::injectMouseUp(10, 10);
+    h.step(2);
+    EXPECT_FALSE(g->isMoving);
     EXPECT_EQ(g->_dragTime, 0);
 }
 

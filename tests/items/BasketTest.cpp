@@ -1,8 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "board/BoardTestFixture.hpp"
+#include <string>
+#include <vector>
+
+#include "core/DateUtil.hpp"
+#include "items/Animal.hpp"
 #include "items/Basket.hpp"
 #include "items/BasketRenderer.hpp"
+#include "master/MasterManager.hpp"
+#include "platform/sdk/Haptics.hpp"
+#include "rules/GoldLogic.hpp"
+#include "services/VibrationWrapper.hpp"
+#include "ui/BascketOpenCanvas.hpp"
+#include "ui/DialogTestFixture.hpp"
+#include "ui/ResumeBonusCanvas.hpp"
 
 using namespace Tumblepaw;
 using Tumblepaw::BoxItemModule::Basket;
@@ -10,12 +21,46 @@ using Tumblepaw::BoxItemModule::BasketRenderer;
 
 namespace {
 
-class BasketTest : public BoardTestFixture {
+class BasketTest : public DialogTestFixture {
 protected:
+    std::vector<std::string> toolEvents;
+
     void SetUp() override {
-        BoardTestFixture::SetUp();
+        DialogTestFixture::SetUp();
         firstMapLevel();
         map->init();
+        engine::Haptics::clearHistory();
+        VibrationWrapper::overridePlatform(true);
+        engine::NotificationCenter::instance().addObserver(
+            h.scene().createRoot("ToolsObserver")->addComponent<engine::Component>(), "onChangeTools",
+            [this](const engine::Notification& n) { toolEvents.push_back(n.sender ? "basket" : "none"); });
+    }
+    void TearDown() override {
+        VibrationWrapper::overridePlatform(std::nullopt);
+        engine::Haptics::clearHistory();
+        DialogTestFixture::TearDown();
+    }
+    // Taps the basket and lets its opening start.
+    void tapAndWait(engine::SceneNode* basket) {
+        h.step();
+        tapOn(basket);
+        h.advance(0.15);
+    }
+    std::shared_ptr<AnimalData> animalOn(int boxMasterId) const {
+        for (const auto& item : db->boxItemDataList)
+            if (auto a = std::dynamic_pointer_cast<AnimalData>(item); a && a->boxMasterId == boxMasterId)
+                return a;
+        return nullptr;
+    }
+    bool basketOn(int boxMasterId) const {
+        for (const auto& item : db->boxItemDataList)
+            if (dynamic_cast<BasketData*>(item.get()) && item->boxMasterId == boxMasterId) return true;
+        return false;
+    }
+    int mediumImpacts() const {
+        int n = 0;
+        for (int k : engine::Haptics::history()) n += k == engine::Haptics::MEDIUM_IMPACT;
+        return n;
     }
 };
 
@@ -60,15 +105,155 @@ TEST_F(BasketTest, DropsOntoItsTile) {
     EXPECT_EQ(n->position(), home);
 }
 
-TEST_F(BasketTest, OnlyTheTappedBasketOpensAMomentLater) {
-    auto* tapped = map->createBasket(boxData(2), BasketType::TREASURE)->getComponent<Basket>();
-    auto* other = map->createBasket(boxData(3), BasketType::TREASURE)->getComponent<Basket>();
+TEST_F(BasketTest, OnlyTheTappedBasketOpensAMomentLaterAndOnlyOnce) {
+    auto* tapped = map->createBasket(boxData(2), BasketType::ANIMAL)->getComponent<Basket>();
+    auto* other = map->createBasket(boxData(3), BasketType::ANIMAL)->getComponent<Basket>();
     h.step();
     tapOn(tapped->node());
     EXPECT_FALSE(tapped->hasOpened) << "opening waits a tenth of a second";
     h.advance(0.15);
     EXPECT_TRUE(tapped->hasOpened);
     EXPECT_FALSE(other->hasOpened);
+    EXPECT_EQ(mediumImpacts(), 1);
+
+    auto* canvas = UIModule::BascketOpenCanvas::find();
+    ASSERT_TRUE(canvas);
+    EXPECT_EQ(canvas->_count, 1);
+    tapOn(tapped->node());
+    h.advance(0.15);
+    EXPECT_EQ(canvas->_count, 1) << "a second tap does not open it again";
+    EXPECT_EQ(mediumImpacts(), 1);
+}
+
+TEST_F(BasketTest, AGiftBasketHatchesTheEggSceneAnimalOntoItsTile) {
+    db->playerData->level = 12;
+    engine::Ref<engine::SceneNode> basket = map->createBasket(boxData(4), BasketType::ANIMAL);
+    tapAndWait(basket.get());
+    auto* canvas = UIModule::BascketOpenCanvas::find();
+    ASSERT_TRUE(shown(canvas->wrapper.get()));
+    EXPECT_TRUE(basketOn(4)) << "the basket waits for the egg scene";
+    h.advance(1.2);
+    auto chosen = canvas->animalMaster;
+    ASSERT_TRUE(chosen);
+    tap(canvas->wrapper->find("ResultFrame/ButtonWrapper/CloseButton"));
+
+    EXPECT_FALSE(basket);
+    EXPECT_FALSE(basketOn(4));
+    auto animal = animalOn(4);
+    ASSERT_TRUE(animal);
+    EXPECT_EQ(animal->level, chosen->level);
+    EXPECT_EQ(boxData(4)->boxType, BoxType::ANIMAL);
+    expectInvariants();
+}
+
+TEST_F(BasketTest, AShopBagAlwaysYieldsItsOwnLevel) {
+    struct Case {
+        int tile, level;
+    } cases[] = {{5, 1}, {6, 7}, {7, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        std::shared_ptr<const AnimalMaster> row;
+        for (const auto& m : MasterManager::animalMasterList)
+            if (m->level == c.level) row = m;
+        ASSERT_TRUE(row);
+        tapAndWait(map->createBasketForShopBag(boxData(c.tile), row));
+        ASSERT_TRUE(animalOn(c.tile));
+        EXPECT_EQ(animalOn(c.tile)->level, c.level) << "whatever the player's level";
+        EXPECT_EQ(boxData(c.tile)->boxType, BoxType::ANIMAL);
+        EXPECT_FALSE(basketOn(c.tile));
+    }
+    expectInvariants();
+}
+
+TEST_F(BasketTest, ATreasurePaysItsBonusDoubledInDoubleModeAndFreesTheTile) {
+    db->playerData->level = 8;
+    const double bonus = GoldLogic::makeTreasureBonus(8);
+    for (bool doubled : {false, true}) {
+        SCOPED_TRACE(doubled);
+        db->playerData->gold = 10;
+        db->userOptionData->lastDoubleDate = engine::Clock::now().addSeconds(doubled ? -10 : -1e6);
+        tapAndWait(map->createBasket(boxData(6), BasketType::TREASURE));
+        const double earn = doubled ? 2 * bonus : bonus;
+        EXPECT_DOUBLE_EQ(db->playerData->gold, 10 + earn);
+        auto* screen = dialogs->treasureBonusCanvas->getComponent<UIModule::ResumeBonusCanvas>();
+        EXPECT_TRUE(shown(screen->node()));
+        EXPECT_EQ(screen->goldLabel->text, GoldLogic::getGoldStr(earn));
+        EXPECT_EQ(boxData(6)->boxType, BoxType::BLANK);
+        EXPECT_FALSE(basketOn(6));
+        screen->hide();
+    }
+    expectInvariants();
+}
+
+TEST_F(BasketTest, AToolBasketStartsItsWindowNow) {
+    using O = UserOptionData;
+    struct Case {
+        BasketType kind;
+        engine::DateTime O::*date;
+        int32_t O::*counter;
+    } cases[] = {
+        {BasketType::HOLD, &O::holdButtonFreeDate, nullptr},
+        {BasketType::QUICK_MERGE, &O::quickMergeFreeDate, nullptr},
+        {BasketType::NO_ADS, &O::noAdsFreeDate, nullptr},
+        {BasketType::SPANW_LEVEL, &O::spawnLevelFreeDate, &O::spawnLevelFree},
+        {BasketType::SPAWN_SPEED, &O::spawnSpeedFreeDate, &O::spawnSpeedFree},
+        {BasketType::GIFT_RATE, &O::giftRateFreeDate, &O::giftRateFree},
+        {BasketType::DOUBLE_MODE, &O::lastDoubleDate, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        const O before = *db->userOptionData;
+        toolEvents.clear();
+        tapAndWait(map->createBasket(boxData(2), c.kind));
+        const O& after = *db->userOptionData;
+        const double since = Quillon::DateUtil::getPassedTime(after.*c.date);
+        EXPECT_GE(since, 0);
+        EXPECT_LT(since, 0.1) << "the window starts at the opening";
+        for (auto counter : {&O::spawnLevelFree, &O::spawnSpeedFree, &O::giftRateFree})
+            EXPECT_EQ(after.*counter, before.*counter + (counter == c.counter ? 1 : 0));
+        EXPECT_EQ(boxData(2)->boxType, BoxType::BLANK);
+        EXPECT_FALSE(basketOn(2));
+        EXPECT_EQ(toolEvents, std::vector<std::string>{"basket"});
+        *db->userOptionData = before;
+    }
+    expectInvariants();
+}
+
+TEST_F(BasketTest, TwoSpawnLevelBasketsAddUpAndRestartTheWindow) {
+    tapAndWait(map->createBasket(boxData(2), BasketType::SPANW_LEVEL));
+    h.advance(30);
+    tapAndWait(map->createBasket(boxData(3), BasketType::SPANW_LEVEL));
+    EXPECT_EQ(db->userOptionData->spawnLevelFree, 2);
+    EXPECT_LT(Quillon::DateUtil::getPassedTime(db->userOptionData->spawnLevelFreeDate), 0.1)
+        << "the window runs from the second opening";
+}
+
+TEST_F(BasketTest, OpeningShakesThePhoneOnlyWhenThePlayerAllowsIt) {
+    db->userConfigData->vibration = false;
+    tapAndWait(map->createBasket(boxData(2), BasketType::HOLD));
+    EXPECT_EQ(mediumImpacts(), 0);
+    db->userConfigData->vibration = true;
+    tapAndWait(map->createBasket(boxData(3), BasketType::HOLD));
+    EXPECT_EQ(mediumImpacts(), 1);
+}
+
+TEST_F(BasketTest, ADartsBasketWaitsForTheRouletteAndBecomesAShopBag) {
+    auto* darts = map->createBasket(boxData(2), BasketType::DARTS)->getComponent<Basket>();
+    tapAndWait(darts->node());
+    EXPECT_TRUE(darts->hasOpened);
+    EXPECT_TRUE(basketOn(2)) << "it stays while the roulette runs";
+    std::shared_ptr<const AnimalMaster> prize;
+    for (const auto& m : MasterManager::animalMasterList)
+        if (m->level == 6) prize = m;
+    darts->onRouletteResult(prize);
+    h.step();
+    ASSERT_EQ(db->boxItemDataList.size(), 1u);
+    auto bag = std::dynamic_pointer_cast<BasketData>(db->boxItemDataList[0]);
+    ASSERT_TRUE(bag);
+    EXPECT_EQ(bag->basketType, BasketType::SHOPBAG);
+    EXPECT_EQ(bag->level, 6);
+    EXPECT_EQ(bag->boxMasterId, 2);
+    expectInvariants();
 }
 
 TEST_F(BasketTest, DestroyTakesTheObjectOffTheBoardButKeepsTheRecord) {

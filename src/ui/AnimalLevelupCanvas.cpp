@@ -1,0 +1,94 @@
+#include "ui/AnimalLevelupCanvas.hpp"
+
+#include <string>
+
+#include "core/DatabaseManager.hpp"
+#include "core/DateUtil.hpp"
+#include "master/StringWrapper.hpp"
+#include "platform/layout/ComponentRegistry.hpp"
+#include "platform/scene/SceneNode.hpp"
+#include "presentation/SpriteFinder.hpp"
+#include "rules/TutorialLogic.hpp"
+#include "services/AnalyticsWrapper.hpp"
+#include "services/ReviewManager.hpp"
+#include "services/ScreenShot.hpp"
+#include "services/ShareWrapper.hpp"
+#include "ui/DialogManager.hpp"
+
+namespace Tumblepaw::UIModule {
+
+void AnimalLevelupCanvas::awake() {
+    node()->setActive(false);
+}
+
+void AnimalLevelupCanvas::show() {
+    node()->setActive(true);
+    if (!animalMaster) return;
+    render();
+    sendAnalytics();
+}
+
+void AnimalLevelupCanvas::render() {
+    if (auto* t = nameLabel.get()) t->text = animalMaster->animal_name;
+    if (auto* t = levelLabel.get()) t->text = "LEVEL." + std::to_string(animalMaster->level);
+    if (auto* img = image.get()) {
+        auto sprite = SpriteFinder::getSprite("Sprites/Animals/" + animalMaster->sprite_file_name);
+        img->sprite = sprite ? sprite->path : std::string();
+    }
+}
+
+void AnimalLevelupCanvas::sendAnalytics() {
+    auto* db = DatabaseManager::i();
+    const int minutes =
+        db && db->userConfigData ? Quillon::DateUtil::toMinites(db->userConfigData->playTime) : 0;
+    const std::string level = std::to_string(animalMaster->level);
+    AnalyticsWrapper::sendSelectContent("LEVEL_UP", level, minutes);
+    AnalyticsWrapper::sendEvent("LEVEL_UP_TO_" + level, "minites", minutes);
+    if (animalMaster->level == TutorialLogic::LEVEL) AnalyticsWrapper::sendEvent("TUTORIAL_CLEAR");
+}
+
+void AnimalLevelupCanvas::hide() {
+    node()->setActive(false);
+    if (!animalMaster || animalMaster->level != REVIEW_LEVEL) return;
+    ReviewManager* review = ReviewManager::i();
+    if (review && review->CanReviewInApp()) {
+        review->RequestReview();
+        return;
+    }
+    DialogManager* dialogs = DialogManager::i();
+    if (!dialogs) return;
+    DialogManager::Param p = DialogManager::createParam();
+    p.title = "REVIEW?";
+    p.buttons = {"OK", "CANCEL"};
+    p.callback = [](const DialogManager::Response& res) {
+        if (res.index != 0) return;
+        if (ReviewManager* r = ReviewManager::i()) r->RequestReview();
+    };
+    dialogs->showDialog(p);
+}
+
+void AnimalLevelupCanvas::onClickButton(engine::SceneNode* btn) {
+    if (btn && btn->name == "ShareButton") share();
+}
+
+void AnimalLevelupCanvas::share() {
+    ScreenShot* shot = ScreenShot::Instance();
+    if (!shot || !animalMaster) return;
+    const std::string message =
+        StringWrapper::get("New Friend!\n" + animalMaster->animal_name, "SHARE_MESSAGE_LEVELUP");
+    shot->Take([message](const std::string& path) { ShareWrapper::share(message, path); });
+}
+
+namespace {
+const bool registered = engine::ComponentRegistry::instance()
+                            .add<AnimalLevelupCanvas>("AnimalLevelupCanvas")
+                            .field("nameLabel", &AnimalLevelupCanvas::nameLabel)
+                            .field("levelLabel", &AnimalLevelupCanvas::levelLabel)
+                            .field("image", &AnimalLevelupCanvas::image)
+                            .op("show", &AnimalLevelupCanvas::show)
+                            .op("hide", &AnimalLevelupCanvas::hide)
+                            .op("onClickButton", &AnimalLevelupCanvas::onClickButton)
+                            .done();
+}
+
+}  // namespace Tumblepaw::UIModule

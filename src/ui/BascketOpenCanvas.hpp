@@ -1,0 +1,44 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "master/AnimalMaster.hpp"
+#include "platform/scene/Component.hpp"
+#include "platform/scene/Object.hpp"
+
+namespace Tumblepaw::UIModule {
+
+// The opening of a gift basket: the egg's lid lifts off the drawn animal, then a result frame
+// shows it and offers one better draw for a reward video. Closing hands the animal back.
+class BascketOpenCanvas : public engine::Component {
+public:
+    using Callback = std::function<void(std::shared_ptr<const AnimalMaster>)>;
+
+    engine::Ref<engine::SceneNode> wrapper;
+    std::shared_ptr<const AnimalMaster> animalMaster;
+    Callback callback;
+    bool _isShowing = false;
+    float _time = 0;
+    int _count = 0;
+
+    static constexpr const char* TEMPLATE = "Templates/ForDialog/BascketOpenCanvas";
+    // Lid speed and height in reference units.
+    static constexpr float LID_SPEED = 400;
+    static constexpr float LID_HEIGHT = 200;
+
+    // The live canvas; made from its template when the scene has none.
+    static BascketOpenCanvas* find();
+
+    void awake() override;
+    void update() override;
+    void show(Callback cb);
+    void close();
+    void onClickButton(engine::SceneNode* btn);
+
+private:
+    void placeLid();
+    void finish();
+    void upgrade();
+};
+
+}  // namespace Tumblepaw::UIModule

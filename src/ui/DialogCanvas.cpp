@@ -1,0 +1,121 @@
+#include "ui/DialogCanvas.hpp"
+
+#include "platform/layout/ComponentRegistry.hpp"
+#include "platform/layout/LayoutLoader.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/scene/SceneNode.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+#include "presentation/SpriteFinder.hpp"
+
+namespace Tumblepaw::UIModule {
+
+namespace {
+const bool registered = engine::ComponentRegistry::instance().add<DialogCanvas>("DialogCanvas").done();
+
+void setText(engine::SceneNode* n, const std::string& text) {
+    if (auto* t = n ? n->getComponent<engine::Text>() : nullptr) t->text = text;
+}
+}  // namespace
+
+engine::SceneNode* DialogCanvas::panel() const {
+    engine::SceneNode* w = wrapper.get();
+    return w ? w->child(0) : nullptr;
+}
+
+void DialogCanvas::show(const DialogManager::Param& p) {
+    wrapper = node()->child(0);
+    if (engine::SceneNode* w = wrapper.get()) w->setActive(true);
+    _title = p.title;
+    _message = p.message;
+    _imagePath = p.imagePath;
+    _buttons = p.buttons.empty() ? std::vector<std::string>{"OK"} : p.buttons;
+    param = p;
+    render();
+}
+
+void DialogCanvas::render() {
+    engine::SceneNode* root = panel();
+    if (!root) {
+        engine::log::error("dialog canvas has no panel");
+        return;
+    }
+    engine::SceneNode* title = root->find("TitleLabel");
+    engine::SceneNode* message = root->find("MessageLabel");
+    engine::SceneNode* image = root->find("Image");
+    engine::SceneNode* list = root->find("VButtons");
+
+    if (title) {
+        title->setActive(!_title.empty());
+        setText(title, _title);
+    }
+    if (image) image->setActive(false);
+    if (message) {
+        message->setActive(!_message.empty());
+        setText(message, _message);
+    }
+    if (image && !_imagePath.empty()) {
+        auto sprite = SpriteFinder::getSprite(_imagePath);
+        if (auto* img = image->getComponent<engine::Image>())
+            img->sprite = sprite ? sprite->path : std::string();
+        image->setActive(true);
+    }
+
+    if (!list || list->childCount() == 0) {
+        engine::log::error("dialog canvas has no button model");
+        return;
+    }
+    for (const auto& child : list->children()) child->setActive(false);
+    for (size_t i = 0; i < _buttons.size(); ++i) {
+        engine::SceneNode* button = list->child(i);
+        if (!button) {
+            std::string err;
+            button = engine::cloneNode(*list->child(0), list, &err);
+            if (!button) {
+                engine::log::error("dialog button copy failed: {}", err);
+                return;
+            }
+        }
+        button->setActive(true);
+        renderButton(*button, static_cast<int>(i));
+    }
+}
+
+void DialogCanvas::renderButton(engine::SceneNode& button, int index) {
+    const std::string& entry = _buttons[static_cast<size_t>(index)];
+    engine::SceneNode* icon = button.find("Image");
+    if (auto* label = button.getComponentInChildren<engine::Text>(true)) label->text.clear();
+    if (icon) icon->setActive(false);
+    if (entry == MOVIE) {
+        if (icon) {
+            auto sprite = SpriteFinder::getSprite("Sprites/movieEmoji");
+            if (auto* img = icon->getComponent<engine::Image>())
+                img->sprite = sprite ? sprite->path : std::string();
+            icon->setActive(true);
+        }
+    } else if (auto* label = button.getComponentInChildren<engine::Text>(true)) {
+        label->text = entry;
+    }
+
+    auto* b = button.getComponent<engine::Button>();
+    if (!b) return;
+    b->onClick.removeAllListeners();
+    engine::Ref<DialogCanvas> self(this);
+    b->onClick.addListener([self, index, entry] {
+        DialogCanvas* canvas = self.get();
+        if (!canvas) return;
+        DialogManager::Response response{index, entry};
+        // The dialog is closed before the callback runs, so the callback may open the next one;
+        // that replaces `param`, hence the copy.
+        canvas->hide();
+        auto callback = canvas->param.callback;
+        if (callback) callback(response);
+    });
+}
+
+void DialogCanvas::hide() {
+    if (engine::SceneNode* w = wrapper.get()) w->setActive(false);
+}
+
+}  // namespace Tumblepaw::UIModule

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/scene/Component.hpp"
+#include "platform/scene/Object.hpp"
+#include "ui/DialogManager.hpp"
+
+namespace Tumblepaw::UIModule {
+
+// The message dialog: title, picture, message and a vertical list of buttons. The first button
+// of the list is the model that extra buttons are copied from.
+class DialogCanvas : public engine::Component {
+public:
+    std::string _title;
+    std::string _message;
+    std::string _imagePath;
+    std::vector<std::string> _buttons;
+    DialogManager::Param param;
+    engine::Ref<engine::SceneNode> wrapper;
+
+    // Replaces whatever the dialog shows; a replaced dialog's callback never runs.
+    void show(const DialogManager::Param& p);
+    void render();
+    void hide();
+
+    // The button entry that shows the video icon instead of a text.
+    static constexpr const char* MOVIE = "MOVIE";
+
+private:
+    engine::SceneNode* panel() const;
+    void renderButton(engine::SceneNode& button, int index);
+};
+
+}  // namespace Tumblepaw::UIModule

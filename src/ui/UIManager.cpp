@@ -1,0 +1,193 @@
+#include "ui/UIManager.hpp"
+
+#include <string>
+
+#include "board/MapManager.hpp"
+#include "core/DatabaseManager.hpp"
+#include "core/TimerManager.hpp"
+#include "items/EffectManager.hpp"
+#include "platform/hub/NotificationCenter.hpp"
+#include "platform/layout/ComponentRegistry.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/time/Time.hpp"
+#include "platform/tween/Tween.hpp"
+#include "platform/ui/UiLayout.hpp"
+#include "rules/AnimalLogic.hpp"
+#include "services/VibrationWrapper.hpp"
+
+namespace Tumblepaw::UIModule {
+
+namespace {
+
+// Screens the HUD opens are found by their layout type name, so the HUD needs no code of
+// the screens it leads to. Calls `op` on the first live component of that type;
+// false when there is none or it has no such operation.
+bool callLive(const std::string& type, const std::string& op, engine::SceneNode* arg) {
+    engine::Scene* scene = engine::Scene::current();
+    const engine::ComponentTypeInfo* info = engine::ComponentRegistry::instance().find(type);
+    if (!scene || !info) return false;
+    auto it = info->operations.find(op);
+    if (it == info->operations.end()) return false;
+    for (engine::Component* c : scene->findObjectsOfType<engine::Component>(true))
+        if (c->typeName() == type) {
+            it->second.call(*c, arg);
+            return true;
+        }
+    return false;
+}
+
+engine::Vec3 flat(engine::Vec2 p) {
+    return {p.x, p.y, 0};
+}
+
+}  // namespace
+
+engine::SceneNode* UIManager::path(const char* p) const {
+    return node()->find(p);
+}
+
+void UIManager::awake() {
+    auto& hub = engine::NotificationCenter::instance();
+    hub.addObserver(this, "onShopBuy", [this](const engine::Notification&) { onShopBuy(); });
+    hub.addObserver(this, "onLevelup", [this](const engine::Notification&) { onLevelup(); });
+}
+
+void UIManager::onEnable() {
+    render();
+}
+
+void UIManager::start() {
+    toolsPositions.clear();
+    if (engine::SceneNode* list = path("Wrapper/Tools/ToolList")) {
+        // Rects resolve lazily; read positions that agree with the layout.
+        engine::UiLayout::syncTree(*node());
+        for (auto& child : list->children())
+            toolsPositions.emplace_back(engine::Ref<engine::SceneNode>(child.get()),
+                                        child->localPosition.xy());
+        list->setActive(false);
+    }
+    toolsShowing = false;
+    render();
+}
+
+void UIManager::update() {
+    vibrationTimer += engine::Time::deltaTime();
+}
+
+void UIManager::show() {
+    if (engine::SceneNode* root = node()->child(0)) root->setActive(true);
+    render();
+}
+
+void UIManager::hide() {
+    if (engine::SceneNode* root = node()->child(0)) root->setActive(false);
+}
+
+void UIManager::onClickButton(engine::SceneNode* btn) {
+    if (!btn) return;
+    if (btn->name == "SettingMenuButton") {
+        if (!callLive("UISettingCanvas", "show", nullptr)) engine::log::warning("no settings screen to show");
+    } else if (btn->name == "SortButton") {
+        if (MapManager* map = MapManager::i()) map->sortList();
+    }
+}
+
+void UIManager::tapBaketsu(engine::SceneNode* button) {
+    DatabaseManager* db = DatabaseManager::i();
+    if (db && db->userConfigData && db->userConfigData->vibration && vibrationTimer > VIBRATION_GAP) {
+        VibrationWrapper::impact(1);
+        vibrationTimer = 0;
+    }
+    if (TimerManager* timer = TimerManager::i()) timer->attachTimer();
+    if (!button) return;
+    engine::Tween::kill(button, false);
+    button->localScale = {1, 1, button->localScale.z};
+    engine::Tween::scaleTo(button, engine::Vec3{1.2f, 0.8f, button->localScale.z}, 0.1f)
+        .loops(2, engine::LoopType::Yoyo);
+    if (auto* effects = BoxItemModule::EffectManager::i()) effects->showBaketsu(button);
+}
+
+void UIManager::toggleTools() {
+    if (toolsShowing)
+        hideTools();
+    else
+        showTools();
+}
+
+void UIManager::showTools() {
+    toolsShowing = true;
+    engine::SceneNode* list = path("Wrapper/Tools/ToolList");
+    engine::SceneNode* button = path("Wrapper/Tools/ToolsButton");
+    if (!list || !button) return;
+    list->setActive(true);
+    engine::Vec3 from = flat(button->localPosition.xy());
+    for (auto& child : list->children()) {
+        const engine::Vec2* to = toolsPosition(child.get());
+        if (!to) continue;
+        engine::Tween::kill(child.get());
+        child->localPosition = from;
+        engine::Tween::localMoveTo(child.get(), flat(*to), TOOLS_TWEEN_TIME);
+    }
+}
+
+void UIManager::hideTools() {
+    toolsShowing = false;
+    engine::SceneNode* list = path("Wrapper/Tools/ToolList");
+    engine::SceneNode* button = path("Wrapper/Tools/ToolsButton");
+    if (!list || !button) return;
+    engine::Vec3 to = flat(button->localPosition.xy());
+    engine::Ref<engine::SceneNode> listRef(list);
+    for (auto& child : list->children()) {
+        engine::Tween::kill(child.get());
+        engine::Tween::localMoveTo(child.get(), to, TOOLS_TWEEN_TIME).onComplete([this, listRef] {
+            // A later showTools() may have reopened the fan while this closed.
+            if (engine::SceneNode* l = listRef.get(); l && !toolsShowing) l->setActive(false);
+        });
+    }
+    // An empty fan has no tween to close it.
+    if (list->childCount() == 0) list->setActive(false);
+}
+
+void UIManager::onLevelup() {
+    render();
+}
+
+void UIManager::onShopBuy() {
+    render();
+}
+
+void UIManager::render() {
+    engine::SceneNode* shop = path("Wrapper/ButtonsBackground/ShopButton");
+    auto list = AnimalLogic::getShopAnimalMasterList();
+    if (!list.empty() && shop && shop->child(0)) {
+        engine::SceneNode* badge = shop->child(0);
+        badge->setActive(false);
+        auto progress = AnimalLogic::getPlayerAnimalData(list.back()->level);
+        if (progress && progress->shopCount == 0) badge->setActive(true);
+    }
+    for (const char* p :
+         {"Wrapper/ButtonsBackground/ShopButton", "Wrapper/Tools/ToolsButton", "Wrapper/Double"})
+        if (engine::SceneNode* n = path(p)) n->setActive(true);
+}
+
+const engine::Vec2* UIManager::toolsPosition(const engine::SceneNode* child) const {
+    for (auto& [ref, pos] : toolsPositions)
+        if (ref.get() == child) return &pos;
+    return nullptr;
+}
+
+namespace {
+const bool registered = engine::ComponentRegistry::instance()
+                            .add<UIManager>("UIManager")
+                            .op("show", &UIManager::show)
+                            .op("hide", &UIManager::hide)
+                            .op("onClickButton", &UIManager::onClickButton)
+                            .op("tapBaketsu", &UIManager::tapBaketsu)
+                            .op("toggleTools", &UIManager::toggleTools)
+                            .op("showTools", &UIManager::showTools)
+                            .op("hideTools", &UIManager::hideTools)
+                            .done();
+}
+
+}  // namespace Tumblepaw::UIModule

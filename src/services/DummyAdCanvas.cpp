@@ -17,7 +17,8 @@ void DummyAdCanvas::show(const char* title, engine::Color panelColor, float seco
     engine::SceneNode* panel = node()->child(0);
     if (panel)
         if (auto* image = panel->getComponent<engine::Image>()) image->color = panelColor;
-    if (engine::Button* b = button.get()) b->interactable = false;
+    // A player may skip at any time; only a close after the countdown counts as watched.
+    if (engine::Button* b = button.get()) b->interactable = true;
     timeMax = seconds;
     time = 0;
     isActive = true;
@@ -40,11 +41,12 @@ void DummyAdCanvas::showInterstitial(std::function<void(bool)> onClosed) {
 
 void DummyAdCanvas::hide() {
     if (engine::SceneNode* panel = node()->child(0)) panel->setActive(false);
+    const bool ranToEnd = isActive && time >= timeMax;
     isActive = false;
     // Taken out first: the callback may show the next ad at once.
     if (std::function<void(bool)> cb = std::move(callback)) {
         callback = nullptr;
-        cb(true);
+        cb(ranToEnd);
     }
 }
 
@@ -59,10 +61,7 @@ void DummyAdCanvas::refreshCount() {
 void DummyAdCanvas::update() {
     if (!isActive) return;
     time += engine::Time::deltaTime();
-    if (time > timeMax) {
-        time = timeMax;
-        if (engine::Button* b = button.get()) b->interactable = true;
-    }
+    if (time > timeMax) time = timeMax;
     refreshCount();
 }
 

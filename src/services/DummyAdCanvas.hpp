@@ -9,7 +9,8 @@
 namespace QuillonAD {
 
 // The game's own full-screen ad placeholder: a panel (the first child of the canvas) with a
-// title, a countdown and a close button that wakes up when the countdown has run out.
+// title, a countdown and a close button. Closing after the countdown has run out tells the
+// callback `true` (watched); closing before it is a skip and tells it `false`.
 class DummyAdCanvas : public engine::Component {
 public:
     float timeMax = 20;
@@ -22,7 +23,7 @@ public:
 
     void showVideo(std::function<void(bool)> callback);
     void showInterstitial();
-    // The same screen, told `true` on close like a video, so whoever showed it learns it closed.
+    // The same screen, told on close like a video, so whoever showed it learns it closed.
     void showInterstitial(std::function<void(bool)> onClosed);
     // Bound to the close button.
     void hide();

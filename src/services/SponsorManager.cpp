@@ -123,6 +123,8 @@ void SponsorManager::awake() {
 }
 
 void SponsorManager::update() {
+    // The network's event pump: load failures arrive on the frame they fall due.
+    engine::AdNetwork::update();
     _elapsed += engine::Time::deltaTime();
     _elapsedReward += engine::Time::deltaTime();
 }
@@ -157,7 +159,7 @@ void SponsorManager::setAppId() {
     failedSub_ = rewardVideo->onFailedToLoad.addListener(
         [](const std::string& message) { engine::log::warning(" OnAdFailedToLoad{}", message); });
     presenterOwner() = this;
-    engine::AdNetwork::setPresenter([self](engine::AdFormat format, std::function<void()> closed) {
+    engine::AdNetwork::setPresenter([self](engine::AdFormat format, engine::AdClose closed) {
         if (SponsorManager* s = self.get())
             s->present(format, std::move(closed));
         else
@@ -185,13 +187,13 @@ DummyAdCanvas* SponsorManager::adCanvas() {
     return canvas_.get();
 }
 
-void SponsorManager::present(engine::AdFormat format, std::function<void()> closed) {
+void SponsorManager::present(engine::AdFormat format, engine::AdClose closed) {
     DummyAdCanvas* canvas = adCanvas();
     if (!canvas) {
         closed();
         return;
     }
-    auto onHide = [closed = std::move(closed)](bool) { closed(); };
+    auto onHide = [closed = std::move(closed)](bool ranToEnd) { closed(ranToEnd); };
     if (format == engine::AdFormat::RewardVideo)
         canvas->showVideo(onHide);
     else

@@ -74,7 +74,7 @@ private:
     const std::string& rewardUnit() const { return android() ? Android_reward : ios_reward; }
     const std::string& bannerUnit() const { return android() ? Android_Banner : ios_Banner; }
     void unsubscribeReward();
-    void present(engine::AdFormat format, std::function<void()> closed);
+    void present(engine::AdFormat format, engine::AdClose closed);
 
     std::string testDevice_;
     std::shared_ptr<engine::BannerAd> banner_;

@@ -129,3 +129,17 @@ TEST_F(CliTest, ASecondRunRestoresTheBoardAndAnAbsenceWithoutAMergeEarnsNothing)
     ASSERT_EQ(dump.exitCode, 0) << dump.output;
     EXPECT_EQ(nlohmann::json::parse(dump.output)["mapData"], b["mapData"]);
 }
+
+TEST_F(CliTest, TheEndOfARunSavesWhatWasPlayedSinceTheLastSave) {
+    std::string data = (dir / "data").string();
+    fs::path live = dir / "live.json";
+    // 3.5 s: the first plays pay at 3 s, after the last once-a-second save.
+    GameRun run = runGame("--headless --data-dir " + data + " --script " +
+                          script("frames 210\ndump " + live.string() + "\n"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    GameRun saved = runGame("save dump --data-dir " + data);
+    ASSERT_EQ(saved.exitCode, 0) << saved.output;
+    double liveGold = nlohmann::json::parse(std::ifstream(live))["playerData"]["gold"].get<double>();
+    EXPECT_GT(liveGold, 0);
+    EXPECT_EQ(nlohmann::json::parse(saved.output)["playerData"]["gold"].get<double>(), liveGold);
+}

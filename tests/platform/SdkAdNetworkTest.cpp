@@ -11,6 +11,7 @@
 #include "platform/log/Log.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/sdk/AdNetwork.hpp"
+#include "platform/time/Time.hpp"
 
 using namespace engine;
 
@@ -22,6 +23,7 @@ protected:
     std::vector<std::string> log;
     void SetUp() override {
         AdNetwork::reset();
+        AdNetwork::forceLoadSeconds(0);  // the latency has its own test
         log::captureInto(&log);
     }
     void TearDown() override {
@@ -93,6 +95,86 @@ TEST_F(SdkAdNetworkTest, ThePresenterDecidesWhenAnAdCloses) {
     closers[1]();
     EXPECT_EQ(interClosed, 0);
     EXPECT_FALSE(inter->isLoaded());
+
+    // A video closed before its end (a skip) pays nothing.
+    std::vector<AdClose> skips;
+    AdNetwork::setPresenter([&](AdFormat, AdClose closed) { skips.push_back(closed); });
+    events.clear();
+    ad.loadAd({}, "unit");
+    ad.show();
+    ASSERT_EQ(skips.size(), 1u);
+    skips[0](false);
+    skips[0]();
+    EXPECT_EQ(events, std::vector<std::string>{"closed"});
+}
+
+TEST_F(SdkAdNetworkTest, LoadsAnswerAfterTheLatencyCountedOnFrameTime) {
+    Time::reset();
+    AdNetwork::forceLoadSeconds(1);
+    RewardVideoAd& ad = RewardVideoAd::instance();
+    listen(ad);
+    auto inter = std::make_shared<InterstitialAd>("unit");
+    int interFailed = 0;
+    inter->onFailedToLoad.addListener([&](const std::string&) { ++interFailed; });
+
+    ad.loadAd({}, "unit");
+    inter->loadAd({});
+    for (int frame = 0; frame < 3; ++frame) Time::advance(0.3f);
+    AdNetwork::update();
+    EXPECT_FALSE(ad.isLoaded());
+    EXPECT_TRUE(ad.loading());
+    Time::advance(0.1f);
+    EXPECT_TRUE(ad.isLoaded());
+    EXPECT_TRUE(inter->isLoaded());
+
+    // A fill rate of 0 fails every load, again only once the latency is over.
+    AdNetwork::forceFillRate(0);
+    ad.loadAd({}, "unit");
+    inter->loadAd({});
+    AdNetwork::update();
+    EXPECT_TRUE(events.empty());
+    Time::advance(0.3f);
+    Time::advance(0.3f);
+    Time::advance(0.3f);
+    Time::advance(0.2f);
+    EXPECT_FALSE(ad.isLoaded());
+    AdNetwork::update();
+    AdNetwork::update();
+    EXPECT_EQ(events, std::vector<std::string>{"failed: No fill"});
+    EXPECT_EQ(interFailed, 1);
+    EXPECT_FALSE(inter->isLoaded());
+    Time::reset();
+}
+
+TEST_F(SdkAdNetworkTest, LatencyAndFillRateComeFromTheSettings) {
+    struct Case {
+        const char* json;
+        double seconds;
+        float fillRate;
+        size_t warnings;
+    } cases[] = {
+        {R"({"adNetwork": {}})", AdNetwork::DEFAULT_LOAD_SECONDS, 1, 0},
+        {R"({"adNetwork": {"loadSeconds": 2.5, "fillRate": 0.25}})", 2.5, 0.25f, 0},
+        {R"({"adNetwork": {"loadSeconds": -1, "fillRate": "half"}})", AdNetwork::DEFAULT_LOAD_SECONDS, 1, 2},
+        {R"({"adNetwork": {"fillRate": 1.5}})", AdNetwork::DEFAULT_LOAD_SECONDS, 1, 1},
+    };
+    AdNetwork::reset();
+    auto previous = Resources::root();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        log.clear();
+        SdkTestDir assets;
+        std::ofstream(assets.file("settings.json")) << c.json;
+        Resources::setRoot(assets.path());
+        AdNetwork::loadSettings();
+        Resources::setRoot(previous);
+        EXPECT_DOUBLE_EQ(AdNetwork::loadSeconds(), c.seconds);
+        EXPECT_FLOAT_EQ(AdNetwork::fillRate(), c.fillRate);
+        EXPECT_EQ(log.size(), c.warnings);
+    }
+    // A forced outcome answers at once, so tests of the screens need not wait.
+    AdNetwork::forceReward(RewardOutcome::Watched);
+    EXPECT_EQ(AdNetwork::loadSeconds(), 0);
 }
 
 TEST_F(SdkAdNetworkTest, OutcomesComeFromTheSettingsUnlessForced) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "platform/log/Log.hpp"
 #include "platform/sdk/Haptics.hpp"
 
@@ -27,5 +29,52 @@ TEST(SdkHapticsTest, KindsPlayByNumberAndUnknownNumbersPlayNothing) {
     }
     EXPECT_EQ(played, std::vector<std::string>(std::begin(names), std::end(names)));
     EXPECT_EQ(warnings, 3);  // -2, -1 (a plain vibration is not a kind) and 7
+    Haptics::clearHistory();
+}
+
+namespace {
+struct PadRumble {
+    int calls = 0;
+    uint16_t low = 0, high = 0;
+};
+int padRumble(void* user, uint16_t low, uint16_t high) {
+    auto* r = static_cast<PadRumble*>(user);
+    ++r->calls;
+    r->low = low;
+    r->high = high;
+    return 0;
+}
+}  // namespace
+
+TEST(SdkHapticsTest, OnlyAGamepadTheProgramOpenedRumbles) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
+    PadRumble rumble;
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.userdata = &rumble;
+    desc.Rumble = padRumble;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    ASSERT_TRUE(SDL_IsGameController(index));
+
+    const int before = Haptics::rumbles();
+    Haptics::play(Haptics::LIGHT_IMPACT);  // connected but not opened: recorded only
+    EXPECT_EQ(rumble.calls, 0);
+
+    SDL_GameController* pad = SDL_GameControllerOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    Haptics::play(Haptics::MEDIUM_IMPACT);
+    Haptics::vibrate();
+    EXPECT_EQ(rumble.calls, 2);
+    EXPECT_EQ(rumble.low, 0xFFFF);  // full strength for a plain vibration
+    EXPECT_EQ(Haptics::rumbles(), before + 2);
+    EXPECT_EQ(Haptics::history().back(), Haptics::VIBRATE);
+
+    SDL_GameControllerClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     Haptics::clearHistory();
 }

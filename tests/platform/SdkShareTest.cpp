@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -47,8 +48,31 @@ TEST_F(SdkShareTest, EachShareIsAJsonLineInTheDataFolderAndALogLine) {
     ASSERT_EQ(ShareSheet::history().size(), 2u);
     EXPECT_EQ(ShareSheet::history()[0].text, "I'm playing!\n[App]X");
     // One log line per share, the text kept on it.
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_NE(log[0].find(R"(SHARE: "I'm playing!\n[App]X")"), std::string::npos);
+    std::vector<std::string> shares;
+    for (const auto& l : log)
+        if (l.find("SHARE: ") != std::string::npos) shares.push_back(l);
+    ASSERT_EQ(shares.size(), 2u);
+    EXPECT_NE(shares[0].find(R"(SHARE: "I'm playing!\n[App]X")"), std::string::npos);
+}
+
+TEST_F(SdkShareTest, TheTextGoesToTheClipboardWhereThereIsOne) {
+    // Without video there is no clipboard: the share still happens, and that is said once.
+    ShareSheet::open("first", "");
+    ShareSheet::open("second", "");
+    EXPECT_EQ(ShareSheet::history().size(), 2u);
+    int noClipboard = 0;
+    for (const auto& l : log) noClipboard += l.find("no clipboard here") != std::string::npos;
+    EXPECT_LE(noClipboard, 1);
+    EXPECT_NE(log.back().find("clipboard=no"), std::string::npos);
+
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    ShareSheet::open("I'm playing! 🐶", "");
+    char* pasted = SDL_GetClipboardText();
+    EXPECT_STREQ(pasted, "I'm playing! 🐶");
+    SDL_free(pasted);
+    EXPECT_NE(log.back().find("clipboard=yes"), std::string::npos);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(SdkShareTest, WithoutAWritableDataFolderTheShareIsStillRecorded) {

@@ -32,6 +32,7 @@ protected:
 
     void SetUp() override {
         AdNetwork::reset();
+        AdNetwork::forceLoadSeconds(0);  // one test waits for the real latency
         SponsorManager::DEBUG = false;
         ASSERT_TRUE(game.start()) << game.error();
         db = game.scene().createRoot("DatabaseManager")->addComponent<Tumblepaw::DatabaseManager>();
@@ -71,12 +72,18 @@ protected:
 
 TEST_F(AdServiceTest, RewardVideoShowsTheAdScreenAndAnswersAfterItClosesPlusATenthOfASecond) {
     struct Case {
+        const char* name;
         RewardOutcome outcome;
+        double closeAfter;  // seconds on the ad screen before the player taps the X
         Res res;
         int rewardCount;
-    } cases[] = {{RewardOutcome::Watched, Res::OK, 1}, {RewardOutcome::ClosedEarly, Res::CANCEL, 0}};
+    } cases[] = {
+        {"watched to the end", RewardOutcome::Watched, 5.1, Res::OK, 1},
+        {"skipped during the countdown", RewardOutcome::Watched, 2.4, Res::CANCEL, 0},
+        {"closed early by the network", RewardOutcome::ClosedEarly, 5.1, Res::CANCEL, 0},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.res));
+        SCOPED_TRACE(c.name);
         db->userConfigData->rewardCount = 0;
         ads()->init();
         AdNetwork::forceReward(c.outcome);
@@ -93,15 +100,9 @@ TEST_F(AdServiceTest, RewardVideoShowsTheAdScreenAndAnswersAfterItClosesPlusATen
         ASSERT_TRUE(panelShown());
         EXPECT_EQ(canvas()->titleLabel->text, "Reward Video");
         EXPECT_EQ(canvas()->countLabel->text, "05");
-        EXPECT_FALSE(canvas()->button->interactable);
-        game.advance(2.4);
-        EXPECT_EQ(canvas()->countLabel->text, "03");
-        // The close button stays dead until the countdown has run out.
-        tapClose();
-        EXPECT_TRUE(panelShown());
-        game.advance(3);
-        EXPECT_EQ(canvas()->countLabel->text, "00");
-        EXPECT_TRUE(canvas()->button->interactable);
+        EXPECT_TRUE(canvas()->button->interactable);  // a skip is always allowed
+        game.advance(c.closeAfter);
+        EXPECT_EQ(canvas()->countLabel->text, c.closeAfter < 5 ? "03" : "00");
 
         tapClose();
         EXPECT_FALSE(panelShown());
@@ -117,6 +118,34 @@ TEST_F(AdServiceTest, RewardVideoShowsTheAdScreenAndAnswersAfterItClosesPlusATen
         game.advance(1);
         EXPECT_EQ(got.size(), 1u);
     }
+}
+
+TEST_F(AdServiceTest, ARewardButtonPressedWhileTheVideoStillLoadsGetsTheLoadingNotice) {
+    AdNetwork::forceLoadSeconds(std::nullopt);  // the setting's one second
+    ads()->init();
+    std::vector<Res> got;
+    game.advance(0.5);
+    ads()->showReward([&](Res r) {
+        got.push_back(r);
+        ADService::handleRewardRes(r, nullptr);
+    });
+    EXPECT_EQ(got, std::vector<Res>{Res::LOAD});
+    EXPECT_TRUE(logged("Again later."));
+    EXPECT_FALSE(panelShown());
+
+    game.advance(0.6);
+    ads()->showReward([&](Res r) { got.push_back(r); });
+    EXPECT_TRUE(panelShown());
+
+    // With a fill rate of 0 the load fails after the latency, and only the log hears of it.
+    log.clear();
+    AdNetwork::forceFillRate(0);
+    AdNetwork::forceLoadSeconds(1);
+    sponsor()->requestReward();
+    EXPECT_FALSE(logged("OnAdFailedToLoad"));
+    game.advance(1.1);
+    EXPECT_TRUE(logged(" OnAdFailedToLoadNo fill"));
+    EXPECT_FALSE(sponsor()->isRewardLoaded());
 }
 
 TEST_F(AdServiceTest, NoVideoReadyAnswersLoadAtOnceStartsNoLoadAndShowsTheRewardError) {

@@ -99,8 +99,6 @@ void Engine::frame(float dt) {
         renderer_->pollEvents([this](const SDL_Event& e) {
             Keyboard::handleEvent(e);
             if (e.type == SDL_QUIT) {
-                // Closing the window takes the pause path first, so the game is saved.
-                pause();
                 quit();
             } else if (e.type == SDL_WINDOWEVENT) {
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) pause();
@@ -168,6 +166,9 @@ void Engine::resume() {
 
 void Engine::quit() {
     if (quit_) return;
+    // Every way out (a closed window, SIGTERM, the end of a headless run) takes the pause path
+    // first, so what was played since the last once-a-second save is kept.
+    pause();
     quit_ = true;
     scene_.broadcastQuit();
     PreferenceStore::instance().flush();

@@ -2,8 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/log/Log.hpp"
+#include "platform/math/Random.hpp"
 #include "platform/resources/Resources.hpp"
+#include "platform/time/Time.hpp"
 
 namespace engine {
 
@@ -23,6 +28,21 @@ void readOutcome(const nlohmann::json& section, const char* key,
     log::warning("settings: unknown adNetwork \"{}\", keeping \"{}\"", key, names.begin()->first);
 }
 
+// A number in [lo, hi]; anything else is logged and leaves `out` as it was.
+template <class T>
+void readNumber(const nlohmann::json& section, const char* key, double lo, double hi, T& out) {
+    auto it = section.find(key);
+    if (it == section.end()) return;
+    if (it->is_number()) {
+        double v = it->get<double>();
+        if (std::isfinite(v) && v >= lo && v <= hi) {
+            out = static_cast<T>(v);
+            return;
+        }
+    }
+    log::warning("settings: unusable adNetwork \"{}\", keeping {}", key, static_cast<double>(out));
+}
+
 }  // namespace
 
 void AdNetwork::initialize(const std::string& appId) {
@@ -38,6 +58,8 @@ void AdNetwork::initialize(const std::string& appId) {
 void AdNetwork::loadSettings() {
     settingReward_ = RewardOutcome::Watched;
     settingInterstitial_ = InterstitialOutcome::Shown;
+    settingLoadSeconds_ = DEFAULT_LOAD_SECONDS;
+    settingFillRate_ = 1;
     std::optional<std::string> text = Resources::loadText("settings");
     if (!text) return;
     nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
@@ -53,6 +75,42 @@ void AdNetwork::loadSettings() {
         *section, "interstitial",
         {{"shown", InterstitialOutcome::Shown}, {"notLoaded", InterstitialOutcome::NotLoaded}},
         settingInterstitial_);
+    // An hour caps the latency: longer is a typo, not a test.
+    readNumber(*section, "loadSeconds", 0, 3600, settingLoadSeconds_);
+    readNumber(*section, "fillRate", 0, 1, settingFillRate_);
+}
+
+double AdNetwork::loadSeconds() {
+    if (forcedLoadSeconds_) return std::max(0.0, *forcedLoadSeconds_);
+    if (forcedReward_ || forcedInterstitial_ || forcedFillRate_) return 0;
+    return settingLoadSeconds_;
+}
+
+double AdNetwork::dueTime() {
+    return Time::time() + loadSeconds();
+}
+
+bool AdNetwork::draws() {
+    const float rate = fillRate();
+    if (rate >= 1) return true;
+    if (rate <= 0) return false;
+    return Random::value() < rate;
+}
+
+void AdNetwork::update() {
+    RewardVideoAd& video = RewardVideoAd::instance();
+    if (video.state_ == RewardVideoAd::State::Fails && video.due()) video.deliverFailure();
+    // Copied: a failure handler may start the next load.
+    std::vector<std::weak_ptr<InterstitialAd>> pending;
+    pending.swap(pending_);
+    for (const auto& weak : pending) {
+        std::shared_ptr<InterstitialAd> ad = weak.lock();
+        if (!ad || ad->destroyed_ || ad->state_ != InterstitialAd::State::Fails) continue;
+        if (ad->due())
+            ad->deliverFailure();
+        else
+            pending_.push_back(weak);
+    }
 }
 
 void AdNetwork::reset() {
@@ -61,23 +119,26 @@ void AdNetwork::reset() {
     presenter_ = nullptr;
     forcedReward_.reset();
     forcedInterstitial_.reset();
+    forcedLoadSeconds_.reset();
+    forcedFillRate_.reset();
+    pending_.clear();
     loadSettings();
     RewardVideoAd::instance().reset();
 }
 
-bool AdNetwork::present(AdFormat format, std::function<void()> onClosed) {
+bool AdNetwork::present(AdFormat format, std::function<void(bool)> onClosed) {
     if (showing_) {
         log::warning("ad network: an ad is already showing");
         return false;
     }
     showing_ = true;
     auto done = std::make_shared<bool>(false);
-    auto closed = [done, onClosed = std::move(onClosed)] {
+    AdClose closed([done, onClosed = std::move(onClosed)](bool ranToEnd) {
         if (*done) return;
         *done = true;
         showing_ = false;
-        onClosed();
-    };
+        onClosed(ranToEnd);
+    });
     if (presenter_)
         presenter_(format, closed);
     else
@@ -92,12 +153,24 @@ RewardVideoAd& RewardVideoAd::instance() {
 
 void RewardVideoAd::loadAd(const AdRequest&, const std::string& unitId) {
     ++loadCalls_;
-    if (unitId.empty() || AdNetwork::rewardOutcome() == RewardOutcome::NotLoaded) {
-        loaded_ = false;
-        onFailedToLoad.invoke(std::string(AdNetwork::NO_FILL));
-        return;
-    }
-    loaded_ = true;
+    const bool fills =
+        !unitId.empty() && AdNetwork::rewardOutcome() != RewardOutcome::NotLoaded && AdNetwork::draws();
+    state_ = fills ? State::Fills : State::Fails;
+    dueAt_ = AdNetwork::dueTime();
+    if (!fills && due()) deliverFailure();
+}
+
+bool RewardVideoAd::due() const {
+    return Time::time() >= dueAt_;
+}
+
+bool RewardVideoAd::isLoaded() const {
+    return state_ == State::Fills && due() && AdNetwork::rewardOutcome() != RewardOutcome::NotLoaded;
+}
+
+void RewardVideoAd::deliverFailure() {
+    state_ = State::Idle;
+    onFailedToLoad.invoke(std::string(AdNetwork::NO_FILL));
 }
 
 void RewardVideoAd::show() {
@@ -105,19 +178,20 @@ void RewardVideoAd::show() {
         log::warning("ad network: reward video shown before it loaded");
         return;
     }
-    loaded_ = false;
-    const bool watched = AdNetwork::rewardOutcome() == RewardOutcome::Watched;
+    state_ = State::Idle;
+    const bool pays = AdNetwork::rewardOutcome() == RewardOutcome::Watched;
     const uint64_t serial = ++showSerial_;
     // The object lives for the whole run; a reset in between makes the close a no-op.
-    AdNetwork::present(AdFormat::RewardVideo, [this, watched, serial] {
+    AdNetwork::present(AdFormat::RewardVideo, [this, pays, serial](bool ranToEnd) {
         if (serial != showSerial_) return;
-        if (watched) onRewarded.invoke();
+        if (pays && ranToEnd) onRewarded.invoke();
         onClosed.invoke();
     });
 }
 
 void RewardVideoAd::reset() {
-    loaded_ = false;
+    state_ = State::Idle;
+    dueAt_ = 0;
     loadCalls_ = 0;
     ++showSerial_;
     onRewarded.removeAllListeners();
@@ -130,12 +204,30 @@ void InterstitialAd::loadAd(const AdRequest&) {
         log::warning("ad network: load of a destroyed interstitial");
         return;
     }
-    if (unitId_.empty() || AdNetwork::interstitialOutcome() == InterstitialOutcome::NotLoaded) {
-        loaded_ = false;
-        onFailedToLoad.invoke(std::string(AdNetwork::NO_FILL));
-        return;
-    }
-    loaded_ = true;
+    const bool fills = !unitId_.empty() &&
+                       AdNetwork::interstitialOutcome() != InterstitialOutcome::NotLoaded &&
+                       AdNetwork::draws();
+    state_ = fills ? State::Fills : State::Fails;
+    dueAt_ = AdNetwork::dueTime();
+    if (fills) return;
+    if (due())
+        deliverFailure();
+    else
+        AdNetwork::pending_.push_back(weak_from_this());
+}
+
+bool InterstitialAd::due() const {
+    return Time::time() >= dueAt_;
+}
+
+bool InterstitialAd::isLoaded() const {
+    return state_ == State::Fills && due() && !destroyed_ &&
+           AdNetwork::interstitialOutcome() != InterstitialOutcome::NotLoaded;
+}
+
+void InterstitialAd::deliverFailure() {
+    state_ = State::Idle;
+    onFailedToLoad.invoke(std::string(AdNetwork::NO_FILL));
 }
 
 void InterstitialAd::show() {
@@ -144,8 +236,8 @@ void InterstitialAd::show() {
         log::warning("ad network: interstitial shown before it loaded");
         return;
     }
-    loaded_ = false;
-    AdNetwork::present(AdFormat::Interstitial, [self] {
+    state_ = State::Idle;
+    AdNetwork::present(AdFormat::Interstitial, [self](bool) {
         // Held for the whole call: a close handler may drop the last other owner.
         if (std::shared_ptr<InterstitialAd> s = self.lock(); s && !s->destroyed_) s->onClosed.invoke();
     });
@@ -153,7 +245,7 @@ void InterstitialAd::show() {
 
 void InterstitialAd::destroy() {
     destroyed_ = true;
-    loaded_ = false;
+    state_ = State::Idle;
     onClosed.removeAllListeners();
     onFailedToLoad.removeAllListeners();
 }

@@ -12,11 +12,16 @@
 namespace engine {
 
 // The desktop stand-in for a mobile ad network: reward videos, interstitials and a banner, with
-// the objects, calls and events a mediation SDK offers. Nothing is fetched. Whether a load fills
-// and whether a video pays out come from the "adNetwork" entry of the settings resource
-// ({"reward": "watched" | "closedEarly" | "notLoaded", "interstitial": "shown" | "notLoaded"}),
-// or from the force hooks. Showing an ad hands it to the presenter the game installs (its own
-// placeholder ad screen); the ad closes when the presenter says so, or at once without one.
+// the objects, calls and events a mediation SDK offers. Nothing is fetched. What a load and a
+// video do comes from the "adNetwork" entry of the settings resource:
+//   "reward": "watched" | "closedEarly" | "notLoaded", "interstitial": "shown" | "notLoaded",
+//   "loadSeconds": how long a load takes (default 1, frame time on engine::Time),
+//   "fillRate": the share of loads that fill, 0..1 (default 1),
+// or from the force hooks. A forced outcome answers at once unless a latency is forced too, so
+// tests need not wait. Load results are due after the latency; isLoaded() sees them then, and
+// update() (once a frame) delivers the failure events. Showing an ad hands it to the presenter
+// the game installs (its own placeholder ad screen); the ad closes when the presenter says so,
+// or at once without one.
 
 struct AdRequest {
     std::vector<std::string> testDevices;
@@ -28,10 +33,26 @@ enum class InterstitialOutcome { Shown, NotLoaded };
 enum class AdPosition { Top, Bottom };
 enum class AdSize { AdaptiveFullWidth };
 
+class InterstitialAd;
+
+// Handed to the presenter: closes the ad, once (later calls do nothing). closed() is a close
+// after the ad ran to its end; closed(false) a skip, which earns no reward.
+class AdClose {
+public:
+    explicit AdClose(std::function<void(bool)> fn) : fn_(std::move(fn)) {}
+    void operator()() const { (*this)(true); }
+    void operator()(bool ranToEnd) const {
+        if (fn_) fn_(ranToEnd);
+    }
+
+private:
+    std::function<void(bool)> fn_;
+};
+
 class AdNetwork {
 public:
-    // Shows an ad full screen; the ad closes when `closed` is called (once; later calls do nothing).
-    using Presenter = std::function<void(AdFormat format, std::function<void()> closed)>;
+    // Shows an ad full screen; the ad closes when `closed` is called.
+    using Presenter = std::function<void(AdFormat format, AdClose closed)>;
 
     static void initialize(const std::string& appId);
     static bool initialized() { return initialized_; }
@@ -48,6 +69,16 @@ public:
     // that had loaded, as a network that stopped filling would.
     static void forceReward(std::optional<RewardOutcome> o) { forcedReward_ = o; }
     static void forceInterstitial(std::optional<InterstitialOutcome> o) { forcedInterstitial_ = o; }
+    static void forceLoadSeconds(std::optional<double> s) { forcedLoadSeconds_ = s; }
+    static void forceFillRate(std::optional<float> r) { forcedFillRate_ = r; }
+
+    // Seconds a load takes from now on, and the share of loads that fill.
+    static double loadSeconds();
+    static float fillRate() { return forcedFillRate_.value_or(settingFillRate_); }
+    static constexpr double DEFAULT_LOAD_SECONDS = 1;
+
+    // Delivers the load failures that are due. Call once a frame.
+    static void update();
 
     // Reads the "adNetwork" entry again; missing or unknown values mean "watched" and "shown".
     static void loadSettings();
@@ -64,7 +95,10 @@ private:
     friend class RewardVideoAd;
     friend class InterstitialAd;
     // Hands the ad to the presenter (or closes it at once); false when another ad is showing.
-    static bool present(AdFormat format, std::function<void()> onClosed);
+    static bool present(AdFormat format, std::function<void(bool ranToEnd)> onClosed);
+    // When a load started now is due, and whether it fills (drawn against the fill rate).
+    static double dueTime();
+    static bool draws();
 
     static inline bool initialized_ = false;
     static inline bool showing_ = false;
@@ -73,6 +107,12 @@ private:
     static inline std::optional<InterstitialOutcome> forcedInterstitial_;
     static inline RewardOutcome settingReward_ = RewardOutcome::Watched;
     static inline InterstitialOutcome settingInterstitial_ = InterstitialOutcome::Shown;
+    static inline std::optional<double> forcedLoadSeconds_;
+    static inline std::optional<float> forcedFillRate_;
+    static inline double settingLoadSeconds_ = DEFAULT_LOAD_SECONDS;
+    static inline float settingFillRate_ = 1;
+    // Interstitials with a load under way, for update().
+    static inline std::vector<std::weak_ptr<InterstitialAd>> pending_;
 };
 
 // The network's one reward-video object.
@@ -80,10 +120,12 @@ class RewardVideoAd {
 public:
     static RewardVideoAd& instance();
 
-    // Loads synchronously: either the video is ready afterwards or onFailedToLoad has fired.
+    // Starts a load: after AdNetwork::loadSeconds() the video is ready or onFailedToLoad fires
+    // (at once with no latency). A load while one is under way restarts it.
     void loadAd(const AdRequest& request, const std::string& unitId);
-    bool isLoaded() const { return loaded_ && AdNetwork::rewardOutcome() != RewardOutcome::NotLoaded; }
-    // Shows a loaded video; on close, onRewarded first when it was watched, then onClosed.
+    bool isLoaded() const;
+    bool loading() const { return state_ != State::Idle && !due(); }
+    // Shows a loaded video; on close, onRewarded first when it was watched to the end, then onClosed.
     void show();
 
     Event<> onRewarded;
@@ -95,7 +137,12 @@ public:
     void reset();
 
 private:
-    bool loaded_ = false;
+    friend class AdNetwork;
+    enum class State { Idle, Fills, Fails };
+    bool due() const;
+    void deliverFailure();
+    State state_ = State::Idle;
+    double dueAt_ = 0;
     int loadCalls_ = 0;
     uint64_t showSerial_ = 0;
 };
@@ -105,10 +152,9 @@ class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {
 public:
     explicit InterstitialAd(std::string unitId) : unitId_(std::move(unitId)) {}
 
+    // Like the reward video's: ready or failed after AdNetwork::loadSeconds().
     void loadAd(const AdRequest& request);
-    bool isLoaded() const {
-        return loaded_ && !destroyed_ && AdNetwork::interstitialOutcome() != InterstitialOutcome::NotLoaded;
-    }
+    bool isLoaded() const;
     // Shows a loaded interstitial (it must be held by a shared_ptr); onClosed fires on close.
     void show();
     // Stops all events; the object can't load or show again.
@@ -120,8 +166,13 @@ public:
     Event<const std::string&> onFailedToLoad;
 
 private:
+    friend class AdNetwork;
+    enum class State { Idle, Fills, Fails };
+    bool due() const;
+    void deliverFailure();
     std::string unitId_;
-    bool loaded_ = false;
+    State state_ = State::Idle;
+    double dueAt_ = 0;
     bool destroyed_ = false;
 };
 

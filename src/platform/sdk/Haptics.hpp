@@ -1,11 +1,13 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
-// The desktop's haptics: there is no motor, so each pattern is logged ("HAPTIC medium impact")
-// and kept in a short history.
+// The desktop's haptics: each pattern is logged ("HAPTIC medium impact") and kept in a short
+// history; the only motor a desktop has is a gamepad's, so the first gamepad the program has
+// opened rumbles too (nothing more happens without one).
 class Haptics {
 public:
     // The kinds by their number.
@@ -31,10 +33,13 @@ public:
 
     static const std::vector<int>& history() { return history_; }
     static void clearHistory() { history_.clear(); }
+    // Patterns a gamepad took since the start.
+    static int rumbles() { return rumbles_; }
 
 private:
     static void record(int kind);
     static inline std::vector<int> history_;
+    static inline int rumbles_ = 0;
 };
 
 }  // namespace engine

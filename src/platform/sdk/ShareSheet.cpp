@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
@@ -35,12 +36,23 @@ void appendLine(const std::string& dir, const std::string& line) {
     ::close(fd);
 }
 
+// The text goes to the clipboard too, so a desktop player can paste it where they like.
+// Without a video driver there is no clipboard: said once, not on every share.
+bool copyToClipboard(const std::string& text) {
+    static bool told = false;
+    if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+    if (!told) log::info("share: no clipboard here ({})", SDL_GetError());
+    told = true;
+    return false;
+}
+
 }  // namespace
 
 void ShareSheet::open(std::string_view text, std::string_view link, std::string_view imagePath) {
     Share share{std::string(text), std::string(link), std::string(imagePath)};
-    log::info("SHARE: {} link={} image={}", jsonText(share.text), jsonText(share.link),
-              jsonText(share.imagePath));
+    const bool copied = copyToClipboard(share.text);
+    log::info("SHARE: {} link={} image={} clipboard={}", jsonText(share.text), jsonText(share.link),
+              jsonText(share.imagePath), copied ? "yes" : "no");
     if (history_.size() >= HISTORY_LIMIT) history_.erase(history_.begin());
     history_.push_back(share);
 

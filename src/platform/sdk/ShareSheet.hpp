@@ -7,7 +7,8 @@ namespace engine {
 
 // The desktop's share sheet. Nothing leaves the machine: each share becomes one JSON line in
 // `shares.jsonl` of the running engine's data folder ({"time", "text", "link", "image"}), one
-// log line and an entry of the in-memory history.
+// log line and an entry of the in-memory history; the text is also put on the clipboard (where
+// there is none, as under the dummy video driver, that is logged once).
 class ShareSheet {
 public:
     struct Share {

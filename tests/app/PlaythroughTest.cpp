@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// The real binary played from a script the way a new player would play it.
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct GameRun {
+    int exitCode;
+    std::string output;
+};
+
+GameRun runGame(const std::string& args) {
+    std::string cmd = std::string(SNOUTVILLE_BINARY) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return {-1, "can't start the game"};
+    std::string out;
+    std::array<char, 4096> buf;
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+class PlaythroughTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    std::string data;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("snoutville-play-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        data = (dir / "data").string();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Plays `text` on the saved game in the data folder; the run must end cleanly.
+    void play(const std::string& text) {
+        fs::path p = dir / "run.txt";
+        std::ofstream(p) << text;
+        GameRun r = runGame("--headless --data-dir " + data + " --script " + p.string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+    }
+    json read(const std::string& name) { return json::parse(std::ifstream(dir / name)); }
+    std::string path(const std::string& name) { return (dir / name).string(); }
+
+    // The tile at grid (x, y) and what stands on it (null when nothing does).
+    static json tileAt(const json& dump, int x, int y) {
+        for (const json& b : dump["boxDataList"])
+            if (b["x"] == x && b["y"] == y) return b;
+        return nullptr;
+    }
+    static json itemOn(const json& dump, const json& box) {
+        if (box.is_null()) return nullptr;
+        for (const json& i : dump["boxItemDataList"])
+            if (i["boxMasterId"] == box["boxMasterId"]) return i;
+        return nullptr;
+    }
+    static int openTiles(const json& dump) {
+        int n = 0;
+        for (const json& b : dump["boxDataList"]) n += b["boxType"] != "CLOSED";
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(PlaythroughTest, ANewPlayerMergesTwoDogsAndANewLevelIsCelebrated) {
+    // The carousel skipped once the tutorial has filled the island, then the top-left dog
+    // dragged onto its twin above the building.
+    ASSERT_NO_FATAL_FAILURE(play("wait 2\ntap-node **/SkipButton\nwait 1\ndump " + path("before.json") +
+                                 "\ndrag-world -0.82 0.65 0 0.65 0.5\nwait 1\nscreenshot " +
+                                 path("celebration.png") + "\ndump " + path("after.json") + "\nquit\n"));
+    json before = read("before.json");
+    json left = itemOn(before, tileAt(before, -1, 1)), target = itemOn(before, tileAt(before, 0, 1));
+    ASSERT_FALSE(left.is_null());
+    ASSERT_FALSE(target.is_null());
+    ASSERT_EQ(left["kind"], "AnimalData");
+    ASSERT_EQ(left["level"], 1);
+    ASSERT_EQ(target["level"], 1);
+    ASSERT_EQ(before["playerData"]["level"], 1);
+
+    json after = read("after.json");
+    json merged = itemOn(after, tileAt(after, 0, 1));
+    ASSERT_FALSE(merged.is_null());
+    EXPECT_EQ(merged["kind"], "AnimalData");
+    EXPECT_EQ(merged["level"], 2);
+    EXPECT_EQ(after["playerData"]["level"], 2);
+    EXPECT_EQ(openTiles(after), openTiles(before) + 1);
+    ASSERT_TRUE(fs::exists(path("celebration.png")));
+    EXPECT_GT(fs::file_size(path("celebration.png")), 10000u);
+}
+
+TEST_F(PlaythroughTest, AGiftBasketTappedOpensThroughTheEggSceneIntoAnAnimal) {
+    // A player past the tutorial: one merge made, so later launches skip the carousel.
+    ASSERT_NO_FATAL_FAILURE(
+        play("wait 2\ntap-node **/SkipButton\nwait 1\ndrag-world -0.82 0.65 0 0.65 0.5\nwait 1\ndump " +
+             path("start.json") + "\nquit\n"));
+
+    // A level-6 player with a gift basket on the top-left tile.
+    json save = read("start.json");
+    save["playerData"]["level"] = 6;
+    json basketTile = tileAt(save, -1, 1);
+    ASSERT_FALSE(basketTile.is_null());
+    json items = json::array();
+    for (const json& i : save["boxItemDataList"])
+        if (i["boxMasterId"] != basketTile["boxMasterId"]) items.push_back(i);
+    items.push_back({{"kind", "BasketData"},
+                     {"boxMasterId", basketTile["boxMasterId"]},
+                     {"basketType", "ANIMAL"},
+                     {"level", 0}});
+    save["boxItemDataList"] = items;
+    std::ofstream(dir / "save.json") << save.dump();
+    GameRun load = runGame("save load " + path("save.json") + " --data-dir " + data);
+    ASSERT_EQ(load.exitCode, 0) << load.output;
+
+    ASSERT_NO_FATAL_FAILURE(play("wait 1\ntap-world -0.82 0.65\nwait 4\nscreenshot " + path("egg.png") +
+                                 "\ntap-node **/CloseButton\nwait 1\ndump " + path("opened.json") +
+                                 "\nquit\n"));
+    json opened = read("opened.json");
+    json animal = itemOn(opened, tileAt(opened, -1, 1));
+    ASSERT_FALSE(animal.is_null());
+    EXPECT_EQ(animal["kind"], "AnimalData");
+    EXPECT_GE(animal["level"].get<int>(), 1);
+    EXPECT_EQ(opened["playerData"]["level"], 6);
+    EXPECT_TRUE(fs::exists(path("egg.png")));
+}

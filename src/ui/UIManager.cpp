@@ -88,6 +88,10 @@ void UIManager::onClickButton(engine::SceneNode* btn) {
     if (!btn) return;
     if (btn->name == "SettingMenuButton") {
         if (!callLive("UISettingCanvas", "show", nullptr)) engine::log::warning("no settings screen to show");
+    } else if (btn->name == "ShopButton") {
+        if (!callLive("UIAnimalShopCanvas", "show", nullptr)) engine::log::warning("no shop to show");
+    } else if (btn->name == "AnimalListButton") {
+        if (!callLive("UIAnimalListCanvas", "toggle", nullptr)) engine::log::warning("no animal list to show");
     } else if (btn->name == "SortButton") {
         if (MapManager* map = MapManager::i()) map->sortList();
     }

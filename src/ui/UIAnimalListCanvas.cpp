@@ -1,0 +1,114 @@
+#include "ui/UIAnimalListCanvas.hpp"
+
+#include <string>
+
+#include "core/DatabaseManager.hpp"
+#include "master/MasterManager.hpp"
+#include "platform/hub/NotificationCenter.hpp"
+#include "platform/layout/ComponentRegistry.hpp"
+#include "platform/layout/LayoutLoader.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/tween/Tween.hpp"
+#include "ui/UIAnimalListNode.hpp"
+
+namespace Tumblepaw::UIModule {
+
+void UIAnimalListCanvas::awake() {
+    wrapper = node()->find("Wrapper");
+    window = node()->find("Wrapper/Window");
+    if (engine::SceneNode* c = content.get(); c && c->child(0)) {
+        template_ = c->child(0);
+        template_->setActive(false);
+    }
+    engine::NotificationCenter::instance().addObserver(
+        this, "onChangeBoxItemList", [this](const engine::Notification&) { onChangeBoxItemList(); });
+}
+
+void UIAnimalListCanvas::onDestroy() {
+    engine::NotificationCenter::instance().removeObserver(this);
+}
+
+void UIAnimalListCanvas::onEnable() {
+    defaultPosition = {400, 0};
+    if (engine::SceneNode* w = wrapper.get())
+        w->localPosition = {defaultPosition.x, defaultPosition.y, w->localPosition.z};
+    hide();
+}
+
+void UIAnimalListCanvas::toggle() {
+    if (isShowing)
+        hide();
+    else
+        show();
+}
+
+void UIAnimalListCanvas::show() {
+    if (engine::SceneNode* win = window.get()) win->setActive(true);
+    isShowing = true;
+    if (engine::SceneNode* w = wrapper.get()) {
+        engine::Tween::kill(w);
+        engine::Tween::localMoveX(w, defaultPosition.x - SLIDE_DISTANCE, SLIDE_TIME);
+    }
+    renderList();
+}
+
+void UIAnimalListCanvas::hide() {
+    isShowing = false;
+    engine::SceneNode* w = wrapper.get();
+    if (!w) return;
+    engine::Tween::kill(w);
+    engine::Ref<engine::SceneNode> win = window;
+    engine::Tween::localMoveX(w, defaultPosition.x, SLIDE_TIME).onComplete([this, win] {
+        // A show() during the slide keeps the window open.
+        if (engine::SceneNode* n = win.get(); n && !isShowing) n->setActive(false);
+    });
+}
+
+void UIAnimalListCanvas::onChangeBoxItemList() {
+    renderList();
+}
+
+void UIAnimalListCanvas::renderList() {
+    auto* db = DatabaseManager::i();
+    const int level = db && db->playerData ? db->playerData->level : 0;
+    engine::SceneNode* c = content.get();
+    engine::SceneNode* templ = template_.get();
+    for (const auto& master : MasterManager::animalMasterList) {
+        if (master->level > level) continue;
+        UIAnimalListNode* row = nullptr;
+        for (auto& ref : nodeList)
+            if (auto* r = ref ? ref->getComponent<UIAnimalListNode>() : nullptr;
+                r && r->animalMaster == master) {
+                row = r;
+                break;
+            }
+        if (!row) {
+            if (!c || !templ) return;
+            std::string err;
+            engine::SceneNode* n = engine::cloneNode(*templ, c, &err);
+            if (!n) {
+                engine::log::error("animal list row copy failed: {}", err);
+                return;
+            }
+            n->name = "Node" + std::to_string(master->level);
+            n->setActive(true);
+            nodeList.emplace_back(n);
+            row = n->getComponent<UIAnimalListNode>();
+            if (!row) continue;
+            row->init(master);
+        }
+        row->render();
+    }
+}
+
+namespace {
+const bool registered = engine::ComponentRegistry::instance()
+                            .add<UIAnimalListCanvas>("UIAnimalListCanvas")
+                            .field("content", &UIAnimalListCanvas::content)
+                            .op("toggle", &UIAnimalListCanvas::toggle)
+                            .op("show", &UIAnimalListCanvas::show)
+                            .op("hide", &UIAnimalListCanvas::hide)
+                            .done();
+}
+
+}  // namespace Tumblepaw::UIModule

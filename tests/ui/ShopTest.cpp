@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "board/Box.hpp"
+#include "board/MapManager.hpp"
+#include "core/BasketData.hpp"
+#include "core/BoxData.hpp"
+#include "core/DatabaseManager.hpp"
+#include "core/TimerManager.hpp"
+#include "items/Animal.hpp"
+#include "master/MasterManager.hpp"
+#include "platform/sdk/AdNetwork.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+#include "rules/AnimalLogic.hpp"
+#include "rules/GoldLogic.hpp"
+#include "services/ADService.hpp"
+#include "support/GameHarness.hpp"
+#include "ui/DexCanvas.hpp"
+#include "ui/UIAnimalShopCanvas.hpp"
+#include "ui/UIAnimalShopNode.hpp"
+
+using namespace Tumblepaw;
+using UIModule::UIAnimalShopCanvas;
+using UIModule::UIAnimalShopNode;
+
+namespace {
+
+// The real game scene, tutorial closed, with the player's level set by each test.
+class ShopTest : public ::testing::Test {
+protected:
+    GameHarness h;
+    DatabaseManager* db = nullptr;
+    UIAnimalShopCanvas* shop = nullptr;
+
+    void SetUp() override {
+        engine::AdNetwork::reset();
+        ASSERT_TRUE(h.start()) << h.error();
+        h.step();
+        if (auto* skip = h.find("**/SkipButton"))
+            if (auto* b = skip->getComponent<engine::Button>()) b->onClick.invoke();
+        h.step();
+        db = DatabaseManager::i();
+        shop = UIAnimalShopCanvas::find();
+        ASSERT_TRUE(db && shop);
+        ASSERT_EQ(shop->nodeList.size(), MasterManager::animalMasterList.size());
+        // A new game starts with every open tile taken; make room for a few bags.
+        for (int k = 0; k < 4; ++k) sellOne();
+        ASSERT_FALSE(MapManager::i()->isFull());
+    }
+    void sellOne() {
+        for (auto& item : MapManager::i()->boxItemList)
+            if (auto* a = item ? item->getComponent<BoxItemModule::Animal>() : nullptr) {
+                a->sell();
+                h.step();
+                return;
+            }
+    }
+    void TearDown() override { engine::AdNetwork::reset(); }
+
+    void setLevel(int level) {
+        db->playerData->level = level;
+        shop->renderList();
+    }
+    UIAnimalShopNode* row(int level) {
+        return shop->nodeList[size_t(level - 1)]->getComponent<UIAnimalShopNode>();
+    }
+    UIAnimalShopNode* preview() { return shop->nextNode->getComponent<UIAnimalShopNode>(); }
+    static std::string text(UIAnimalShopNode* r, const char* child) {
+        return r->node()->find(child)->getComponent<engine::Text>()->text;
+    }
+    static bool active(engine::Button* b) { return b->node()->activeSelf(); }
+    int shopBags() const {
+        int n = 0;
+        for (auto& item : db->boxItemDataList)
+            if (auto* b = dynamic_cast<BasketData*>(item.get()); b && b->basketType == BasketType::SHOPBAG)
+                ++n;
+        return n;
+    }
+    std::string balloon(UIAnimalShopNode* r) {
+        engine::SceneNode* f = r->node()->find("Fukidashi");
+        return f->activeSelf() ? f->child(0)->getComponent<engine::Text>()->text : "";
+    }
+    void fillBoard() {
+        for (auto& tile : MapManager::i()->getBlankList())
+            MapManager::i()->createAnimal(tile->getComponent<BoxModule::Box>()->boxData,
+                                          MasterManager::animalMasterList.front());
+        ASSERT_TRUE(MapManager::i()->isFull());
+    }
+};
+
+TEST_F(ShopTest, RowsAtLevelTenShowPricesAndButtonsByAvailability) {
+    db->playerData->gold = 1e12;
+    setLevel(10);
+    for (int level = 1; level <= int(shop->nodeList.size()); ++level) {
+        SCOPED_TRACE(level);
+        UIAnimalShopNode* r = row(level);
+        ASSERT_EQ(r->node()->activeSelf(), level <= 10);
+        if (level > 10) continue;
+        EXPECT_EQ(r->titleLabel->text, UIAnimalShopNode::levelTitle(level));
+        const bool sale = level <= 6;
+        EXPECT_EQ(text(r, "PriceLabel"), sale ? GoldLogic::getGoldStr(r->getShopGold()) : "?????");
+        EXPECT_EQ(active(r->actionButton.get()), sale);
+        EXPECT_EQ(active(r->movieButton.get()), level >= 4 && level <= 6);
+    }
+    EXPECT_EQ(text(row(7), "TitleLabel"), "LEVEL 07");
+    EXPECT_TRUE(shop->nextNode->activeSelf());
+    EXPECT_EQ(shop->nextNode->siblingIndex(), shop->scrollContent->childCount() - 1);
+    EXPECT_FALSE(preview()->isWaitForUpdate);
+    EXPECT_EQ(text(preview(), "LevelLabel"), "LEVEL 11");
+}
+
+TEST_F(ShopTest, PastTheLastLevelThePreviewWaitsForAnUpdate) {
+    const auto& masters = MasterManager::animalMasterList;
+    setLevel(masters.back()->level);
+    UIAnimalShopNode* p = preview();
+    EXPECT_TRUE(p->isNextNode && p->isWaitForUpdate);
+    EXPECT_EQ(p->animalMaster->level, masters.back()->level + 1);
+    EXPECT_EQ(text(p, "LevelLabel"), "Wait For Update.");
+    EXPECT_EQ(p->titleLabel->text, UIAnimalShopNode::levelTitle(masters.back()->level + 1));
+    EXPECT_NE(p->icon->sprite.find(masters.front()->sprite_file_name), std::string::npos);
+    // The preview's icon opens nothing.
+    p->onClickAnimalIcon();
+    EXPECT_FALSE(DexCanvas::find()->isShowing());
+}
+
+TEST_F(ShopTest, BuyingTwiceChargesTheRaisedPriceAndPlacesTwoBags) {
+    setLevel(10);
+    UIAnimalShopNode* r = row(2);
+    const double first = r->getShopGold();
+    const double second = GoldLogic::makeShopGold(r->animalMaster->shop_gold, 1);
+    ASSERT_GT(second, first);
+    db->playerData->gold = first + second;
+    const int bags = shopBags();
+
+    r->onClickActionButton();
+    EXPECT_EQ(balloon(r), "Thanks!");
+    EXPECT_DOUBLE_EQ(db->playerData->gold, second);
+    EXPECT_DOUBLE_EQ(r->getShopGold(), second);
+    h.step();
+    r->onClickActionButton();
+    EXPECT_DOUBLE_EQ(db->playerData->gold, 0);
+    EXPECT_EQ(shopBags(), bags + 2);
+    EXPECT_EQ(AnimalLogic::getPlayerAnimalData(2)->shopCount, 2);
+    EXPECT_FALSE(r->actionButton->interactable);  // nothing left to pay with
+
+    h.advance(1.1);  // the balloon fades out by itself
+    EXPECT_EQ(balloon(r), "");
+}
+
+TEST_F(ShopTest, RefusedPurchasesTakeNoGoldAndPlaceNoBag) {
+    struct Case {
+        const char* name;
+        bool full;
+        bool poor;
+        bool twiceInOneFrame;
+        const char* balloon;
+    } cases[] = {
+        // The full board goes last: it stays full.
+        {"not enough gold", false, true, false, ""},
+        {"second buy in one frame", false, false, true, "Full..."},
+        {"full board", true, false, false, "Full..."},
+    };
+    setLevel(10);
+    UIAnimalShopNode* r = row(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.step();
+        const double price = r->getShopGold();
+        db->playerData->gold = c.poor ? price - 1 : price * 3;
+        if (c.full) fillBoard();
+        if (c.twiceInOneFrame) r->onClickActionButton();
+        const double gold = db->playerData->gold;
+        const int bags = shopBags();
+        const int count = AnimalLogic::getPlayerAnimalData(3)->shopCount;
+        r->onClickActionButton();
+        EXPECT_DOUBLE_EQ(db->playerData->gold, gold);
+        EXPECT_EQ(shopBags(), bags);
+        EXPECT_EQ(AnimalLogic::getPlayerAnimalData(3)->shopCount, count);
+        EXPECT_EQ(balloon(r), c.balloon);
+    }
+    // A video offer on the full board gives the same balloon and asks for no video.
+    row(5)->onClickMovieButton();
+    EXPECT_EQ(balloon(row(5)), "Full...");
+    EXPECT_FALSE(engine::AdNetwork::showing());
+}
+
+TEST_F(ShopTest, AVideoGivesAFreeBagAndStartsTheWait) {
+    setLevel(10);
+    // A video that is ready at once and plays to its end.
+    engine::AdNetwork::forceReward(engine::RewardOutcome::Watched);
+    QuillonAD::ADService::Instance()->init();
+    engine::AdNetwork::setPresenter([](engine::AdFormat, std::function<void()> closed) { closed(); });
+    UIAnimalShopNode* r = row(5);
+    ASSERT_TRUE(active(r->movieButton.get()));
+    db->playerData->gold = 0;
+    const int bags = shopBags(), rewards = db->userConfigData->rewardCount;
+    r->onClickMovieButton();
+    h.advance(5);
+    EXPECT_EQ(shopBags(), bags + 1);
+    EXPECT_EQ(db->userConfigData->rewardCount, rewards + 1);
+    EXPECT_EQ(AnimalLogic::getPlayerAnimalData(5)->shopCount, 0);  // free animals keep the price
+    EXPECT_FALSE(AnimalLogic::canGetByMovie(5));
+    EXPECT_FALSE(active(r->movieButton.get()));
+}
+
+TEST_F(ShopTest, OpenShopStopsDropsUntilItCloses) {
+    TimerManager* timer = TimerManager::i();
+    shop->show();
+    EXPECT_TRUE(shop->isShowing());
+    EXPECT_TRUE(timer->stopped);
+    shop->hide();
+    EXPECT_FALSE(timer->stopped);  // at the start of the close animation
+    EXPECT_TRUE(shop->isShowing());
+    h.advance(0.4);
+    EXPECT_FALSE(shop->isShowing());
+}
+
+TEST_F(ShopTest, ARowIconOpensItsDexCard) {
+    setLevel(10);
+    row(3)->onClickAnimalIcon();
+    DexCanvas* dex = DexCanvas::find();
+    ASSERT_TRUE(dex->isShowing());
+    EXPECT_EQ(dex->animalMaster->level, 3);
+}
+
+}  // namespace

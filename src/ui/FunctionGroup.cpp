@@ -30,7 +30,6 @@ void FunctionGroup::start() {
         // A row of slots has no layout of its own: each one steps on from the template.
         engine::RectTransform& rt = slot->rectTransform();
         rt.anchoredPosition = templ->rectTransform().anchoredPosition + spacing * static_cast<float>(index);
-        slot->localPosition = {rt.anchoredPosition.x, rt.anchoredPosition.y, templ->localPosition.z};
         ++index;
         if (auto* f = slot->getComponent<FunctionNode>()) f->init(type);
         nodeList.emplace_back(slot);

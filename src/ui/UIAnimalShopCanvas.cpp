@@ -17,7 +17,6 @@
 #include "platform/tween/Tween.hpp"
 #include "rules/AnimalLogic.hpp"
 #include "rules/GoldLogic.hpp"
-#include "rules/ToolLogic.hpp"
 #include "services/ADService.hpp"
 #include "services/AnalyticsWrapper.hpp"
 #include "ui/UIAnimalShopNode.hpp"
@@ -158,7 +157,7 @@ void UIAnimalShopCanvas::hide() {
         }
     }
     if (TimerManager* timer = TimerManager::i()) timer->stop(false);
-    if (!ToolLogic::canNoAds()) QuillonAD::ADService::Instance()->showInterstitialTime();
+    QuillonAD::ADService::Instance()->showInterstitialTimeUnlessNoAds();
 }
 
 bool UIAnimalShopCanvas::buy(const std::shared_ptr<const AnimalMaster>& animalMaster, bool free) {

@@ -9,6 +9,7 @@
 #include "items/Animal.hpp"
 #include "master/MasterManager.hpp"
 #include "platform/hub/NotificationCenter.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "rules/AnimalLogic.hpp"
@@ -55,7 +56,8 @@ TEST_F(AnimalListTest, SlidesInFromTheRightAndOutAgain) {
     h.advance(0.6);  // the list starts closed
     EXPECT_FLOAT_EQ(wrapper->localPosition.x, 400);
     EXPECT_FALSE(list->window->activeSelf());
-    list->toggle();
+    // The HUD's list button opens it.
+    h.find("**/AnimalListButton")->getComponent<engine::Button>()->onClick.invoke();
     EXPECT_TRUE(list->isShowing);
     EXPECT_TRUE(list->window->activeSelf());
     h.advance(0.6);

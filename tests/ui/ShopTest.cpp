@@ -8,6 +8,7 @@
 #include "core/BasketData.hpp"
 #include "core/BoxData.hpp"
 #include "core/DatabaseManager.hpp"
+#include "core/DateUtil.hpp"
 #include "core/TimerManager.hpp"
 #include "items/Animal.hpp"
 #include "master/MasterManager.hpp"
@@ -207,16 +208,33 @@ TEST_F(ShopTest, AVideoGivesAFreeBagAndStartsTheWait) {
     EXPECT_FALSE(active(r->movieButton.get()));
 }
 
-TEST_F(ShopTest, OpenShopStopsDropsUntilItCloses) {
+TEST_F(ShopTest, OpenShopStopsDropsAndClosingMayShowAnInterstitial) {
     TimerManager* timer = TimerManager::i();
-    shop->show();
+    auto* ads = QuillonAD::ADService::Instance();
+    struct Case {
+        bool noAds;
+        bool asksForAd;
+    } cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.noAds);
+        db->userOptionData->noAdsFreeDate =
+            c.noAds ? Quillon::DateUtil::getNow() : engine::DateTime{0, engine::DateTime::Kind::Local};
+        shop->show();
+        EXPECT_TRUE(shop->isShowing());
+        EXPECT_TRUE(timer->stopped);
+        ads->ad_time = QuillonAD::ADService::INTERSTITIAL_SPAN + 1;
+        shop->hide();
+        EXPECT_FALSE(timer->stopped);  // at the start of the close animation
+        EXPECT_TRUE(shop->isShowing());
+        EXPECT_EQ(ads->ad_time < 1, c.asksForAd);
+        h.advance(0.4);
+        EXPECT_FALSE(shop->isShowing());
+    }
+}
+
+TEST_F(ShopTest, TheHudShopButtonOpensTheShop) {
+    h.find("**/ShopButton")->getComponent<engine::Button>()->onClick.invoke();
     EXPECT_TRUE(shop->isShowing());
-    EXPECT_TRUE(timer->stopped);
-    shop->hide();
-    EXPECT_FALSE(timer->stopped);  // at the start of the close animation
-    EXPECT_TRUE(shop->isShowing());
-    h.advance(0.4);
-    EXPECT_FALSE(shop->isShowing());
 }
 
 TEST_F(ShopTest, ARowIconOpensItsDexCard) {

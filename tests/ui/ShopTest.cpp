@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include "platform/log/Log.hpp"
+#include <algorithm>
 
 #include <memory>
 #include <string>
@@ -136,6 +138,8 @@ TEST_F(ShopTest, BuyingTwiceChargesTheRaisedPriceAndPlacesTwoBags) {
     ASSERT_GT(second, first);
     db->playerData->gold = first + second;
     const int bags = shopBags();
+    std::vector<std::string> log;
+    engine::log::captureInto(&log);
 
     r->onClickActionButton();
     EXPECT_EQ(balloon(r), "Thanks!");
@@ -147,6 +151,12 @@ TEST_F(ShopTest, BuyingTwiceChargesTheRaisedPriceAndPlacesTwoBags) {
     EXPECT_EQ(shopBags(), bags + 2);
     EXPECT_EQ(AnimalLogic::getPlayerAnimalData(2)->shopCount, 2);
     EXPECT_FALSE(r->actionButton->interactable);  // nothing left to pay with
+    engine::log::captureInto(nullptr);
+    auto sent = [&](const std::string& event) {
+        return std::count(log.begin(), log.end(), "info: ANALYTICS_EVENT: " + event);
+    };
+    EXPECT_EQ(sent("FIRST_BUY"), 1);  // only the first purchase ever
+    EXPECT_EQ(sent("SHOP_BUY"), 2);
 
     h.advance(1.1);  // the balloon fades out by itself
     EXPECT_EQ(balloon(r), "");

@@ -92,6 +92,8 @@ void UIManager::onClickButton(engine::SceneNode* btn) {
         if (!callLive("UIAnimalShopCanvas", "show", nullptr)) engine::log::warning("no shop to show");
     } else if (btn->name == "AnimalListButton") {
         if (!callLive("UIAnimalListCanvas", "toggle", nullptr)) engine::log::warning("no animal list to show");
+    } else if (btn->name == "MissionButton") {
+        if (!callLive("MissionCanvas", "show", nullptr)) engine::log::warning("no mission screen to show");
     } else if (btn->name == "SortButton") {
         if (MapManager* map = MapManager::i()) map->sortList();
     }

@@ -1,0 +1,134 @@
+#include "ui/UISettingCanvas.hpp"
+
+#include <cstdint>
+#include <string>
+
+#include "core/AppDefine.hpp"
+#include "core/DatabaseManager.hpp"
+#include "core/DateUtil.hpp"
+#include "core/DebugManager.hpp"
+#include "platform/layout/ComponentRegistry.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/scene/SceneNode.hpp"
+#include "platform/sdk/Browser.hpp"
+#include "platform/time/Time.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/Toggle.hpp"
+#include "presentation/AudioService.hpp"
+#include "rules/GoldLogic.hpp"
+#include "services/ReviewManager.hpp"
+#include "services/ShareWrapper.hpp"
+
+namespace Tumblepaw {
+
+namespace {
+PermanentUserConfigData* config() {
+    DatabaseManager* db = DatabaseManager::i();
+    return db && db->userConfigData ? db->userConfigData.get() : nullptr;
+}
+}  // namespace
+
+void UISettingCanvas::onEnable() {
+    applyVolumes();
+    _renderSettings();
+    _renderStatistics();
+    hide();
+}
+
+void UISettingCanvas::update() {
+    if (PermanentUserConfigData* c = config()) c->playTime += engine::Time::deltaTime();
+}
+
+void UISettingCanvas::show() {
+    if (engine::SceneNode* screen = node()->child(0)) screen->setActive(true);
+    _renderSettings();
+    _renderStatistics();
+}
+
+void UISettingCanvas::hide() {
+    if (engine::SceneNode* screen = node()->child(0)) screen->setActive(false);
+}
+
+void UISettingCanvas::change() {
+    PermanentUserConfigData* c = config();
+    if (!c) return;
+    if (engine::Slider* s = musicSlider.get()) c->music = s->value();
+    if (engine::Slider* s = soundSlider.get()) c->sound = s->value();
+    if (engine::Toggle* t = vibrationToggle.get()) c->vibration = t->isOn;
+    applyVolumes();
+}
+
+void UISettingCanvas::applyVolumes() {
+    PermanentUserConfigData* c = config();
+    if (!c) return;
+    AudioService* audio = AudioService::Instance();
+    if (!audio) return;
+    if (engine::AudioSource* music = audio->CurrentAudioSource.get()) music->setVolume(c->music);
+    if (engine::AudioSource* se = audio->SeAudioSource.get()) se->setVolume(c->sound);
+}
+
+void UISettingCanvas::_renderSettings() {
+    PermanentUserConfigData* c = config();
+    if (!c) return;
+    // Without notifying: rendering must not write back through change().
+    if (engine::Slider* s = musicSlider.get()) s->setValue(c->music, false);
+    if (engine::Slider* s = soundSlider.get()) s->setValue(c->sound, false);
+    if (engine::Toggle* t = vibrationToggle.get()) t->setIsOn(c->vibration, false);
+}
+
+void UISettingCanvas::setLabel(const char* path, const std::string& text) {
+    engine::SceneNode* n = node()->find(std::string("Wrapper/MenuPanel/Statistics/") + path);
+    if (engine::Text* t = n ? n->getComponent<engine::Text>() : nullptr) t->text = text;
+}
+
+void UISettingCanvas::_renderStatistics() {
+    DatabaseManager* db = DatabaseManager::i();
+    if (!db) return;
+    if (db->playerData) setLabel("Unlocked/UnlockedLabel", std::to_string(db->playerData->level));
+    int64_t merged = 0;
+    for (const auto& a : db->playerAnimalDataList)
+        if (a) merged += a->mergeCount;
+    setLabel("Merged/MergedLabel", std::to_string(merged));
+    if (PermanentUserConfigData* c = config()) {
+        setLabel("Timeplay/TimeplayLabel", Quillon::DateUtil::toStr(c->playTime));
+        setLabel("FastForward/FastForwardLabel", GoldLogic::getGoldStr(c->fastCount));
+        setLabel("Reward/RewardLabel", std::to_string(c->rewardCount));
+    }
+}
+
+void UISettingCanvas::onClickButton(engine::SceneNode* btn) {
+    if (!btn) return;
+    const std::string& name = btn->name;
+    if (name == "RestoreButton") {
+        engine::Scene* scene = engine::Scene::current();
+        DebugManager* debug = scene ? scene->findObjectOfType<DebugManager>(true) : nullptr;
+        if (debug)
+            debug->reset();
+        else
+            engine::log::warning("no DebugManager to restart the game");
+    } else if (name == "ReviewButton") {
+        if (ReviewManager* review = ReviewManager::i()) review->RequestReview();
+    } else if (name == "ShareButton") {
+        ShareWrapper::share("I'm playing!");
+    } else if (name == "PolicyButton") {
+        engine::Browser::openURL(AppDefine::POLICY_URL());
+    }
+    // "RankingButton" and anything else: nothing.
+}
+
+namespace {
+const bool registered = engine::ComponentRegistry::instance()
+                            .add<UISettingCanvas>("UISettingCanvas")
+                            .field("musicSlider", &UISettingCanvas::musicSlider)
+                            .field("soundSlider", &UISettingCanvas::soundSlider)
+                            .field("vibrationToggle", &UISettingCanvas::vibrationToggle)
+                            .op("show", &UISettingCanvas::show)
+                            .op("hide", &UISettingCanvas::hide)
+                            .op("change", &UISettingCanvas::change)
+                            .op("onClickButton", &UISettingCanvas::onClickButton)
+                            .done();
+}
+
+}  // namespace Tumblepaw

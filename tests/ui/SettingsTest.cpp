@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/AppDefine.hpp"
+#include "core/DatabaseManager.hpp"
+#include "core/DateUtil.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/sdk/Browser.hpp"
+#include "platform/sdk/ShareSheet.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/Toggle.hpp"
+#include "platform/ui/UiLayout.hpp"
+#include "presentation/AudioService.hpp"
+#include "rules/AnimalLogic.hpp"
+#include "rules/GoldLogic.hpp"
+#include "support/GameHarness.hpp"
+#include "ui/UIManager.hpp"
+#include "ui/UISettingCanvas.hpp"
+
+using namespace Tumblepaw;
+
+namespace {
+
+// The real game with the carousel skipped; the settings screen opened the way the HUD opens it.
+class SettingsTest : public ::testing::Test {
+protected:
+    GameHarness h;
+    DatabaseManager* db = nullptr;
+    UISettingCanvas* settings = nullptr;
+
+    void SetUp() override {
+        engine::Browser::setRecordOnly(true);
+        engine::Browser::clearHistory();
+        engine::ShareSheet::clearHistory();
+        ASSERT_TRUE(h.start()) << h.error();
+        h.step();
+        db = DatabaseManager::i();
+        settings = h.scene().findObjectOfType<UISettingCanvas>(true);
+        ASSERT_TRUE(db && settings);
+        press(h.find("**/SkipButton"));  // the carousel lies over everything
+        h.step();
+    }
+    void TearDown() override { engine::Browser::setRecordOnly(false); }
+
+    engine::SceneNode* screen() { return settings->node()->child(0); }
+    void openFromHud() {
+        engine::SceneNode button("SettingMenuButton");
+        UIModule::UIManager::i()->onClickButton(&button);
+    }
+    std::string stat(const std::string& row) {
+        engine::SceneNode* n =
+            settings->node()->find("Wrapper/MenuPanel/Statistics/" + row + "/" + row + "Label");
+        return n ? n->getComponent<engine::Text>()->text : "<missing>";
+    }
+    // Presses and releases at the centre of the node, the way a player taps it.
+    void press(engine::SceneNode* n) {
+        ASSERT_NE(n, nullptr);
+        auto r = engine::UiLayout::screenRectTopLeft(*n);
+        ASSERT_TRUE(r);
+        float x = (*r)[0] + (*r)[2] / 2, y = (*r)[1] + (*r)[3] / 2;
+        engine::Input::injectMouseDown(x, y);
+        h.step();
+        engine::Input::injectMouseUp(x, y);
+        h.step();
+    }
+    void press(const std::string& name) {
+        engine::SceneNode* b = settings->node()->find("Wrapper/MenuPanel/" + name);
+        ASSERT_NE(b, nullptr) << name;
+        press(b);
+    }
+};
+
+}  // namespace
+
+TEST_F(SettingsTest, StartsHiddenAndTheHudButtonOpensIt) {
+    EXPECT_FALSE(screen()->activeSelf());
+    openFromHud();
+    EXPECT_TRUE(screen()->activeSelf());
+    settings->hide();
+    EXPECT_FALSE(screen()->activeSelf());
+}
+
+TEST_F(SettingsTest, StatisticsShowTheRunInTheirFormats) {
+    struct Case {
+        double playTime;
+        double fastCount;
+        int rewards;
+        const char* time;
+    } cases[] = {
+        {3725, 1500, 3, "01h 02m"},
+        {0, 0, 0, "00h 00m"},
+        {9999.0 * 3600 + 59 * 60 + 59 + 1e6, 2.5e9, 12, "9999h 59m"},  // capped
+    };
+    db->playerData->level = 6;
+    AnimalLogic::getPlayerAnimalData(1)->mergeCount = 4;
+    AnimalLogic::getPlayerAnimalData(2)->mergeCount = 7;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        db->userConfigData->playTime = c.playTime;
+        db->userConfigData->fastCount = c.fastCount;
+        db->userConfigData->rewardCount = c.rewards;
+        settings->show();
+        EXPECT_EQ(stat("Timeplay"), c.time);
+        EXPECT_EQ(stat("FastForward"), GoldLogic::getGoldStr(c.fastCount));
+        EXPECT_EQ(stat("Reward"), std::to_string(c.rewards));
+        EXPECT_EQ(stat("Unlocked"), "6");
+        EXPECT_EQ(stat("Merged"), "11");
+    }
+}
+
+TEST_F(SettingsTest, PlayTimeCountsEveryFrameEvenWhileHidden) {
+    ASSERT_FALSE(screen()->activeSelf());
+    double before = db->userConfigData->playTime;
+    h.advance(2.0);
+    EXPECT_NEAR(db->userConfigData->playTime - before, 2.0, 0.05);
+}
+
+TEST_F(SettingsTest, SlidersAndToggleTakeEffectAtOnceAndReopenWhereLeft) {
+    settings->show();
+    AudioService* audio = AudioService::Instance();
+    ASSERT_TRUE(audio->CurrentAudioSource.get() && audio->SeAudioSource.get());
+    settings->musicSlider->setValue(0.25f);  // notifies through the layout's binding
+    settings->soundSlider->setValue(0.6f);
+    settings->vibrationToggle->setIsOn(false);
+    EXPECT_FLOAT_EQ(audio->CurrentAudioSource->volume(), 0.25f);
+    EXPECT_FLOAT_EQ(audio->SeAudioSource->volume(), 0.6f);
+    EXPECT_FLOAT_EQ(db->userConfigData->music, 0.25f);
+    EXPECT_FLOAT_EQ(db->userConfigData->sound, 0.6f);
+    EXPECT_FALSE(db->userConfigData->vibration);
+
+    settings->hide();
+    settings->show();
+    EXPECT_FLOAT_EQ(settings->musicSlider->value(), 0.25f);
+    EXPECT_FLOAT_EQ(settings->soundSlider->value(), 0.6f);
+    EXPECT_FALSE(settings->vibrationToggle->isOn);
+}
+
+TEST_F(SettingsTest, DraggingTheMusicSliderChangesTheVolume) {
+    openFromHud();
+    h.step();
+    engine::SceneNode* slider = settings->musicSlider->node();
+    auto r = engine::UiLayout::screenRectTopLeft(*slider);
+    ASSERT_TRUE(r);
+    float y = (*r)[1] + (*r)[3] / 2, left = (*r)[0] + 2;
+    engine::Input::injectMouseDown(left, y);
+    h.step();
+    engine::Input::injectMouseUp(left, y);
+    h.step();
+    float music = AudioService::Instance()->CurrentAudioSource->volume();
+    EXPECT_LT(music, 0.2f);
+    EXPECT_FLOAT_EQ(db->userConfigData->music, music);
+}
+
+TEST_F(SettingsTest, ButtonsReachTheirServicesAndRankingDoesNothing) {
+    openFromHud();
+    h.step();
+    press("PolicyButton");
+    ASSERT_EQ(engine::Browser::history().size(), 1u);
+    EXPECT_EQ(engine::Browser::history()[0], AppDefine::POLICY_URL());
+    press("ShareButton");
+    ASSERT_EQ(engine::ShareSheet::history().size(), 1u);
+    EXPECT_NE(engine::ShareSheet::history()[0].text.find("I'm playing!"), std::string::npos);
+
+    engine::SceneNode ranking("RankingButton");
+    settings->onClickButton(&ranking);
+    settings->onClickButton(nullptr);
+    EXPECT_EQ(engine::Browser::history().size(), 1u);
+    EXPECT_EQ(engine::ShareSheet::history().size(), 1u);
+    EXPECT_TRUE(screen()->activeSelf());
+}
+
+TEST_F(SettingsTest, RestoreStartsANewRunKeepingSettingsAndRaisingRebirths) {
+    db->playerData->level = 5;
+    AnimalLogic::getPlayerAnimalData(2)->mergeCount = 3;
+    db->userConfigData->music = 0.4f;
+    db->userConfigData->fastCount = 9;
+    openFromHud();
+    h.step();
+    press("RestoreButton");
+    h.step(2);
+    DatabaseManager* fresh = DatabaseManager::i();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->playerData->level, 1);
+    EXPECT_FLOAT_EQ(fresh->userConfigData->music, 0.4f);
+    EXPECT_EQ(fresh->userConfigData->fastCount, 9);
+    bool rebirth2 = false;
+    for (const auto& a : fresh->userAnimalDataList)
+        if (a && a->level == 2) rebirth2 = a->rebirthCount == 1;
+    EXPECT_TRUE(rebirth2);
+    // The new scene's screen is hidden again and the volume still applies.
+    auto* again = h.scene().findObjectOfType<UISettingCanvas>(true);
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->node()->child(0)->activeSelf());
+    EXPECT_FLOAT_EQ(AudioService::Instance()->CurrentAudioSource->volume(), 0.4f);
+}

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "support/RunGame.hpp"
 #include <sys/wait.h>
 
 #include <array>
@@ -12,22 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-struct GameRun {
-    int exitCode;
-    std::string output;
-};
-
-// Runs the game binary with arguments, capturing stdout and stderr together.
-GameRun runGame(const std::string& args) {
-    std::string cmd = std::string(SNOUTVILLE_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
 class CliTest : public ::testing::Test {
 protected:
     fs::path dir;

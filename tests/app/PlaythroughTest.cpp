@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "support/RunGame.hpp"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,22 +18,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-struct GameRun {
-    int exitCode;
-    std::string output;
-};
-
-GameRun runGame(const std::string& args) {
-    std::string cmd = std::string(SNOUTVILLE_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return {-1, "can't start the game"};
-    std::string out;
-    std::array<char, 4096> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
 
 class PlaythroughTest : public ::testing::Test {
 protected:

@@ -1,0 +1,23 @@
+#pragma once
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+// The game binary run with arguments, stdout and stderr captured together.
+struct GameRun {
+    int exitCode;
+    std::string output;
+};
+
+inline GameRun runGame(const std::string& args) {
+    std::string cmd = std::string(SNOUTVILLE_BINARY) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return {-1, "can't start the game"};
+    std::string out;
+    std::array<char, 4096> buf;
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}

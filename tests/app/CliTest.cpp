@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-
-#include "support/RunGame.hpp"
 #include <sys/wait.h>
 
 #include <array>
@@ -10,6 +8,8 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "support/RunGame.hpp"
 
 namespace fs = std::filesystem;
 

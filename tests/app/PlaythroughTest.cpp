@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-
-#include "support/RunGame.hpp"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +9,8 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "support/RunGame.hpp"
 
 // The real binary played from a script the way a new player would play it.
 

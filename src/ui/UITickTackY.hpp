@@ -1,16 +1,8 @@
 #pragma once
-#include "ui/UIAnimationBehaviour.hpp"
+#include "ui/UITickTack.hpp"
 
 // Rocks about the y axis: +Angle, rest, -Angle, rest.
-class UITickTackY : public UIAnimationBehaviour {
-public:
-    float Duration = 2.0f;
-    float Angle = 30.0f;
-
-    engine::Sequence PursueGoSequence() override;
-    engine::Sequence PursueBackSequence() override;
-    engine::Sequence PursueGoBackSequence() override;
-
-private:
-    engine::TweenHandle step(float a);
+class UITickTackY : public UITickTack {
+protected:
+    engine::Vec3 axis() const override { return {0, 1, 0}; }
 };

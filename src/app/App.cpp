@@ -7,13 +7,16 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/BenchCommand.hpp"
 #include "app/Script.hpp"
 #include "app/ScriptRunner.hpp"
+#include "app/SimCommand.hpp"
+#include "core/SaveJson.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
-#include "core/SaveJson.hpp"
 #include "platform/sdk/LocalNotifications.hpp"
 #include "platform/store/DataDir.hpp"
+#include "platform/store/InstanceLock.hpp"
 #include "platform/store/PreferenceStore.hpp"
 
 namespace app {
@@ -127,7 +130,8 @@ int runMain(int argc, char** argv) {
     cmd.add_option("--seed", cli.seed, "Seed of the random source")->each([&](const std::string&) {
         cli.seedGiven = true;
     });
-    cmd.add_option("--lang", cli.lang, "Language code instead of the system's (en, ja, ko, zh-hans, zh-hant)");
+    cmd.add_option("--lang", cli.lang,
+                   "Language code instead of the system's (en, ja, ko, zh-hans, zh-hant)");
     cmd.add_option("--window", cli.window, "Window size WIDTHxHEIGHT")->capture_default_str();
     cmd.add_option("--dt", cli.dt, "Headless: seconds per frame")->check(CLI::Range(0.0001, 1.0));
     cmd.add_option("--frames", cli.frames, "Headless: frames to run (after the script)")
@@ -143,6 +147,8 @@ int runMain(int argc, char** argv) {
     saveLoad->add_option("FILE", loadFile, "A dump, as `save dump` prints it")->required();
     CLI::App* notifications = cmd.add_subcommand("notifications", "List the scheduled reminders");
     notifications->fallthrough();
+    BenchCommand bench(cmd);
+    SimCommand sim(cmd);
     cmd.fallthrough();
     save->fallthrough();
     saveDump->fallthrough();
@@ -169,10 +175,21 @@ int runMain(int argc, char** argv) {
         // The game still runs in memory; the store keeps retrying in case the folder appears.
         std::cerr << "snoutville: " << dirError << " — playing without saving for now\n";
     options.dataDir = dataDir.string();
-    engine::log::init(options.dataDir, cli.headless || save->parsed() || notifications->parsed());
+    engine::log::init(options.dataDir, cli.headless || save->parsed() || notifications->parsed() ||
+                                           bench.parsed() || sim.parsed());
     if (notifications->parsed()) {
         std::cout << engine::describeScheduledNotifications(options.dataDir);
         return 0;
+    }
+    if (bench.parsed()) return bench.run(options);
+    if (sim.parsed()) return sim.run(options);
+
+    // Two games writing one store would undo each other's saves.
+    engine::InstanceLock lock;
+    std::string lockError;
+    if (!(save->parsed() && saveDump->parsed()) && !lock.acquire(dataDir, &lockError)) {
+        std::cerr << "snoutville: " << lockError << "\n";
+        return 3;
     }
     if (save->parsed()) return runSave(options.dataDir, saveDump->parsed(), loadFile);
 

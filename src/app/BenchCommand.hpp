@@ -1,0 +1,21 @@
+#pragma once
+#include <CLI/CLI.hpp>
+
+#include "platform/engine/Engine.hpp"
+
+namespace app {
+
+// `snoutville bench`: measures frame, render, save and start-up costs on this machine.
+class BenchCommand {
+public:
+    explicit BenchCommand(CLI::App& root);
+    bool parsed() const { return cmd_->parsed(); }
+    // `base` carries the common options (language, seed); the bench plays on its own data folder.
+    int run(const engine::EngineOptions& base);
+
+private:
+    CLI::App* cmd_;
+    bool json_ = false;
+};
+
+}  // namespace app

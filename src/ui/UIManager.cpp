@@ -94,6 +94,8 @@ void UIManager::onClickButton(engine::SceneNode* btn) {
         if (!callLive("UIAnimalListCanvas", "toggle", nullptr)) engine::log::warning("no animal list to show");
     } else if (btn->name == "MissionButton") {
         if (!callLive("MissionCanvas", "show", nullptr)) engine::log::warning("no mission screen to show");
+    } else if (btn->name == "MiniGameButton") {
+        if (!callLive("MiniGameMenuCanvas", "show", nullptr)) engine::log::warning("no mini-games menu to show");
     } else if (btn->name == "SortButton") {
         if (MapManager* map = MapManager::i()) map->sortList();
     }

@@ -1,0 +1,121 @@
+#include "minigame/DartsManager.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input/Input.hpp"
+#include "platform/layout/ComponentRegistry.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/scene/SceneNode.hpp"
+#include "platform/time/Time.hpp"
+#include "presentation/AspectFitCamera.hpp"
+
+namespace MiniGame {
+
+namespace {
+
+Quillon::AspectFitCamera* fitter(engine::Camera* cam) {
+    return cam && cam->node() ? cam->node()->getComponent<Quillon::AspectFitCamera>() : nullptr;
+}
+
+}  // namespace
+
+void DartsManager::startGame() {
+    startGame([](float) {});
+}
+
+void DartsManager::startGame(std::function<void(float)> callback) {
+    engine::Camera* cam = engine::Camera::main();
+    Quillon::AspectFitCamera* fit = fitter(cam);
+    if (cam) {
+        cameraPosInit = cam->node()->position();
+        cam->node()->setPosition({0, 0, -10});
+    }
+    if (fit) {
+        cameraSizeInit = fit->size;
+        fit->size = CAMERA_SIZE;
+        fit->applyScreenRate();
+    }
+    if (engine::SceneNode* layout = node()->child(0)) layout->setActive(true);
+    if (engine::SceneNode* t = targetObject.get()) {
+        engine::Vec3 p = t->position();
+        t->setPosition({0, p.y, p.z});
+    }
+    if (engine::SceneNode* d = dartsObject.get()) {
+        engine::Vec3 p = d->position();
+        d->setPosition({p.x, DARTS_START_Y, p.z});
+    }
+    Game g;
+    g.targetY = targetObject ? targetObject->position().y : 0;
+    g.callback = std::move(callback);
+    game = std::move(g);
+}
+
+float DartsManager::judge(float targetX, float targetDirX) {
+    if (targetDirX == 0) return 50;
+    return std::clamp(100 - 100 * std::fabs(targetX) / std::fabs(targetDirX), 50.0f, 100.0f);
+}
+
+void DartsManager::update() {
+    if (!game) return;
+    const float dt = engine::Time::deltaTime();
+    Game& g = *game;
+    if (g.gameFaze == GameFaze::GAMING) {
+        if (g.dartsFaze == DartsFaze::NONE && engine::Input::getMouseButtonDown(0))
+            g.dartsFaze = DartsFaze::START;
+        if (g.dartsFaze == DartsFaze::START) {
+            g.dartsY += DARTS_SPEED * dt;
+            if (g.dartsY > g.targetY) {
+                g.dartsY = g.targetY;
+                g.dartsFaze = DartsFaze::GOAL;
+                g.gameFaze = GameFaze::JUDGE;
+            }
+            if (engine::SceneNode* d = dartsObject.get()) {
+                engine::Vec3 p = d->position();
+                d->setPosition({p.x, g.dartsY, p.z});
+            }
+        }
+        g.targetX += dt * TARGET_SPEED * (g.targetDirX - g.targetX);
+        if (std::fabs(g.targetDirX - g.targetX) < 0.1f) {
+            g.targetX = g.targetDirX;
+            g.targetDirX = -g.targetDirX;
+        }
+        if (engine::SceneNode* t = targetObject.get()) {
+            engine::Vec3 p = t->position();
+            t->setPosition({g.targetX, p.y, p.z});
+        }
+    }
+    if (g.gameFaze == GameFaze::JUDGE) {
+        g.result = judge(g.targetX, g.targetDirX);
+        g.gameFaze = GameFaze::FINISH;
+        // The callback may start the next throw; hand it over before clearing this one.
+        auto callback = std::move(g.callback);
+        const float result = g.result;
+        game.reset();
+        if (callback) callback(result);
+    }
+}
+
+void DartsManager::endGame() {
+    if (engine::SceneNode* layout = node()->child(0)) layout->setActive(false);
+    engine::Camera* cam = engine::Camera::main();
+    if (cam) cam->node()->setPosition(cameraPosInit);
+    if (Quillon::AspectFitCamera* fit = fitter(cam)) {
+        fit->size = cameraSizeInit;
+        // The fitter only re-applies on a change it can see; put the zoom back now.
+        fit->applyScreenRate();
+    }
+}
+
+namespace {
+const bool registered = engine::ComponentRegistry::instance()
+                            .add<DartsManager>("DartsManager")
+                            .field("targetObject", &DartsManager::targetObject)
+                            .field("dartsObject", &DartsManager::dartsObject)
+                            .op("startGame", static_cast<void (DartsManager::*)()>(&DartsManager::startGame))
+                            .op("endGame", &DartsManager::endGame)
+                            .done();
+}
+
+}  // namespace MiniGame

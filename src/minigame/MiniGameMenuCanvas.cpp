@@ -1,0 +1,282 @@
+#include "minigame/MiniGameMenuCanvas.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "board/MapManager.hpp"
+#include "minigame/GoldRouletteManager.hpp"
+#include "minigame/MiniBalloonGameCanvas.hpp"
+#include "minigame/MiniGameManager.hpp"
+#include "minigame/MiniGamePrize.hpp"
+#include "platform/layout/ComponentRegistry.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/math/Random.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/scene/SceneNode.hpp"
+#include "platform/time/Time.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Text.hpp"
+#include "rules/AnimalLogic.hpp"
+#include "rules/GoldLogic.hpp"
+#include "services/GameUtil.hpp"
+#include "ui/UIManager.hpp"
+
+namespace Tumblepaw::UIModule {
+
+namespace {
+
+// The stopped balloon stays in view a moment before the result covers it.
+constexpr float BALLOON_RESULT_DELAY = 0.8f;
+
+void setText(engine::SceneNode* root, const char* path, const std::string& text) {
+    engine::SceneNode* n = root ? root->find(path) : nullptr;
+    if (auto* t = n ? n->getComponent<engine::Text>() : nullptr) t->text = text;
+}
+
+MiniModule::MiniBalloonGameCanvas* balloonCanvas() {
+    engine::Scene* scene = engine::Scene::current();
+    return scene ? scene->findObjectOfType<MiniModule::MiniBalloonGameCanvas>(true) : nullptr;
+}
+
+}  // namespace
+
+const char* MiniGameMenuCanvas::buttonName(Entry entry) {
+    switch (entry) {
+        case Entry::ROULETTE:
+            return "RouletteButton";
+        case Entry::GOLD_ROULETTE:
+            return "GoldRouletteButton";
+        case Entry::DARTS:
+            return "DartsButton";
+        case Entry::BALLOON:
+            return "BalloonButton";
+    }
+    return "";
+}
+
+MiniGameMenuCanvas::EntryState MiniGameMenuCanvas::entryState(Entry entry) {
+    EntryState s;
+    const bool ready = MiniGamePrize::isReady();
+    const double top = MiniGamePrize::treasureBonus() * 0.5;
+    switch (entry) {
+        case Entry::ROULETTE: {
+            MapManager* map = MapManager::i();
+            MiniGame::RouletteManager* roulette = MiniGame::RouletteManager::i();
+            if (!roulette || !roulette->canPlay()) {
+                s.note = "Opens when the shop sells a dog";
+                return s;
+            }
+            if (!map || map->isFull()) {
+                s.note = "Board is full";
+                return s;
+            }
+            s.note = "Win a dog in a shop bag";
+            break;
+        }
+        case Entry::GOLD_ROULETTE:
+            if (!MiniGame::GoldRouletteManager::i()) return s;
+            s.note = "Win gold";
+            break;
+        case Entry::DARTS:
+        case Entry::BALLOON:
+            s.note = "Win up to " + GoldLogic::getGoldStr(top);
+            break;
+    }
+    s.interactable = ready;
+    return s;
+}
+
+void MiniGameMenuCanvas::awake() {
+    wrapper = node()->find("Wrapper");
+    resultWrapper = node()->find("Result");
+    if (!wrapper || !resultWrapper) engine::log::error("mini-games menu is missing its wrapper or result");
+    if (wrapper) wrapper->setActive(false);
+    if (resultWrapper) resultWrapper->setActive(false);
+}
+
+void MiniGameMenuCanvas::update() {
+    _time += engine::Time::deltaTime();
+    if (_time < 1) return;
+    _time = 0;
+    if (isShowing()) render();
+}
+
+bool MiniGameMenuCanvas::isShowing() const {
+    return wrapper && wrapper->activeSelf();
+}
+
+bool MiniGameMenuCanvas::isResultShowing() const {
+    return resultWrapper && resultWrapper->activeSelf();
+}
+
+void MiniGameMenuCanvas::show() {
+    if (engine::SceneNode* w = wrapper.get()) w->setActive(true);
+    _time = 0;
+    render();
+}
+
+void MiniGameMenuCanvas::hide() {
+    if (engine::SceneNode* w = wrapper.get()) w->setActive(false);
+}
+
+void MiniGameMenuCanvas::render() {
+    engine::SceneNode* w = wrapper.get();
+    if (!w) return;
+    engine::SceneNode* panel = w->find("Panel");
+    if (!panel) return;
+    for (Entry e : ENTRIES) {
+        engine::SceneNode* b = panel->find(buttonName(e));
+        if (!b) continue;
+        EntryState s = entryState(e);
+        if (auto* button = b->getComponent<engine::Button>()) button->interactable = s.interactable;
+        setText(b, "Note", s.note);
+    }
+    setText(panel, "PrizeLabel",
+            MiniGamePrize::isReady() ? std::string("Every game wins a prize!")
+                                     : "Next prize in " + MiniGamePrize::remainingStr());
+}
+
+void MiniGameMenuCanvas::onClickButton(engine::SceneNode* btn) {
+    if (!btn) return;
+    if (btn->name == "CloseButton") {
+        if (isResultShowing())
+            closeResult();
+        else
+            hide();
+        return;
+    }
+    for (Entry e : ENTRIES)
+        if (btn->name == buttonName(e)) play(e);
+}
+
+void MiniGameMenuCanvas::play(Entry entry) {
+    if (!entryState(entry).interactable) return;
+    switch (entry) {
+        case Entry::DARTS:
+            playDarts();
+            break;
+        case Entry::BALLOON:
+            playBalloon();
+            break;
+        case Entry::ROULETTE:
+            playRoulette();
+            break;
+        case Entry::GOLD_ROULETTE:
+            playGoldRoulette();
+            break;
+    }
+}
+
+void MiniGameMenuCanvas::leaveHud() {
+    hide();
+    if (UIManager* ui = UIManager::i()) {
+        ui->hideTools();
+        ui->hide();
+    }
+}
+
+void MiniGameMenuCanvas::playRoulette() {
+    MiniGameManager* host = MiniGameManager::i();
+    if (!host) return;
+    leaveHud();
+    const bool started = host->showRoulette([](const MiniGame::RouletteManager::Result& r) {
+        MapManager* map = MapManager::i();
+        auto blanks = map ? map->getBlankList() : MapManager::NodeList{};
+        if (r.animalMaster && !blanks.empty()) {
+            engine::SceneNode* tile = blanks[engine::Random::range(0, static_cast<int>(blanks.size()))].get();
+            if (auto box = MapManager::getBoxData(tile)) {
+                map->createBasketForShopBag(box, r.animalMaster);
+                MiniGamePrize::grantOther();
+            }
+        } else {
+            engine::log::warning("no free tile for the roulette's shop bag");
+        }
+        if (MiniGameManager* h = MiniGameManager::i()) h->showUI();
+    });
+    if (!started) showUI();
+}
+
+void MiniGameMenuCanvas::playGoldRoulette() {
+    MiniGame::GoldRouletteManager* roulette = MiniGame::GoldRouletteManager::i();
+    if (!roulette) return;
+    leaveHud();
+    if (MiniGameManager* host = MiniGameManager::i()) host->hideUI();
+    if (UIManager* ui = UIManager::i()) ui->hide();
+    roulette->showGame([](const MiniGame::GoldRouletteManager::Result& r) {
+        MiniGamePrize::grantGold(r.gold);
+        if (MiniGameManager* h = MiniGameManager::i()) h->showUI();
+    });
+}
+
+void MiniGameMenuCanvas::showUI() {
+    if (MiniGameManager* host = MiniGameManager::i()) host->showUI();
+}
+
+void MiniGameMenuCanvas::playDarts() {
+    MiniGameManager* host = MiniGameManager::i();
+    if (!host) return;
+    leaveHud();
+    engine::Ref<MiniGameMenuCanvas> self(this);
+    host->showDartsGame([self](float score) {
+        const double prize = MiniGamePrize::grantGold(MiniGamePrize::dartsPrize(score));
+        if (MiniGameMenuCanvas* m = self.get())
+            m->showResult("Darts", "Score " + std::to_string(static_cast<int>(std::lround(score))), prize);
+    });
+    // The host shows the HUD for the game; the menu wants the board to itself.
+    if (UIManager* ui = UIManager::i()) ui->hide();
+}
+
+void MiniGameMenuCanvas::playBalloon() {
+    MiniGameManager* host = MiniGameManager::i();
+    if (!host || !balloonCanvas()) return;
+    leaveHud();
+    engine::Ref<MiniGameMenuCanvas> self(this);
+    host->showBalloonGame([self](float size) {
+        const bool popped = MiniGamePrize::balloonPopped(size);
+        const double prize = MiniGamePrize::grantGold(MiniGamePrize::balloonPrize(size));
+        MiniModule::MiniBalloonGameCanvas* balloon = balloonCanvas();
+        if (popped && balloon) balloon->explode();
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "Size x%.1f", static_cast<double>(size));
+        std::string score = popped ? std::string("Pop! It burst") : std::string(buf);
+        auto closed = [] {
+            if (MiniModule::MiniBalloonGameCanvas* b = balloonCanvas()) b->hide();
+        };
+        GameUtil::Instance()->wait(BALLOON_RESULT_DELAY, [self, score, prize, closed] {
+            if (MiniGameMenuCanvas* m = self.get()) m->showResult("Balloon", score, prize, closed);
+        });
+    });
+    if (UIManager* ui = UIManager::i()) ui->hide();
+}
+
+void MiniGameMenuCanvas::showResult(const std::string& title, const std::string& score, double prize,
+                                    std::function<void()> onClosed) {
+    engine::SceneNode* r = resultWrapper.get();
+    if (!r) return;
+    onResultClosed_ = std::move(onClosed);
+    setText(r, "Panel/Title", title);
+    setText(r, "Panel/ScoreLabel", score);
+    setText(r, "Panel/PrizeLabel",
+            prize > 0 ? "You win " + GoldLogic::getGoldStr(prize)
+                      : "Next prize in " + MiniGamePrize::remainingStr());
+    r->setActive(true);
+}
+
+void MiniGameMenuCanvas::closeResult() {
+    if (engine::SceneNode* r = resultWrapper.get()) r->setActive(false);
+    if (auto cb = std::move(onResultClosed_)) cb();
+    onResultClosed_ = nullptr;
+    if (MiniGameManager* host = MiniGameManager::i()) host->showUI();
+}
+
+namespace {
+const bool registered = engine::ComponentRegistry::instance()
+                            .add<MiniGameMenuCanvas>("MiniGameMenuCanvas")
+                            .op("show", &MiniGameMenuCanvas::show)
+                            .op("hide", &MiniGameMenuCanvas::hide)
+                            .op("onClickButton", &MiniGameMenuCanvas::onClickButton)
+                            .op("closeResult", &MiniGameMenuCanvas::closeResult)
+                            .done();
+}
+
+}  // namespace Tumblepaw::UIModule

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/MapManager.hpp"
+#include "core/BoxType.hpp"
+#include "minigame/DartsManager.hpp"
+#include "minigame/MiniGameFixture.hpp"
+#include "minigame/MiniGameManager.hpp"
+#include "minigame/MiniGameMenuCanvas.hpp"
+#include "minigame/MiniGamePrize.hpp"
+#include "platform/store/PreferenceStore.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Text.hpp"
+#include "rules/GoldLogic.hpp"
+#include "ui/UIManager.hpp"
+
+using namespace Tumblepaw;
+using Menu = UIModule::MiniGameMenuCanvas;
+
+namespace {
+
+class MiniGameMenuTest : public MiniGameFixture {
+protected:
+    Menu* menu = nullptr;
+
+    void SetUp() override {
+        MiniGameFixture::SetUp();
+        tap("**/SkipButton");
+        engine::PreferenceStore::instance().deleteKey(MiniGamePrize::KEY);
+        menu = h.scene().findObjectOfType<Menu>(true);
+        ASSERT_NE(menu, nullptr);
+    }
+    engine::SceneNode* entry(Menu::Entry e) {
+        return menu->node()->find(std::string("Wrapper/Panel/") + Menu::buttonName(e));
+    }
+    bool interactable(Menu::Entry e) { return entry(e)->getComponent<engine::Button>()->interactable; }
+    std::string note(Menu::Entry e) { return entry(e)->find("Note")->getComponent<engine::Text>()->text; }
+    std::string text(const std::string& path) {
+        return menu->node()->find(path)->getComponent<engine::Text>()->text;
+    }
+    // Frees one tile of the board (the fresh island is full).
+    void freeTile() {
+        for (auto& ref : MapManager::i()->boxObjectList)
+            if (auto box = MapManager::getBoxData(ref.get()); box && box->boxType == BoxType::ANIMAL) {
+                box->boxType = BoxType::BLANK;
+                return;
+            }
+    }
+    void openMenu() {
+        tap("UIManager/Wrapper/Tools/ToolsButton");
+        h.advance(0.5);
+        tap("**/MiniGameButton");
+    }
+};
+
+TEST_F(MiniGameMenuTest, TheToolsFanOpensTheMenuAndCloseHidesIt) {
+    openMenu();
+    ASSERT_TRUE(menu->isShowing());
+    EXPECT_EQ(text("Wrapper/Panel/Title"), "Mini-games");
+    tap("MiniGameMenuCanvas/Wrapper/Panel/CloseButton");
+    EXPECT_FALSE(menu->isShowing());
+}
+
+TEST_F(MiniGameMenuTest, TheRouletteWaitsForAShopDogAndAFreeTile) {
+    struct Case {
+        int level;
+        bool free;
+        bool interactable;
+        std::string note;
+    };
+    for (const Case& c :
+         {Case{7, false, false, "Board is full"}, Case{1, true, false, "Opens when the shop sells a dog"},
+          Case{7, true, true, "Win a dog in a shop bag"}}) {
+        db->playerData->level = c.level;
+        if (c.free) freeTile();
+        menu->show();
+        EXPECT_EQ(interactable(Menu::Entry::ROULETTE), c.interactable) << c.note;
+        EXPECT_EQ(note(Menu::Entry::ROULETTE), c.note);
+        EXPECT_TRUE(interactable(Menu::Entry::DARTS)) << "the other games don't need the shop";
+    }
+}
+
+TEST_F(MiniGameMenuTest, WhileThePrizeClockRunsNoGameOpensAndTheWaitTicks) {
+    db->playerData->level = 7;
+    freeTile();
+    menu->show();
+    EXPECT_EQ(text("Wrapper/Panel/PrizeLabel"), "Every game wins a prize!");
+    MiniGamePrize::start();
+    h.advance(1.1);
+    for (Menu::Entry e : Menu::ENTRIES) EXPECT_FALSE(interactable(e)) << Menu::buttonName(e);
+    EXPECT_EQ(text("Wrapper/Panel/PrizeLabel"), "Next prize in 9:59");
+    h.advance(1);
+    EXPECT_EQ(text("Wrapper/Panel/PrizeLabel"), "Next prize in 9:58");
+    engine::Clock::addOffsetSeconds(600);
+    h.advance(1.1);
+    for (Menu::Entry e : Menu::ENTRIES) EXPECT_TRUE(interactable(e)) << Menu::buttonName(e);
+}
+
+TEST_F(MiniGameMenuTest, DartsFromTheMenuPayTheirScoreAndTheBoardComesBackWithTheHud) {
+    db->playerData->level = 7;
+    db->playerData->gold = 0;
+    openMenu();
+    tap("MiniGameMenuCanvas/Wrapper/Panel/DartsButton");
+    EXPECT_FALSE(menu->isShowing());
+    auto* hud = UIModule::UIManager::i();
+    EXPECT_FALSE(hud->node()->child(0)->activeSelf()) << "the game has the screen to itself";
+    auto* host = MiniGameManager::i();
+    ASSERT_TRUE(host->dartsSceneNode);
+    EXPECT_TRUE(host->dartsSceneNode->child(0)->activeSelf());
+
+    h.advance(0.3);
+    press();
+    h.advance(1);
+    ASSERT_TRUE(menu->isResultShowing());
+    const double gold = db->playerData->gold;
+    EXPECT_GE(gold, MiniGamePrize::dartsPrize(50) - 1e-9);
+    EXPECT_LE(gold, MiniGamePrize::dartsPrize(100) + 1e-9);
+    EXPECT_EQ(text("Result/Panel/PrizeLabel"), "You win " + GoldLogic::getGoldStr(gold));
+    EXPECT_EQ(text("Result/Panel/Title"), "Darts");
+    EXPECT_FALSE(MiniGamePrize::isReady());
+    EXPECT_EQ(menu->node()->find("Result/Panel/Coins/Wrapper")->childCount(), 31u)
+        << "the row of 30 and its template";
+
+    tap("MiniGameMenuCanvas/Result/Panel/CloseButton");
+    EXPECT_FALSE(menu->isResultShowing());
+    EXPECT_TRUE(hud->node()->child(0)->activeSelf());
+    EXPECT_FALSE(host->dartsSceneNode->child(0)->activeSelf());
+}
+
+}  // namespace

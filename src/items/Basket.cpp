@@ -7,6 +7,7 @@
 #include "core/DatabaseManager.hpp"
 #include "core/DateUtil.hpp"
 #include "master/MasterManager.hpp"
+#include "minigame/MiniGameManager.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/SceneNode.hpp"
@@ -153,11 +154,13 @@ void Basket::openTreasure() {
 }
 
 void Basket::openDarts() {
-    // The roulette screen is not part of the game yet. This is where a darts basket starts it:
-    //   MiniGameManager::i()->showRoulette([self](const RouletteManager::Result& r) {
-    //       if (Basket* b = self.get()) b->onRouletteResult(r.animalMaster); });
-    // Until then the basket stays on its tile, opened, as it would while the roulette runs.
-    engine::log::warning("no roulette for the darts basket on tile {}", basketData->boxMasterId);
+    // The basket stays on its tile until the roulette hands back the won dog.
+    engine::Ref<Basket> self(this);
+    MiniGameManager* host = MiniGameManager::i();
+    if (!host || !host->showRoulette([self](const MiniGame::RouletteManager::Result& r) {
+            if (Basket* b = self.get()) b->onRouletteResult(r.animalMaster);
+        }))
+        engine::log::warning("no roulette for the darts basket on tile {}", basketData->boxMasterId);
 }
 
 void Basket::onRouletteResult(const std::shared_ptr<const AnimalMaster>& animalMaster) {

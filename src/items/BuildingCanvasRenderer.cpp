@@ -25,7 +25,13 @@ void BuildingCanvasRenderer::render() {
     float amount = 1;
     if (next && next->require_exp > 0)
         amount = std::clamp(static_cast<float>(data.exp / next->require_exp), 0.0f, 1.0f);
-    if (fill) fill->fillAmount = amount;
+    if (fill) {
+        fill->fillAmount = amount;
+        // An empty gauge says nothing and reads as a blank strip under the house: it shows once
+        // there is progress (or the building is ready).
+        if (engine::SceneNode* gauge = fill->node()->parent(); gauge && gauge != node())
+            gauge->setActive(amount > 0 || data.canLevelup);
+    }
     if (levelupLabel) levelupLabel->node()->setActive(data.canLevelup);
 }
 

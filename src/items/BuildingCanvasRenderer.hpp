@@ -11,7 +11,8 @@ public:
     engine::Ref<engine::Image> fill;
     engine::Ref<engine::Text> levelupLabel;
 
-    // Reads the Building of the parent object.
+    // Reads the Building of the parent object. The gauge (the fill's parent) is hidden while
+    // it would be empty.
     void render();
 };
 

@@ -127,6 +127,16 @@ void SponsorManager::update() {
     engine::AdNetwork::update();
     _elapsed += engine::Time::deltaTime();
     _elapsedReward += engine::Time::deltaTime();
+    retryFailedReward();
+}
+
+void SponsorManager::retryFailedReward() {
+    // A video that failed to load would otherwise wait for the next shown video to close, which
+    // never comes while none loads: try again a minute after the last show or request.
+    if (DEBUG || !rewardVideo || _elapsedReward <= REWARD_RETRY_SECONDS) return;
+    if (rewardVideo->isLoaded() || rewardVideo->loading() || rewardCallback || engine::AdNetwork::showing())
+        return;
+    requestReward();
 }
 
 void SponsorManager::unsubscribeReward() {
@@ -226,6 +236,7 @@ void SponsorManager::requestReward() {
         return;
     }
     rewardVideo->loadAd(engine::AdRequest{}, rewardUnit());
+    _elapsedReward = 0;
 }
 
 void SponsorManager::RequestBanner() {
@@ -255,10 +266,7 @@ bool SponsorManager::isRewardLoaded() const {
 void SponsorManager::showReward(std::function<void(bool)> callback) {
     if (!isRewardLoaded()) {
         // The facade answers "not ready" before this; kept for callers that come straight here.
-        if (_elapsedReward > 60) {
-            requestReward();
-            _elapsedReward = 0;
-        }
+        if (_elapsedReward > REWARD_RETRY_SECONDS) requestReward();
         return;
     }
     watchRewardFlag = false;

@@ -42,6 +42,9 @@ public:
     // The placeholder ad screen that shows what the network shows.
     static constexpr const char* AD_CANVAS_TEMPLATE = "Templates/ForAd/DummyAdCanvas";
 
+    // A reward video that failed to load is requested again after this long.
+    static constexpr float REWARD_RETRY_SECONDS = 60;
+
     SponsorManager();
 
     void setAppId();
@@ -74,6 +77,7 @@ private:
     const std::string& rewardUnit() const { return android() ? Android_reward : ios_reward; }
     const std::string& bannerUnit() const { return android() ? Android_Banner : ios_Banner; }
     void unsubscribeReward();
+    void retryFailedReward();
     void present(engine::AdFormat format, engine::AdClose closed);
 
     std::string testDevice_;

@@ -48,6 +48,8 @@ void AnimalLevelupCanvas::sendAnalytics() {
 }
 
 void AnimalLevelupCanvas::hide() {
+    // A second press while closing must not ask for the review again.
+    if (!node()->activeSelf()) return;
     node()->setActive(false);
     if (!animalMaster || animalMaster->level != REVIEW_LEVEL) return;
     ReviewManager* review = ReviewManager::i();

@@ -150,14 +150,20 @@ void BascketOpenCanvas::onClickButton(engine::SceneNode* btn) {
 }
 
 void BascketOpenCanvas::upgrade() {
+    if (upgrading_ || _isShowing || _count > 1) return;
+    upgrading_ = true;
     engine::Ref<BascketOpenCanvas> self(this);
-    QuillonAD::ADService::Instance()->showReward([self](QuillonAD::ADService::RewardRes res) {
+    const int opening = opening_;
+    QuillonAD::ADService::Instance()->showReward([self, opening](QuillonAD::ADService::RewardRes res) {
         BascketOpenCanvas* canvas = self.get();
         if (!canvas) return;
+        canvas->upgrading_ = false;
         using Res = QuillonAD::ADService::RewardRes;
         if (res == Res::OK) {
             auto* db = DatabaseManager::i();
             if (db && db->userConfigData) db->userConfigData->rewardCount += 1;
+            // Closed while the answer was on its way: the basket has its animal already.
+            if (canvas->opening_ != opening || !canvas->callback) return;
             canvas->show(canvas->callback);
         } else if (res == Res::LOAD) {
             DialogManager::showDialogRewardError();
@@ -174,6 +180,7 @@ void BascketOpenCanvas::close() {
     if (engine::SceneNode* w = wrapper.get()) w->setActive(false);
     _count = 0;
     _isShowing = false;
+    ++opening_;
     if (cb) cb(chosen);
 }
 

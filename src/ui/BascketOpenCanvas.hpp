@@ -36,6 +36,10 @@ public:
     void onClickButton(engine::SceneNode* btn);
 
 private:
+    // A reward video asked for and not yet answered: further upgrade presses wait for it.
+    bool upgrading_ = false;
+    // Counts openings, so a video answer knows whether its opening is still on screen.
+    int opening_ = 0;
     void placeLid();
     void finish();
     void upgrade();

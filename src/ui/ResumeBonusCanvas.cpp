@@ -19,11 +19,14 @@ void ResumeBonusCanvas::show() {
 }
 
 void ResumeBonusCanvas::reward() {
+    if (rewarding_) return;
+    rewarding_ = true;
     const int m = GameDefine::TREASURE_MOVIE_REWARD_MAG;
     engine::Ref<ResumeBonusCanvas> self(this);
     QuillonAD::ADService::Instance()->showReward([self, m](QuillonAD::ADService::RewardRes res) {
         ResumeBonusCanvas* canvas = self.get();
         if (!canvas) return;
+        canvas->rewarding_ = false;
         using Res = QuillonAD::ADService::RewardRes;
         if (res == Res::OK) {
             auto* db = DatabaseManager::i();

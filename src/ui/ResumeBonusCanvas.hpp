@@ -17,6 +17,10 @@ public:
     void show();
     void reward();
     void hide();
+
+private:
+    // A reward video asked for and not yet answered: a second press waits for it.
+    bool rewarding_ = false;
 };
 
 }  // namespace Tumblepaw::UIModule

@@ -125,6 +125,40 @@ TEST_F(BasketTest, OnlyTheTappedBasketOpensAMomentLaterAndOnlyOnce) {
     EXPECT_EQ(mediumImpacts(), 1);
 }
 
+TEST_F(BasketTest, TapsBeforeAndDuringTheOpeningGrantNothingTwice) {
+    db->playerData->level = 8;
+    const double bonus = GoldLogic::makeTreasureBonus(8);
+    engine::Ref<engine::SceneNode> gift = map->createBasket(boxData(2), BasketType::ANIMAL);
+    engine::Ref<engine::SceneNode> treasure = map->createBasket(boxData(3), BasketType::TREASURE);
+    db->playerData->gold = 0;
+    h.step();
+    for (engine::SceneNode* n : {gift.get(), treasure.get()}) {
+        tapOn(n);
+        h.step();
+        tapOn(n);  // the second tap of a double tap, still inside the opening's delay
+    }
+    h.advance(0.15);
+    EXPECT_DOUBLE_EQ(db->playerData->gold, bonus) << "the treasure pays once";
+    EXPECT_EQ(mediumImpacts(), 2);
+    auto* canvas = UIModule::BascketOpenCanvas::find();
+    EXPECT_EQ(canvas->_count, 1);
+
+    // Taps on the gift while its egg scene plays, then its close pressed twice: one animal.
+    for (int i = 0; i < 3; ++i) {
+        tapOn(gift.get());
+        h.advance(0.15);
+    }
+    h.advance(1.2);
+    EXPECT_EQ(canvas->_count, 1);
+    engine::SceneNode* close = canvas->wrapper->find("ResultFrame/ButtonWrapper/CloseButton");
+    tap(close);
+    canvas->close();
+    EXPECT_FALSE(gift);
+    EXPECT_TRUE(animalOn(2));
+    EXPECT_EQ(db->boxItemDataList.size(), map->getBoxItemList().size());
+    expectInvariants();
+}
+
 TEST_F(BasketTest, AGiftBasketHatchesTheEggSceneAnimalOntoItsTile) {
     db->playerData->level = 12;
     engine::Ref<engine::SceneNode> basket = map->createBasket(boxData(4), BasketType::ANIMAL);

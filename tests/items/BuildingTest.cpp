@@ -90,6 +90,22 @@ TEST_F(BuildingTest, GaugeShowsProgressTowardTheNextLevel) {
     EXPECT_FALSE(labelShown());
 }
 
+TEST_F(BuildingTest, AnEmptyGaugeIsHiddenUntilThereIsProgress) {
+    struct Case {
+        double exp;
+        bool ready;
+        bool shown;
+    } cases[] = {{0, false, false}, {0, true, true}, {50, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exp);
+        data->exp = c.exp;
+        data->canLevelup = c.ready;
+        if (!building) build();
+        renderer->canvasRenderer->render();
+        EXPECT_EQ(renderer->canvasRenderer->fill->node()->parent()->activeSelf(), c.shown);
+    }
+}
+
 TEST_F(BuildingTest, TopLevelCollectsWithoutLimit) {
     auto top = MasterManager::buildingMasterList.back()->level;
     data->level = top;

@@ -259,3 +259,28 @@ TEST_F(AdServiceTest, TheAdIdentifiersNeverReachTheLog) {
     EXPECT_EQ(s->banner()->position(), engine::AdPosition::Bottom);
     EXPECT_EQ(s->banner()->testDevices().size(), 1u);
 }
+
+TEST_F(AdServiceTest, AFailedRewardVideoIsRequestedAgainEveryMinuteUntilOneLoads) {
+    AdNetwork::forceReward(RewardOutcome::NotLoaded);
+    ads()->init();
+    const int first = loads();
+    game.advance(59.9);
+    EXPECT_EQ(loads(), first) << "a minute after the last request, not sooner";
+    game.advance(0.2);
+    EXPECT_EQ(loads(), first + 1);
+    EXPECT_FALSE(sponsor()->isRewardLoaded());
+
+    // The network fills again: the next retry loads, and a loaded video is left alone.
+    AdNetwork::forceReward(std::nullopt);
+    game.advance(60);
+    EXPECT_EQ(loads(), first + 2);
+    EXPECT_TRUE(sponsor()->isRewardLoaded());
+    game.advance(120);
+    EXPECT_EQ(loads(), first + 2);
+
+    // Nothing is requested while DEBUG is set.
+    AdNetwork::forceReward(RewardOutcome::NotLoaded);
+    SponsorManager::DEBUG = true;
+    game.advance(121);
+    EXPECT_EQ(loads(), first + 2);
+}

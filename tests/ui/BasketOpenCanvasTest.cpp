@@ -114,6 +114,38 @@ TEST_F(BasketOpenCanvasTest, OneUpgradeByVideoDrawsAHigherLevel) {
     EXPECT_EQ(handedBack.back(), upgraded);
 }
 
+TEST_F(BasketOpenCanvasTest, PressesWhileTheVideoAnswerIsOnItsWayGrantOneUpgradeAtMost) {
+    enum Second { UPGRADE_AGAIN, CLOSE };
+    for (Second second : {UPGRADE_AGAIN, CLOSE}) {
+        SCOPED_TRACE(second == CLOSE ? "close" : "upgrade again");
+        db->userConfigData->rewardCount = 0;
+        handedBack.clear();
+        do {
+            canvas->close();
+            handedBack.clear();
+            open();
+            h.advance(1.2);
+        } while (!upgradeButton()->interactable);
+        auto first = canvas->animalMaster;
+        videoEnds(engine::RewardOutcome::Watched);
+        tap(upgradeButton()->node());
+        if (second == UPGRADE_AGAIN)
+            tap(upgradeButton()->node());
+        else
+            tap(result()->find("ButtonWrapper/CloseButton"));
+        h.advance(0.3);
+        EXPECT_EQ(db->userConfigData->rewardCount, 1) << "one video watched";
+        if (second == UPGRADE_AGAIN) {
+            EXPECT_EQ(canvas->_count, 2);
+            EXPECT_TRUE(handedBack.empty());
+        } else {
+            EXPECT_EQ(handedBack, std::vector<std::shared_ptr<const AnimalMaster>>{first});
+            EXPECT_FALSE(shown(w())) << "the closed egg scene does not come back";
+            EXPECT_EQ(canvas->_count, 0);
+        }
+    }
+}
+
 TEST_F(BasketOpenCanvasTest, WithoutAWatchedVideoTheFirstDrawStands) {
     struct Case {
         engine::RewardOutcome outcome;

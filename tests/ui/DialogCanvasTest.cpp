@@ -115,6 +115,19 @@ TEST_F(DialogCanvasTest, OnlyTheGivenPartsShow) {
     }
 }
 
+TEST_F(DialogCanvasTest, ADoubleTapAnswersOnceAndLandsNowhereOnceTheDialogHasClosed) {
+    int answers = 0;
+    auto p = DialogManager::createParam();
+    p.buttons = {"OK", "CANCEL"};
+    p.callback = [&](const DialogManager::Response&) { ++answers; };
+    dialogs->showDialog(p);
+    engine::SceneNode* ok = buttons()->child(0);
+    tap(ok);
+    tap(ok);
+    EXPECT_EQ(answers, 1);
+    EXPECT_FALSE(dialogOpen());
+}
+
 TEST_F(DialogCanvasTest, ACallbackCanOpenTheLoadErrorOnTheSameCanvas) {
     auto p = DialogManager::createParam();
     p.title = "Video?";
@@ -151,6 +164,19 @@ TEST_F(BonusTest, AWatchedVideoTriplesTheBonusAndTheNoticeShowsTheTotal) {
     EXPECT_FALSE(shown(bonus()->node()));
     ASSERT_TRUE(alertShown());
     EXPECT_EQ(alertText(), GoldLogic::getGoldStr(3000));
+}
+
+TEST_F(BonusTest, ADoubleTapOnTheVideoButtonPaysOneVideo) {
+    db->playerData->gold = 1000;
+    dialogs->showResumeBonus(1000);
+    videoEnds(engine::RewardOutcome::Watched);
+    engine::SceneNode* movie = bonus()->node()->find("Wrapper/Panel/MovieButton");
+    tap(movie);
+    tap(movie);  // while the first video's answer is on its way
+    h.advance(0.3);
+    EXPECT_DOUBLE_EQ(db->playerData->gold, 3000);
+    EXPECT_EQ(db->userConfigData->rewardCount, 1);
+    EXPECT_FALSE(shown(bonus()->node()));
 }
 
 TEST_F(BonusTest, NoVideoOrACancelledOneKeepsTheOfferOpenAndAddsNothing) {

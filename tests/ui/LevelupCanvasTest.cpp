@@ -121,6 +121,17 @@ TEST_F(LevelupCanvasTest, ClosingLevelTenAsksForAReview) {
     EXPECT_EQ(reviews, 0);
 }
 
+TEST_F(LevelupCanvasTest, ClosingTwiceAsksForOneReview) {
+    review->_canReviewInApp = true;
+    dialogs->showAnimalLevelup(row(10));
+    engine::SceneNode* close = panel()->find("CloseButton");
+    tap(close);
+    tap(close);
+    screen()->hide();
+    EXPECT_FALSE(screenShown());
+    EXPECT_EQ(reviews, 1);
+}
+
 TEST_F(LevelupCanvasTest, ShareSendsAScreenshotWithTheNewFriendsName) {
     auto master = row(4);
     dialogs->showAnimalLevelup(master);

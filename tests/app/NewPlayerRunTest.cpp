@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "rules/GoldLogic.hpp"
+#include "support/RunGame.hpp"
+
+// A new player's first minutes through the real binary: the tutorial merge and its celebration,
+// then (set up as a level-6 player) a gift basket, a treasure and the double mode bought by
+// video. The screenshots go to $SNOUTVILLE_SHOTS when set, for a person to look at.
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+class NewPlayerRunTest : public ::testing::Test {
+protected:
+    fs::path dir, shots;
+    std::string data;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("snoutville-newplayer-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        data = (dir / "data").string();
+        const char* env = std::getenv("SNOUTVILLE_SHOTS");
+        shots = env && *env ? fs::path(env) : dir / "shots";
+        fs::create_directories(shots);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Plays the lines on the saved game in the data folder, then quits.
+    void play(const std::vector<std::string>& lines) {
+        fs::path p = dir / "run.txt";
+        std::ofstream out(p);
+        for (const std::string& line : lines) out << line << "\n";
+        out << "quit\n";
+        out.close();
+        GameRun r = runGame("--headless --data-dir " + data + " --script " + p.string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+    }
+    std::string at(const std::string& name) const { return (dir / name).string(); }
+    std::string shot(const std::string& name) const { return (shots / name).string(); }
+    json read(const std::string& name) const { return json::parse(std::ifstream(dir / name)); }
+
+    static json tileAt(const json& dump, int x, int y) {
+        for (const json& b : dump["boxDataList"])
+            if (b["x"] == x && b["y"] == y) return b;
+        return nullptr;
+    }
+    static json itemOn(const json& dump, const json& box) {
+        if (box.is_null()) return nullptr;
+        for (const json& i : dump["boxItemDataList"])
+            if (i["boxMasterId"] == box["boxMasterId"]) return i;
+        return nullptr;
+    }
+    static int openTiles(const json& dump) {
+        int n = 0;
+        for (const json& b : dump["boxDataList"]) n += b["boxType"] != "CLOSED";
+        return n;
+    }
+    // Whether the scene-tree dump shows a node of that name (or, with `text`, one showing that text).
+    static bool shows(const json& node, const std::string& name, const std::string& text = "") {
+        if (node.contains("nodes")) return shows(node["nodes"], name, text);
+        if (node.is_array()) {
+            for (const json& child : node)
+                if (shows(child, name, text)) return true;
+            return false;
+        }
+        if (!node.value("visible", false)) return false;
+        if (text.empty() ? node.value("name", "") == name : node.value("text", "") == text) return true;
+        return shows(node["children"], name, text);
+    }
+    void expectPicture(const std::string& name) {
+        ASSERT_TRUE(fs::exists(shot(name))) << name;
+        EXPECT_GT(fs::file_size(shot(name)), 10000u) << name;
+    }
+};
+
+}  // namespace
+
+TEST_F(NewPlayerRunTest, MergeCelebrateThenOpenBasketsAndBuyTheDoubleModeByVideo) {
+    // The tutorial fills the island; the top-left dog goes onto its twin above the building.
+    ASSERT_NO_FATAL_FAILURE(play({"wait 2", "tap-node **/SkipButton", "wait 1", "dump " + at("before.json"),
+                                  "screenshot " + shot("board.png"), "drag-world -0.82 0.65 0 0.65 0.5",
+                                  "wait 1", "screenshot " + shot("celebration.png"),
+                                  "dump " + at("merged.json"), "tree " + at("celebrating.json"),
+                                  "tap-node **/CloseButton", "wait 1", "tree " + at("closed.json")}));
+    json before = read("before.json"), merged = read("merged.json");
+    json from = tileAt(before, -1, 1), to = tileAt(before, 0, 1);
+    ASSERT_EQ(itemOn(before, from).value("level", 0), 1);
+    ASSERT_EQ(itemOn(before, to).value("level", 0), 1);
+    ASSERT_EQ(before["playerData"]["level"], 1);
+    json dog = itemOn(merged, tileAt(merged, 0, 1));
+    ASSERT_FALSE(dog.is_null());
+    EXPECT_EQ(dog["kind"], "AnimalData");
+    EXPECT_EQ(dog["level"], 2);
+    EXPECT_TRUE(itemOn(merged, tileAt(merged, -1, 1)).is_null());
+    EXPECT_EQ(merged["playerData"]["level"], 2);
+    EXPECT_EQ(openTiles(merged), openTiles(before) + 1);
+    EXPECT_TRUE(shows(read("celebrating.json"), "AnimalLevelupCanvas"));
+    EXPECT_FALSE(shows(read("closed.json"), "AnimalLevelupCanvas"));
+
+    // A level-6 player: the shop sells, so gifts drop. A gift basket on the freed tile, a
+    // treasure in place of the new dog.
+    json save = merged;
+    save["playerData"]["level"] = 6;
+    json giftTile = tileAt(save, -1, 1), treasureTile = tileAt(save, 0, 1);
+    json items = json::array();
+    for (const json& i : save["boxItemDataList"])
+        if (i["boxMasterId"] != giftTile["boxMasterId"] && i["boxMasterId"] != treasureTile["boxMasterId"])
+            items.push_back(i);
+    items.push_back({{"kind", "BasketData"},
+                     {"boxMasterId", giftTile["boxMasterId"]},
+                     {"basketType", "ANIMAL"},
+                     {"level", 0}});
+    items.push_back({{"kind", "BasketData"},
+                     {"boxMasterId", treasureTile["boxMasterId"]},
+                     {"basketType", "TREASURE"},
+                     {"level", 0}});
+    save["boxItemDataList"] = items;
+    for (json& b : save["boxDataList"])
+        if (b["boxMasterId"] == giftTile["boxMasterId"] || b["boxMasterId"] == treasureTile["boxMasterId"])
+            b["boxType"] = "BASKET";
+    std::ofstream(dir / "save.json") << save.dump();
+    GameRun load = runGame("save load " + at("save.json") + " --data-dir " + data);
+    ASSERT_EQ(load.exitCode, 0) << load.output;
+
+    // The first video needs a second to load, so the first Double tap finds none. A couple of
+    // frames pass after each dialog opens, as they would under a player's finger.
+    ASSERT_NO_FATAL_FAILURE(
+        play({"frames 1", "tap-node **/DoubleButton", "frames 2", "tap-node **/Button0", "frames 2",
+              "screenshot " + shot("loading.png"), "tree " + at("loading.json"), "tap-node **/Button0",
+              "wait 2", "dump " + at("start.json"),
+              // the gift basket on the freed tile
+              "tap-world -0.82 0.65", "wait 0.35", "screenshot " + shot("egg.png"), "wait 1.5",
+              "dump " + at("egg.json"), "tap-node **/CloseButton", "wait 1", "dump " + at("hatched.json"),
+              // the treasure
+              "tap-world 0 0.65", "wait 1", "screenshot " + shot("treasure.png"),
+              "dump " + at("treasure.json"), "tap-node **/CloseButton", "wait 1",
+              // the double mode, now that a video has loaded
+              "tap-node **/DoubleButton", "frames 2", "tap-node **/Button0", "wait 2",
+              "screenshot " + shot("ad.png"), "wait 4", "tap-node **/CloseButton", "wait 1",
+              "dump " + at("final.json")}));
+    EXPECT_TRUE(shows(read("loading.json"), "", "Now Loading..."));
+    EXPECT_TRUE(shows(read("loading.json"), "", "Again later."));
+    json start = read("start.json"), egg = read("egg.json"), hatched = read("hatched.json");
+    EXPECT_EQ(start["userConfigData"]["rewardCount"], save["userConfigData"]["rewardCount"]);
+    EXPECT_EQ(start["userOptionData"]["lastDoubleDate"], save["userOptionData"]["lastDoubleDate"]);
+    EXPECT_EQ(itemOn(egg, tileAt(egg, -1, 1)).value("kind", ""), "BasketData") << "waits for the egg scene";
+    json hatchedDog = itemOn(hatched, tileAt(hatched, -1, 1));
+    ASSERT_FALSE(hatchedDog.is_null());
+    EXPECT_EQ(hatchedDog["kind"], "AnimalData");
+    EXPECT_GE(hatchedDog["level"].get<int>(), 1);
+    EXPECT_EQ(tileAt(hatched, -1, 1)["boxType"], "ANIMAL");
+
+    json treasure = read("treasure.json");
+    EXPECT_TRUE(itemOn(treasure, tileAt(treasure, 0, 1)).is_null());
+    EXPECT_EQ(tileAt(treasure, 0, 1)["boxType"], "BLANK");
+    const double bonus = Tumblepaw::GoldLogic::makeTreasureBonus(6);
+    const double gained =
+        treasure["playerData"]["gold"].get<double>() - hatched["playerData"]["gold"].get<double>();
+    EXPECT_GE(gained, bonus);
+    EXPECT_LT(gained, bonus * 1.5) << "paid once";
+
+    json final = read("final.json");
+    EXPECT_EQ(final["userConfigData"]["rewardCount"].get<int>(),
+              save["userConfigData"]["rewardCount"].get<int>() + 1);
+    EXPECT_GT(final["userOptionData"]["lastDoubleDate"]["ticks"].get<int64_t>(),
+              hatched["userOptionData"]["lastDoubleDate"]["ticks"].get<int64_t>());
+    EXPECT_EQ(final["playerData"]["level"], 6);
+
+    for (const char* name :
+         {"board.png", "celebration.png", "loading.png", "egg.png", "treasure.png", "ad.png"})
+        expectPicture(name);
+}

@@ -4,6 +4,10 @@
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <mutex>
 #include <vector>
 
@@ -16,13 +20,23 @@ class CaptureSink : public spdlog::sinks::base_sink<std::mutex> {
 protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         if (!g_capture) return;
-        std::string level = msg.level == spdlog::level::warn ? "warning"
+        std::string level = msg.level == spdlog::level::warn  ? "warning"
                             : msg.level == spdlog::level::err ? "error"
                                                               : "info";
         g_capture->push_back(level + ": " + std::string(msg.payload.data(), msg.payload.size()));
     }
     void flush_() override {}
 };
+
+// The log names the data folder and what went wrong with it: owner only, like the store. spdlog
+// would create it with the umask's mode.
+void makePrivateFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return;  // the sink reports it
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077)) fchmod(fd, 0600);
+    ::close(fd);
+}
 
 std::shared_ptr<CaptureSink> captureSink() {
     static auto s = std::make_shared<CaptureSink>();
@@ -36,8 +50,10 @@ void init(const std::string& dataDir, bool quiet) {
     err->set_level(quiet ? spdlog::level::warn : spdlog::level::info);
     sinks.push_back(err);
     if (!dataDir.empty()) {
+        std::string file = dataDir + "/snoutville.log";
+        makePrivateFile(file);
         try {
-            sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(dataDir + "/snoutville.log", false));
+            sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(file, false));
         } catch (const spdlog::spdlog_ex& e) {
             err->log(spdlog::details::log_msg("", spdlog::level::err,
                                               std::string("can't open the log file: ") + e.what()));

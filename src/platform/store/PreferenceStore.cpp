@@ -1,7 +1,10 @@
 #include "platform/store/PreferenceStore.hpp"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <ctime>
@@ -50,6 +53,21 @@ bool sameValue(const V& a, const V& b) {
     if (a.index() != b.index()) return false;
     if (const float* fa = std::get_if<float>(&a)) return floatBits(*fa) == floatBits(std::get<float>(b));
     return a == b;
+}
+
+// The store holds the player's progress: owner only. SQLite would create the file with the umask's
+// mode, and gives its -wal and -shm files the mode of the main file, so the main file is made (or
+// tightened, for files an older build left) before SQLite opens it.
+void makePrivate(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::string file = path + suffix;
+        int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (*suffix ? 0 : O_CREAT);
+        int fd = ::open(file.c_str(), flags, 0600);
+        if (fd < 0) continue;  // SQLite reports whatever is wrong with the main file
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077)) fchmod(fd, 0600);
+        ::close(fd);
+    }
 }
 
 std::string localStamp() {
@@ -260,6 +278,7 @@ void PreferenceStore::writeDirty() {
 }
 
 void PreferenceStore::connect() {
+    makePrivate(path_);
     db_ = std::make_unique<SQLite::Database>(path_, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
                                              kBusyTimeoutMs);
     // Checks come before anything that writes: a file we are going to move aside stays as it was.
@@ -317,15 +336,48 @@ bool PreferenceStore::loadReadOnly() {
         SQLite::Database ro(path_, SQLite::OPEN_READONLY, kBusyTimeoutMs);
         load(ro);
         return true;
+    } catch (const SQLite::Exception& e) {
+        if ((e.getErrorCode() & 0xff) != SQLITE_CANTOPEN) return false;  // locked: wait for it
     } catch (const std::exception&) {
         return false;
+    }
+    // On read-only media SQLite can't make the -shm file a WAL store needs even to read. Nothing
+    // can write the file there, so it may be read as immutable (a -wal left by a crash is then
+    // not seen: the older state is still far better than none).
+    try {
+        std::string uri = "file:" + path_ + "?mode=ro&immutable=1";
+        SQLite::Database ro(uri, SQLite::OPEN_READONLY | SQLite::OPEN_URI, kBusyTimeoutMs);
+        load(ro);
+        return true;
+    } catch (const std::exception& e) {
+        log::error("preference store: can't read {} ({}); starting without the saved preferences", path_,
+                   e.what());
+        return false;
+    }
+}
+
+void PreferenceStore::keepUnloadedCopy() {
+    // The file was out of reach at start, so the game began without it and has written since;
+    // what the file holds may be progress that memory is about to replace. Keep a copy first.
+    std::string copy = path_ + ".unread-" + localStamp();
+    try {
+        SQLite::Statement q(*db_, "VACUUM INTO ?");
+        q.bind(1, copy);
+        q.exec();
+        makePrivate(copy);
+        log::warning("preference store: {} couldn't be read at start; kept its contents in {}", path_, copy);
+    } catch (const std::exception& e) {
+        log::warning("preference store: can't keep a copy of {} ({})", path_, e.what());
     }
 }
 
 bool PreferenceStore::attach() {
     try {
         connect();
-        if (!loaded_) load(*db_);
+        if (!loaded_) {
+            if (!values_.empty() || clearedBeforeLoad_ || !deletedBeforeLoad_.empty()) keepUnloadedCopy();
+            load(*db_);
+        }
         return true;
     } catch (const SQLite::Exception& e) {
         detach();

@@ -21,7 +21,7 @@ namespace engine {
 // commit that goes through again writes everything it holds. A damaged file is moved aside, not
 // deleted. All calls belong to the frame thread.
 class PreferenceStore {
-  public:
+public:
     static constexpr const char* kFileName = "store.sqlite3";
 
     static PreferenceStore& instance();
@@ -66,7 +66,7 @@ class PreferenceStore {
     // How long a failed store waits before it tries the file again (frames in between stay cheap).
     void setRetryInterval(std::chrono::milliseconds interval) { retryInterval_ = interval; }
 
-  private:
+private:
     using Value = std::variant<int, float, std::string>;
 
     void set(const std::string& key, Value value);
@@ -77,6 +77,7 @@ class PreferenceStore {
     void connect();
     void load(SQLite::Database& db);
     bool loadReadOnly();
+    void keepUnloadedCopy();
     bool moveAside(std::string* movedTo, std::string* error);
     void bindValue(const std::string& key, const Value& value);
     void writeAll();

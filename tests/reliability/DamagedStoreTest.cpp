@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Base64.hpp"
+#include "core/DatabaseManager.hpp"
+#include "core/SaveJson.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/store/PreferenceStore.hpp"
+#include "reliability/ReliabilitySupport.hpp"
+#include "support/GameHarness.hpp"
+
+using namespace Tumblepaw;
+
+namespace {
+
+engine::PreferenceStore& store() {
+    return engine::PreferenceStore::instance();
+}
+
+struct Slot {
+    const char* member;
+    const char* suffix;
+};
+const std::vector<Slot> kSlots = {{"playerData", DatabaseManager::PLAYER_DATA},
+                                  {"mapData", DatabaseManager::MAP_DATA},
+                                  {"boxDataList", DatabaseManager::BOX_DATA},
+                                  {"boxItemDataList", DatabaseManager::BOX_ITEM_DATA},
+                                  {"playerAnimalDataList", DatabaseManager::PLAYER_ANIMAL_DATA},
+                                  {"userOptionData", DatabaseManager::USER_OPTION_DATA},
+                                  {"userAnimalDataList", DatabaseManager::USER_ANIMAL_DATA},
+                                  {"userConfigData", DatabaseManager::USER_CONFIG_DATA},
+                                  {"userToolData", DatabaseManager::USER_TOOL_DATA}};
+const std::vector<std::string> kPermanent = {"userAnimalDataList", "userConfigData", "userToolData"};
+
+struct Damage {
+    const char* name;
+    // The damaged text from the good one and the good text of another key.
+    std::function<std::string(const std::string& good, const std::string& other)> make;
+};
+const std::vector<Damage> kDamages = {
+    {"flipped bit",
+     [](const std::string& good, const std::string&) {
+         std::string bytes = *Base64::decode(good);
+         bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x10);
+         return Base64::encode(bytes);
+     }},
+    {"truncated",
+     [](const std::string& good, const std::string&) { return good.substr(0, good.size() / 2); }},
+    {"emptied", [](const std::string&, const std::string&) { return std::string(); }},
+    {"not Base64",
+     [](const std::string&, const std::string&) { return std::string("level=99; gold=1e9 ??"); }},
+    {"Base64 of garbage",
+     [](const std::string&, const std::string&) {
+         return Base64::encode(std::string("\x0a\xff\xff\xff\xff\x0f\x12\x03\x01\x02", 10) +
+                               std::string(64, 'x'));
+     }},
+    {"record of another kind", [](const std::string&, const std::string& other) { return other; }},
+};
+
+// A game that has been played a little: dogs on the board, permanent records that aren't the
+// fresh defaults. Returns its records as the game sees them right after a start.
+nlohmann::json makeBaseline(const std::string& dataDir) {
+    {
+        GameHarness::Options o;
+        o.dataDir = dataDir;
+        GameHarness h(o);
+        EXPECT_TRUE(h.start()) << h.error();
+        h.advance(45);
+        DatabaseManager* db = DatabaseManager::i();
+        db->userAnimalDataList = {std::make_shared<PermanentUserAnimalData>(PermanentUserAnimalData{3, 2}),
+                                  std::make_shared<PermanentUserAnimalData>(PermanentUserAnimalData{5, 1})};
+        db->userToolData->spawnSpeed = 2;
+        db->userConfigData->music = 0.25f;
+        db->save();
+    }
+    GameHarness::Options o;
+    o.dataDir = dataDir;
+    GameHarness h(o);
+    EXPECT_TRUE(h.start()) << h.error();
+    return SaveJson::dumpRecords(*DatabaseManager::i());
+}
+
+// Play time grows with every frame played, so records are compared without it.
+nlohmann::json withoutPlayTime(nlohmann::json records) {
+    if (records["userConfigData"].is_object()) records["userConfigData"].erase("playTime");
+    return records;
+}
+
+class DamagedStoreTest : public ::testing::TestWithParam<Slot> {};
+
+}  // namespace
+
+// Every kind of damage under one key: the game starts, warns once naming that key, loads every
+// other record as saved, and its next save makes the key whole again without touching the rest.
+TEST_P(DamagedStoreTest, TheGameStartsWarnsOnceAndKeepsEveryOtherRecord) {
+    const Slot slot = GetParam();
+    const std::string key = DatabaseManager::key(slot.suffix);
+    const size_t index = static_cast<size_t>(
+        std::find_if(kSlots.begin(), kSlots.end(), [&](const Slot& s) { return s.suffix == slot.suffix; }) -
+        kSlots.begin());
+    const std::string otherKey = DatabaseManager::key(kSlots[(index + 1) % kSlots.size()].suffix);
+    reliability::TempDir tmp;
+    const std::string dataDir = (tmp.path() / "data").string();
+    const nlohmann::json baseline = withoutPlayTime(makeBaseline(dataDir));
+    ASSERT_FALSE(baseline["playerAnimalDataList"].empty());
+
+    store().open(dataDir);
+    const std::string good = store().getString(key);
+    const std::string other = store().getString(otherKey);
+    store().close();
+    ASSERT_FALSE(good.empty());
+
+    for (const Damage& d : kDamages) {
+        SCOPED_TRACE(key + " / " + d.name);
+        store().open(dataDir);
+        store().setString(key, d.make(good, other));
+        store().close();
+
+        std::vector<std::string> log;
+        engine::log::captureInto(&log);
+        GameHarness::Options o;
+        o.dataDir = dataDir;
+        GameHarness h(o);
+        ASSERT_TRUE(h.start()) << h.error();
+        nlohmann::json loaded = SaveJson::dumpRecords(*DatabaseManager::i());
+        h.advance(2);  // one once-a-second save at least
+        engine::log::captureInto(nullptr);
+
+        std::vector<std::string> warnings;
+        for (const std::string& line : log)
+            if (line.rfind("warning: ", 0) == 0 && line.find("TEST_") != std::string::npos)
+                warnings.push_back(line);
+        ASSERT_EQ(warnings.size(), 1u) << (warnings.empty() ? "" : warnings[0]);
+        EXPECT_NE(warnings[0].find(key), std::string::npos) << warnings[0];
+        for (const Slot& s : kSlots) {
+            if (s.suffix == slot.suffix) continue;
+            // The board's tiles and items belong together: a lost tile list is rebuilt, and the
+            // items it carries go with it.
+            if (std::string(slot.member) == "boxDataList" && std::string(s.member) == "boxItemDataList")
+                continue;
+            EXPECT_EQ(withoutPlayTime(loaded)[s.member], baseline[s.member]) << s.member;
+        }
+        ASSERT_NE(DatabaseManager::i()->playerData, nullptr);
+        EXPECT_GE(DatabaseManager::i()->playerData->gold, 0);
+
+        // Saved again: whole once more, and the permanent records as they were.
+        nlohmann::json stored = SaveJson::dumpStore();
+        EXPECT_TRUE(stored.contains(slot.member));
+        for (const std::string& member : kPermanent) {
+            if (member == slot.member) continue;
+            EXPECT_EQ(withoutPlayTime(stored)[member], baseline[member]) << member;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKey, DamagedStoreTest, ::testing::ValuesIn(kSlots),
+                         [](const ::testing::TestParamInfo<Slot>& info) {
+                             return std::string(info.param.member);
+                         });

@@ -97,6 +97,7 @@ void readInto(F& dst, const Json& v, LoadContext& ctx) {
         F* slot = &dst;
         ctx.resolveNode(v.get<std::string>(), [slot, &ctx](SceneNode* n) {
             if constexpr (std::is_same_v<Target, SceneNode>) {
+                (void)ctx;
                 *slot = n;
             } else {
                 auto* c = n->getComponent<Target>();

@@ -29,7 +29,7 @@ class TweenManager {
     friend class TweenHandle;
     friend class Sequence;
     friend struct Tween;
-    friend TweenHandle tween_detail::start(Entry&& e);
+    friend TweenHandle tween_detail::start(tween_detail::Entry&& e);
     using Entry = tween_detail::Entry;
 
     TweenManager() = default;

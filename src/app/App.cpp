@@ -14,6 +14,7 @@
 #include "core/SaveJson.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/resources/Resources.hpp"
 #include "platform/sdk/LocalNotifications.hpp"
 #include "platform/store/DataDir.hpp"
 #include "platform/store/InstanceLock.hpp"
@@ -35,6 +36,7 @@ struct Cli {
     std::string script;
     std::string screenshot;
     std::string scene = "Scenes/Game";
+    std::string assets;
 };
 
 bool parseWindow(const std::string& s, int& w, int& h) {
@@ -139,6 +141,7 @@ int runMain(int argc, char** argv) {
     cmd.add_option("--script", cli.script, "Headless: a script of commands to play");
     cmd.add_option("--screenshot", cli.screenshot, "Headless: write a PNG of the last frame");
     cmd.add_option("--scene", cli.scene, "Scene layout to start")->capture_default_str();
+    cmd.add_option("--assets", cli.assets, "Folder of the game's assets (found by itself when not given)");
     CLI::App* save = cmd.add_subcommand("save", "Read or write the saved game as JSON");
     save->require_subcommand(1);
     CLI::App* saveDump = save->add_subcommand("dump", "Print the saved records as JSON");
@@ -159,6 +162,31 @@ int runMain(int argc, char** argv) {
         return cmd.exit(e) == 0 ? 0 : 2;
     }
 
+    // A folder asked for by name must be right; only the folders searched by default fall through.
+    std::optional<std::filesystem::path> asked;
+    std::string askedBy = "--assets";
+    if (!cli.assets.empty()) {
+        asked = cli.assets;
+    } else if ((asked = engine::Resources::environmentRoot())) {
+        askedBy = "SNOUTVILLE_ASSETS";
+    }
+    if (asked) {
+        if (!engine::Resources::holdsAssets(*asked)) {
+            std::cerr << "snoutville: " << askedBy << " " << asked->string()
+                      << ": not the game's assets (no settings.json and Scenes/ there)\n";
+            return 2;
+        }
+        engine::Resources::setRoot(*asked);
+    } else {
+        std::string assetsError;
+        auto found = engine::Resources::findRoot(engine::Resources::searchedRoots(), &assetsError);
+        if (!found) {
+            std::cerr << "snoutville: " << assetsError << "\n";
+            return 2;
+        }
+        engine::Resources::setRoot(*found);
+    }
+
     engine::EngineOptions options;
     options.headless = cli.headless;
     if (!parseWindow(cli.window, options.width, options.height)) {
@@ -166,8 +194,16 @@ int runMain(int argc, char** argv) {
         return 2;
     }
     options.scene = cli.scene;
+    // A size asked for on the command line wins over the one the last run remembered.
+    options.rememberWindow = cmd.get_option("--window")->count() == 0;
     options.language = cli.lang;
     if (cli.seedGiven) options.seed = cli.seed;
+
+    if (bench.parsed() || sim.parsed()) {
+        // They play on temporary folders of their own; the player's folder and log stay untouched.
+        engine::log::init("", true);
+        return bench.parsed() ? bench.run(options) : sim.run(options);
+    }
 
     std::filesystem::path dataDir = engine::resolveDataDir(cli.dataDir);
     std::string dirError;
@@ -175,15 +211,11 @@ int runMain(int argc, char** argv) {
         // The game still runs in memory; the store keeps retrying in case the folder appears.
         std::cerr << "snoutville: " << dirError << " — playing without saving for now\n";
     options.dataDir = dataDir.string();
-    engine::log::init(options.dataDir, cli.headless || save->parsed() || notifications->parsed() ||
-                                           bench.parsed() || sim.parsed());
+    engine::log::init(options.dataDir, cli.headless || save->parsed() || notifications->parsed());
     if (notifications->parsed()) {
         std::cout << engine::describeScheduledNotifications(options.dataDir);
         return 0;
     }
-    if (bench.parsed()) return bench.run(options);
-    if (sim.parsed()) return sim.run(options);
-
     // Two games writing one store would undo each other's saves.
     engine::InstanceLock lock;
     std::string lockError;

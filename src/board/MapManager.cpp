@@ -368,7 +368,9 @@ void MapManager::renderBoxes() {
 }
 
 void MapManager::update() {
-    if (engine::Keyboard::getKeyDown(SDLK_SPACE)) randomList();
+#ifndef NDEBUG
+    if (engine::Keyboard::getKeyDown(SDLK_SPACE)) randomList();  // a debug shuffle, not for players
+#endif
 }
 
 }  // namespace Tumblepaw

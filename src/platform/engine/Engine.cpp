@@ -56,7 +56,9 @@ Engine::~Engine() {
     if (g_engine == this) g_engine = nullptr;
 }
 
-Engine* Engine::current() { return g_engine; }
+Engine* Engine::current() {
+    return g_engine;
+}
 
 bool Engine::start(std::string* error) {
     PreferenceStore::instance().open(options_.dataDir);
@@ -78,6 +80,7 @@ bool Engine::start(std::string* error) {
             return false;
         }
     }
+    restoreWindowGeometry();
     std::string scenePath = options_.scene;
     if (scenePath.empty()) return true;  // an empty scene that the caller fills
     scene_.setBuilder([scenePath](Scene& s) {
@@ -100,9 +103,13 @@ void Engine::frame(float dt) {
             Keyboard::handleEvent(e);
             if (e.type == SDL_QUIT) {
                 quit();
+            } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                toggleFullscreen();
             } else if (e.type == SDL_WINDOWEVENT) {
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) pause();
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) resume();
+                if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    trackWindowGeometry();
             }
         });
     }
@@ -150,6 +157,65 @@ bool Engine::screenshot(const std::string& file, std::string* error) {
     return true;
 }
 
+SDL_Window* Engine::window() const {
+    if (!renderer_ || renderer_->headless() || !renderer_->sdl()) return nullptr;
+    return SDL_RenderGetWindow(renderer_->sdl());
+}
+
+bool Engine::fullscreen() const {
+    SDL_Window* w = window();
+    return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool Engine::toggleFullscreen() {
+    SDL_Window* w = window();
+    if (!w) return false;
+    if (!fullscreen()) trackWindowGeometry();
+    bool on = !fullscreen();
+    if (SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log::warning("can't switch full screen: {}", SDL_GetError());
+        return false;
+    }
+    log::info("full screen {}", on ? "on" : "off");
+    return true;
+}
+
+// Remembers the plain window only: a full-screen, maximised or minimised size is no size to
+// come back to.
+void Engine::trackWindowGeometry() {
+    SDL_Window* w = window();
+    if (!w) return;
+    Uint32 flags = SDL_GetWindowFlags(w);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    WindowGeometry g;
+    SDL_GetWindowPosition(w, &g.x, &g.y);
+    SDL_GetWindowSize(w, &g.width, &g.height);
+    windowed_ = g;
+}
+
+void Engine::restoreWindowGeometry() {
+    SDL_Window* w = window();
+    if (!w) return;
+    if (options_.rememberWindow && !options_.dataDir.empty()) {
+        std::filesystem::path file = std::filesystem::path(options_.dataDir) / "window.json";
+        if (auto g = WindowGeometry::load(file)) {
+            if (g->onScreen(WindowGeometry::displays())) {
+                SDL_SetWindowSize(w, g->width, g->height);
+                SDL_SetWindowPosition(w, g->x, g->y);
+            } else {
+                log::info("the saved window place is off every screen; centring the window");
+            }
+        }
+    }
+    trackWindowGeometry();
+}
+
+void Engine::saveWindowGeometry() {
+    if (!window() || options_.dataDir.empty()) return;
+    if (!fullscreen()) trackWindowGeometry();
+    if (windowed_) windowed_->save(std::filesystem::path(options_.dataDir) / "window.json");
+}
+
 void Engine::pause() {
     if (paused_) return;
     paused_ = true;
@@ -170,6 +236,7 @@ void Engine::quit() {
     // first, so what was played since the last once-a-second save is kept.
     pause();
     quit_ = true;
+    saveWindowGeometry();
     scene_.broadcastQuit();
     PreferenceStore::instance().flush();
 }

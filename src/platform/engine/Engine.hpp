@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine/WindowGeometry.hpp"
 #include "platform/scene/Scene.hpp"
 
 namespace engine {
@@ -19,9 +20,11 @@ struct EngineOptions {
     int height = 960;
     std::string title = "Snoutville Stars";
     std::string scene = "Scenes/Game";
-    std::string dataDir{};     // the store and the log live here; empty: in memory only
+    std::string dataDir{};  // the store and the log live here; empty: in memory only
     std::optional<uint64_t> seed{};
-    std::string language{};    // overrides the device language when set
+    std::string language{};  // overrides the device language when set
+    // Windows: reopen where the last run left the window (window.json in the data folder).
+    bool rememberWindow = true;
 };
 
 // Owns the scene and runs the frame: components, waits, tweens, deferred destruction,
@@ -47,6 +50,10 @@ public:
     bool screenshot(const std::string& file, std::string* error = nullptr);
     Renderer* renderer() { return renderer_.get(); }
 
+    // Windows only (F11): full screen on the window's display, or back. False headless.
+    bool toggleFullscreen();
+    bool fullscreen() const;
+
     // The app going to the background and coming back, and its end.
     void pause();
     void resume();
@@ -58,7 +65,13 @@ public:
     const EngineOptions& options() const { return options_; }
 
 private:
+    SDL_Window* window() const;
+    void restoreWindowGeometry();
+    void trackWindowGeometry();
+    void saveWindowGeometry();
+
     EngineOptions options_;
+    std::optional<WindowGeometry> windowed_;  // the last size and place outside full screen
     std::unique_ptr<Renderer> renderer_;
     Scene scene_;  // after the renderer, so it goes first and its textures find the renderer alive
     bool paused_ = false;

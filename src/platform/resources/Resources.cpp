@@ -36,12 +36,6 @@ bool isFile(const fs::path& p) {
     return fs::is_regular_file(p, ec);
 }
 
-// Where a built or installed game looks for its assets, nearest first. An installed layout
-// (bin/ beside share/snoutville-stars/assets) belongs here once the game is packaged.
-std::vector<fs::path> assetFoldersNear(const fs::path& exeDir) {
-    return {exeDir / "assets", exeDir.parent_path() / "assets"};
-}
-
 // Warns once per refused path, so a bad layout loaded every frame doesn't flood the log.
 bool checkSafe(std::string_view path) {
     if (Resources::isSafePath(path)) return true;
@@ -74,13 +68,49 @@ const fs::path& Resources::root() {
     return *r;
 }
 
-fs::path Resources::defaultRoot() {
-    if (const char* env = std::getenv("SNOUTVILLE_ASSETS"); env && *env) return fs::path(env);
+std::vector<fs::path> Resources::candidateRoots(const fs::path& exeDir) {
+    std::vector<fs::path> out;
+    if (!exeDir.empty()) {
+        out.push_back(exeDir / "assets");
+        out.push_back(exeDir.parent_path() / "assets");
+        out.push_back(exeDir.parent_path() / "share" / "snoutville-stars");
+    }
+#ifdef SNOUTVILLE_SOURCE_ASSETS
+    out.emplace_back(SNOUTVILLE_SOURCE_ASSETS);
+#endif
+    return out;
+}
+
+bool Resources::holdsAssets(const fs::path& dir) {
+    return isFile(dir / "settings.json") && isDir(dir / "Scenes");
+}
+
+std::optional<fs::path> Resources::findRoot(const std::vector<fs::path>& candidates, std::string* error) {
+    for (const fs::path& dir : candidates)
+        if (holdsAssets(dir)) return dir;
+    if (error) {
+        std::string tried;
+        for (const fs::path& dir : candidates) tried += (tried.empty() ? "" : ", ") + dir.string();
+        *error = "can't find the game's assets (tried " + (tried.empty() ? std::string("nothing") : tried) +
+                 "); pass --assets DIR";
+    }
+    return std::nullopt;
+}
+
+std::vector<fs::path> Resources::searchedRoots() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec)
-        for (const fs::path& dir : assetFoldersNear(exe.parent_path()))
-            if (isDir(dir)) return dir;
+    return candidateRoots(ec ? fs::path() : exe.parent_path());
+}
+
+std::optional<fs::path> Resources::environmentRoot() {
+    if (const char* env = std::getenv("SNOUTVILLE_ASSETS"); env && *env) return fs::path(env);
+    return std::nullopt;
+}
+
+fs::path Resources::defaultRoot() {
+    if (auto env = environmentRoot()) return *env;
+    if (auto found = findRoot(searchedRoots())) return *found;
 #ifdef SNOUTVILLE_SOURCE_ASSETS
     return fs::path(SNOUTVILLE_SOURCE_ASSETS);
 #else

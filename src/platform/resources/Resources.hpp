@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/layout/Template.hpp"
 
@@ -15,13 +16,27 @@ namespace engine {
 // come from data files, so a path that could leave the assets folder (absolute, empty, with a
 // backslash or a ".." step) is refused: absent, with one warning per path.
 class Resources {
-  public:
+public:
     static void setRoot(std::filesystem::path dir);
     // The assets folder in use; defaultRoot() until setRoot is called.
     static const std::filesystem::path& root();
-    // $SNOUTVILLE_ASSETS; else an `assets` folder beside the executable or one level up; else
-    // the source tree's assets folder.
+    // $SNOUTVILLE_ASSETS when set, taken as given; else the first of candidateRoots() that holds
+    // the assets; else the source tree's folder.
     static std::filesystem::path defaultRoot();
+
+    // Where to look, nearest first: an `assets` folder beside the executable or one level up
+    // (build trees), the install prefix's share/snoutville-stars (the executable in
+    // <prefix>/bin), then the source tree's assets folder.
+    static std::vector<std::filesystem::path> candidateRoots(const std::filesystem::path& exeDir);
+    // True when the folder looks like the game's assets (settings.json and Scenes/).
+    static bool holdsAssets(const std::filesystem::path& dir);
+    // The first candidate that holds the assets; absent with `error` naming every folder tried.
+    static std::optional<std::filesystem::path> findRoot(const std::vector<std::filesystem::path>& candidates,
+                                                         std::string* error = nullptr);
+    // The folders the running executable would try.
+    static std::vector<std::filesystem::path> searchedRoots();
+    // The folder asked for by $SNOUTVILLE_ASSETS, if any.
+    static std::optional<std::filesystem::path> environmentRoot();
 
     // True when the path stays inside the assets folder (no logging).
     static bool isSafePath(std::string_view path);

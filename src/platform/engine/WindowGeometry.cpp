@@ -1,0 +1,74 @@
+#include "platform/engine/WindowGeometry.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+#include "platform/log/Log.hpp"
+
+namespace engine {
+
+namespace {
+constexpr int kMinSide = 64, kMaxSide = 16384;
+// How much of the title strip must be visible to grab the window again.
+constexpr int kVisibleWidth = 100, kStripHeight = 40;
+}  // namespace
+
+std::optional<WindowGeometry> WindowGeometry::load(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    WindowGeometry g;
+    auto read = [&](const char* key, int& out) {
+        if (!j.is_object() || !j.contains(key) || !j[key].is_number_integer()) return false;
+        auto v = j[key].get<long long>();
+        if (v < -kMaxSide || v > kMaxSide) return false;
+        out = static_cast<int>(v);
+        return true;
+    };
+    if (!read("x", g.x) || !read("y", g.y) || !read("width", g.width) || !read("height", g.height) ||
+        g.width < kMinSide || g.height < kMinSide) {
+        log::warning("ignoring the saved window geometry in {}: not a usable value", file.string());
+        return std::nullopt;
+    }
+    return g;
+}
+
+bool WindowGeometry::save(const std::filesystem::path& file) const {
+    nlohmann::json j = {{"x", x}, {"y", y}, {"width", width}, {"height", height}};
+    std::filesystem::path tmp = file;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!(out << j.dump() << "\n")) {
+            log::warning("can't save the window geometry to {}", file.string());
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) log::warning("can't save the window geometry to {}: {}", file.string(), ec.message());
+    return !ec;
+}
+
+bool WindowGeometry::onScreen(const std::vector<SDL_Rect>& screens) const {
+    if (width < kMinSide || height < kMinSide) return false;
+    return std::any_of(screens.begin(), screens.end(), [&](const SDL_Rect& d) {
+        int left = std::max(x, d.x), right = std::min(x + width, d.x + d.w);
+        return right - left >= std::min(kVisibleWidth, width) && y >= d.y && y + kStripHeight <= d.y + d.h;
+    });
+}
+
+std::vector<SDL_Rect> WindowGeometry::displays() {
+    std::vector<SDL_Rect> out;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(i, &r) == 0) out.push_back(r);
+    }
+    return out;
+}
+
+}  // namespace engine

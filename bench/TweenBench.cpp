@@ -1,32 +1,11 @@
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "perf/Process.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/tween/Tween.hpp"
 #include "platform/tween/TweenManager.hpp"
 
 using namespace engine;
-
-// Counts heap allocations so the benchmarks can show that a steady frame makes none.
-// (GCC flags the malloc/free pair once it inlines the replaced operators; the pair is ours.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long long> g_allocs{0};
-}
-void* operator new(std::size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 struct Tint : Component, Colored {
@@ -36,8 +15,8 @@ struct Tint : Component, Colored {
 };
 
 void reportAllocs(benchmark::State& state, long long before) {
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(double(g_allocs.load() - before) / double(state.iterations()));
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        double(static_cast<long long>(perf::allocationCount()) - before) / double(state.iterations()));
 }
 }  // namespace
 
@@ -73,7 +52,7 @@ static void BM_Tween500(benchmark::State& state) {
         }
     }
     TweenManager::instance().update(1.0f / 60);
-    const long long before = g_allocs.load();
+    const long long before = static_cast<long long>(perf::allocationCount());
     for (auto _ : state) TweenManager::instance().update(1.0f / 60);
     reportAllocs(state, before);
     benchmark::DoNotOptimize(values);
@@ -96,7 +75,7 @@ static void BM_TweenSequences100(benchmark::State& state) {
             .loops(-1);
     }
     TweenManager::instance().update(1.0f / 60);
-    const long long before = g_allocs.load();
+    const long long before = static_cast<long long>(perf::allocationCount());
     for (auto _ : state) TweenManager::instance().update(1.0f / 60);
     reportAllocs(state, before);
     TweenManager::instance().clear();

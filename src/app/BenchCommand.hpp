@@ -10,12 +10,14 @@ class BenchCommand {
 public:
     explicit BenchCommand(CLI::App& root);
     bool parsed() const { return cmd_->parsed(); }
-    // `base` carries the common options (language, seed); the bench plays on its own data folder.
+    // `base` carries the common options (language); the bench plays on temporary data folders
+    // of its own, never the player's, and removes them.
     int run(const engine::EngineOptions& base);
 
 private:
     CLI::App* cmd_;
     bool json_ = false;
+    bool quick_ = false;  // a token budget, for the smoke test
 };
 
 }  // namespace app

@@ -152,6 +152,7 @@ TEST_F(GameStartTest, AGameResetReloadsTheSceneIntoANewRunKeepingThePermanentRec
     ASSERT_TRUE(h.start());
     h.step(2);
     auto* db = DatabaseManager::i();
+    engine::Ref<DatabaseManager> old(db);
     db->playerData->level = 7;
     db->playerData->gold = 12345;
     AnimalLogic::getPlayerAnimalData(3)->mergeCount = 4;
@@ -161,7 +162,7 @@ TEST_F(GameStartTest, AGameResetReloadsTheSceneIntoANewRunKeepingThePermanentRec
     h.step(2);
     auto* fresh = DatabaseManager::i();
     ASSERT_NE(fresh, nullptr);
-    EXPECT_NE(fresh, db);
+    EXPECT_FALSE(old.get());  // the old run's manager is gone, whatever address the new one got
     EXPECT_EQ(fresh->playerData->level, 1);
     EXPECT_EQ(fresh->playerData->gold, 0);
     EXPECT_EQ(fresh->userConfigData->fastCount, 42);  // permanent

@@ -35,9 +35,9 @@ void collect(const SceneNode& n, bool insideCanvas, size_t& index, std::vector<W
     size_t here = index++;
     for (auto& c : n.components()) {
         if (c->isDestroyed() || !c->enabled()) continue;
-        if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
+        if (auto* s = componentCast<const SpriteRenderer>(c.get())) {
             world.push_back({s->sortingLayer(), s->sortingOrder, here, s, nullptr});
-        } else if (auto* cv = dynamic_cast<const Canvas*>(c.get()); cv && !insideCanvas) {
+        } else if (auto* cv = componentCast<const Canvas>(c.get()); cv && !insideCanvas) {
             insideCanvas = true;  // a canvas inside a canvas is part of it
             if (cv->renderMode == CanvasRenderMode::World)
                 world.push_back({cv->sortingLayer(), cv->sortingOrder, here, nullptr, cv});

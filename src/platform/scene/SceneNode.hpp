@@ -9,6 +9,7 @@
 
 #include "platform/math/Vec.hpp"
 #include "platform/scene/Component.hpp"
+#include "platform/scene/ComponentCast.hpp"
 #include "platform/scene/Object.hpp"
 #include "platform/scene/RectTransform.hpp"
 
@@ -74,7 +75,7 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) return t;
+            if (auto* t = componentCast<T>(c.get()); t && !c->destroyQueued_) return t;
         return nullptr;
     }
     template <class T>
@@ -89,7 +90,7 @@ public:
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_ && scene_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
+            if (auto* t = componentCast<T>(c.get()); t && !c->destroyQueued_) out.push_back(t);
         for (auto& ch : children_) ch->getComponentsInChildren<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

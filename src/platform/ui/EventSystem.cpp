@@ -40,7 +40,7 @@ std::vector<PointerHandler*> handlersOn(SceneNode* n) {
     std::vector<PointerHandler*> out;
     if (!n || n->isDestroyed()) return out;
     for (auto& c : n->components())
-        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->isActiveAndEnabled()) out.push_back(h);
+        if (auto* h = componentCast<PointerHandler>(c.get()); h && c->isActiveAndEnabled()) out.push_back(h);
     return out;
 }
 
@@ -62,8 +62,10 @@ bool contains(const std::vector<Ref<SceneNode>>& v, SceneNode* n) {
     return std::any_of(v.begin(), v.end(), [n](const Ref<SceneNode>& r) { return r.get() == n; });
 }
 
-std::vector<PointerInput> pointers() {
-    std::vector<PointerInput> out;
+// Filled every frame; the list keeps its room between frames.
+const std::vector<PointerInput>& pointers() {
+    thread_local std::vector<PointerInput> out;
+    out.clear();
     if (Input::touchCount() > 0) {
         // Touches also drive mouse button 0; taking both would press twice.
         for (int i = 0; i < Input::touchCount(); ++i) {
@@ -91,7 +93,8 @@ void processPointer(const Scene& scene, const PointerInput& in, PointerState& st
     st.lastPosition = in.position;
 
     // Enter and exit along the chain of parents under the pointer.
-    std::vector<Ref<SceneNode>> now;
+    thread_local std::vector<Ref<SceneNode>> now;
+    now.clear();
     if (in.hovers && (in.id < 0 || in.held || in.down))
         for (SceneNode* n = top; n; n = n->parent()) now.emplace_back(n);
     for (auto& old : st.hovered)
@@ -102,7 +105,7 @@ void processPointer(const Scene& scene, const PointerInput& in, PointerState& st
         if (!contains(st.hovered, r.get()))
             sendTo(
                 r.get(), [](PointerHandler&) { return true; }, [&](PointerHandler& h) { h.pointerEnter(e); });
-    st.hovered = now;
+    st.hovered.assign(now.begin(), now.end());
 
     auto press = [](PointerHandler& h) { return h.takesPress(); };
     auto drags = [](PointerHandler& h) { return h.takesDrag(); };
@@ -164,7 +167,7 @@ void processPointer(const Scene& scene, const PointerInput& in, PointerState& st
 }  // namespace
 
 void EventSystem::process(Scene& scene) {
-    auto list = pointers();
+    const auto& list = pointers();
     auto& all = states();
     for (auto& in : list) processPointer(scene, in, all[in.id]);
     // Forget fingers that have lifted.

@@ -66,7 +66,7 @@ Vec2 syncPosition(SceneNode& n, Vec2 fromRect) {
 template <class T>
 T* enabledComponent(const SceneNode& n) {
     for (auto& c : n.components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled() && !t->isDestroyed()) return t;
+        if (auto* t = componentCast<T>(c.get()); t && t->enabled() && !t->isDestroyed()) return t;
     return nullptr;
 }
 
@@ -199,7 +199,7 @@ void UiLayout::drawCanvas(const Canvas& canvas, DrawContext& ctx, const Camera* 
         *const_cast<SceneNode*>(canvas.node()), root, false,
         [&ctx](SceneNode& n, const UiFrame& f) {
             for (auto& c : n.components())
-                if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !g->isDestroyed())
+                if (auto* g = componentCast<Graphic>(c.get()); g && g->enabled() && !g->isDestroyed())
                     g->draw(ctx, f);
         },
         &onClip);
@@ -225,7 +225,7 @@ std::vector<UiHit> UiLayout::raycastAll(const Scene& scene, Vec2 p) {
         std::vector<UiHit> hits;
         walk(*const_cast<SceneNode*>(c.node()), root, false, [&](SceneNode& n, const UiFrame& f) {
             for (auto& comp : n.components()) {
-                auto* g = dynamic_cast<Graphic*>(comp.get());
+                auto* g = componentCast<Graphic>(comp.get());
                 if (g && g->raycastTarget && g->enabled() && !g->isDestroyed() && f.contains(p))
                     hits.push_back({&n, g});
             }

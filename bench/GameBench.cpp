@@ -1,0 +1,110 @@
+// The real game scene on a full board (every tile open, an item on each, the shop open): one
+// frame's update and render, the save, the start, and how a frame grows with the items. The
+// same figures come from `snoutville bench` on a player's machine.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "perf/GameBoard.hpp"
+#include "perf/Process.hpp"
+#include "platform/resources/Resources.hpp"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+std::unique_ptr<perf::GameBoard> board(benchmark::State& state, perf::GameBoard::Options options = {}) {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    engine::Resources::setRoot(SNOUTVILLE_SOURCE_ASSETS);
+    auto b = std::make_unique<perf::GameBoard>(options);
+    std::string error;
+    if (!b->start(&error)) {
+        state.SkipWithError(error.c_str());
+        return nullptr;
+    }
+    // Past the start's hops and slides, with every cache warm.
+    for (int i = 0; i < 300; ++i) b->update(kDt);
+    b->render();
+    state.counters["items"] = b->itemCount();
+    return b;
+}
+
+// Components, waits and tweens of one frame; allocations counted per frame. The median frame
+// is a quiet one ("idle_allocs" must be 0); once a second the save and the screens' refreshes
+// run, which the mean carries.
+void BM_GameUpdate(benchmark::State& state) {
+    auto b = board(state, {.scale = static_cast<int>(state.range(0))});
+    if (!b) return;
+    std::vector<double> allocs;
+    for (auto _ : state) {
+        uint64_t before = perf::allocationCount();
+        b->update(kDt);
+        allocs.push_back(static_cast<double>(perf::allocationCount() - before));
+    }
+    if (perf::allocationCounting()) {
+        double total = 0;
+        for (double a : allocs) total += a;
+        state.counters["idle_allocs"] = perf::median(allocs);
+        state.counters["mean_allocs"] = total / static_cast<double>(allocs.size());
+    }
+}
+BENCHMARK(BM_GameUpdate)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The software renderer drawing the whole scene at 540 x 960.
+void BM_GameRender(benchmark::State& state) {
+    auto b = board(state, {.scale = static_cast<int>(state.range(0))});
+    if (!b) return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        b->update(kDt);
+        state.ResumeTiming();
+        b->render();
+    }
+}
+BENCHMARK(BM_GameRender)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
+// DatabaseManager.save() on the full board with the store's commit to its file; median per save.
+void BM_GameSave(benchmark::State& state) {
+    auto b = board(state);
+    if (!b) return;
+    std::vector<double> us;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        bool ok = b->save();
+        us.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        if (!ok) {
+            state.SkipWithError("save failed");
+            break;
+        }
+    }
+    state.counters["median_us"] = perf::median(us);
+}
+BENCHMARK(BM_GameSave)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// Scene start to the first drawn frame, on a fresh data folder each time.
+void BM_GameStart(benchmark::State& state) {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    engine::Resources::setRoot(SNOUTVILLE_SOURCE_ASSETS);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto b = std::make_unique<perf::GameBoard>(perf::GameBoard::Options{.openScreen = false});
+        std::string error;
+        bool prepared = b->prepare(&error);
+        state.ResumeTiming();
+        if (!prepared || !b->start(&error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        b->render();
+        state.PauseTiming();
+        b.reset();  // the teardown is not the start's
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GameStart)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 #include <CLI/CLI.hpp>
+#include <cstdint>
+#include <string>
 
 #include "platform/engine/Engine.hpp"
 
@@ -15,6 +17,12 @@ public:
 
 private:
     CLI::App* cmd_;
+    double hours_ = 1;
+    std::string strategy_ = "casual";
+    uint64_t seed_ = 1;
+    std::string out_ = "sim-out";
+    double dt_ = 0.05;
+    bool quiet_ = false;
 };
 
 }  // namespace app

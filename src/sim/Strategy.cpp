@@ -1,0 +1,34 @@
+#include "sim/Strategy.hpp"
+
+#include <array>
+
+namespace sim {
+
+namespace {
+// idle: looks in once a minute, never shops, taps or watches.
+// casual: looks every few seconds, shops now and then, taps a little, one double video when
+// the window has run out for a while.
+// greedy: plays constantly, shops often, taps fast and watches every video offered.
+const std::array<Strategy, 3>& all() {
+    static const std::array<Strategy, 3> list{{
+        {"idle", 60, 0, 0, false, false, 1, 0},
+        {"casual", 4, 30, 0.5, true, false, 1, 600},
+        {"greedy", 1.5, 10, 3, true, true, 1, 0},
+    }};
+    return list;
+}
+}  // namespace
+
+std::optional<Strategy> strategyByName(std::string_view name) {
+    for (const Strategy& s : all())
+        if (s.name == name) return s;
+    return std::nullopt;
+}
+
+std::string strategyNames() {
+    std::string out;
+    for (const Strategy& s : all()) out += (out.empty() ? "" : ", ") + s.name;
+    return out;
+}
+
+}  // namespace sim

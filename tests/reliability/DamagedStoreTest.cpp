@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct Slot {
     const char* member;
     const char* suffix;
 };
+// Test listings name the record, not the bytes of the struct.
+void PrintTo(const Slot& slot, std::ostream* os) { *os << slot.member; }
 const std::vector<Slot> kSlots = {{"playerData", DatabaseManager::PLAYER_DATA},
                                   {"mapData", DatabaseManager::MAP_DATA},
                                   {"boxDataList", DatabaseManager::BOX_DATA},

@@ -17,6 +17,7 @@
 #include "platform/time/Clock.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/UiHitTest.hpp"
 #include "platform/ui/UiLayout.hpp"
 #include "rules/AnimalLogic.hpp"
 #include "rules/GoldLogic.hpp"
@@ -57,6 +58,18 @@ bool inShopRow(engine::SceneNode* n) {
     for (; n; n = n->parent())
         if (n->getComponent<Tumblepaw::UIModule::UIAnimalShopNode>()) return true;
     return false;
+}
+
+// Whether a press at this window point would reach the board: inside the window and not on
+// the HUD (graphics tagged to let presses through, as the board camera treats them, don't count).
+bool onBoard(engine::Vec2 at) {
+    const float margin = 8;
+    if (at.x < margin || at.y < margin || at.x > engine::Screen::width() - margin ||
+        at.y > engine::Screen::height() - margin)
+        return false;
+    for (const engine::UiHit& hit : engine::UiHitTest::raycastAll(engine::Screen::fromTopLeft(at)))
+        if (hit.node && hit.node->tag != "NoUI" && hit.node->tag != "Ticker") return false;
+    return true;
 }
 
 bool hasFreeTile() {
@@ -137,6 +150,79 @@ std::optional<engine::Vec2> Bot::tileWindowPosition(int boxMasterId) const {
     for (const auto& m : Tumblepaw::MasterManager::boxMasterList)
         if (m->boxMasterId == boxMasterId) return worldToWindow(m->worldPosition);
     return std::nullopt;
+}
+
+std::optional<engine::Vec2> Bot::reachableTile(int boxMasterId) const {
+    auto at = tileWindowPosition(boxMasterId);
+    if (at && onBoard(*at)) return at;
+    return std::nullopt;
+}
+
+bool Bot::panToward(engine::Vec2 target) {
+    DatabaseManager* db = DatabaseManager::i();
+    engine::Camera* camera = engine::Camera::main();
+    if (!db || !camera) return false;
+    // Presses must start on empty ground, clear of every animal and basket.
+    std::vector<engine::Vec2> items;
+    for (const auto& item : db->boxItemDataList)
+        if (auto at = tileWindowPosition(item->boxMasterId)) items.push_back(*at);
+    float spacing = 1e9f;
+    for (const auto& m : Tumblepaw::MasterManager::boxMasterList)
+        for (const auto& n : Tumblepaw::MasterManager::boxMasterList) {
+            if (m == n) continue;
+            auto a = worldToWindow(m->worldPosition), b = worldToWindow(n->worldPosition);
+            if (a && b) spacing = std::min(spacing, std::hypot(a->x - b->x, a->y - b->y));
+        }
+    if (spacing > 1e8f) spacing = 60;
+    engine::Vec2 centre{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f};
+    engine::Vec2 move{centre.x - target.x, centre.y - target.y};
+    float length = std::hypot(move.x, move.y);
+    if (length < 1) return false;
+    // Short strokes, so both ends stay inside the window.
+    float limit = std::min(engine::Screen::width(), engine::Screen::height()) * 0.3f;
+    if (length > limit) move = {move.x * limit / length, move.y * limit / length};
+    std::optional<engine::Vec2> start;
+    float bestDistance = 1e9f;
+    for (int gy = 1; gy < 24; ++gy)
+        for (int gx = 1; gx < 12; ++gx) {
+            engine::Vec2 p{engine::Screen::width() * gx / 12.0f, engine::Screen::height() * gy / 24.0f};
+            engine::Vec2 end{p.x + move.x, p.y + move.y};
+            if (!onBoard(p) || end.x < 0 || end.y < 0 || end.x > engine::Screen::width() ||
+                end.y > engine::Screen::height())
+                continue;
+            bool clear = true;
+            for (const auto& it : items) clear = clear && std::hypot(it.x - p.x, it.y - p.y) > spacing * 0.7f;
+            float d = std::hypot(p.x - centre.x, p.y - centre.y);
+            if (clear && d < bestDistance) {
+                bestDistance = d;
+                start = p;
+            }
+        }
+    if (!start) return false;
+    engine::Vec3 before = camera->node()->position();
+    drag(*start, {start->x + move.x, start->y + move.y}, 0.3);
+    wait(0.2);
+    engine::Vec3 after = camera->node()->position();
+    return std::fabs(after.x - before.x) + std::fabs(after.y - before.y) > 1e-4f;
+}
+
+bool Bot::bringIntoView(const std::vector<int>& boxMasterIds) {
+    for (int attempt = 0; attempt < 6 && !done(); ++attempt) {
+        std::optional<engine::Vec2> missing;
+        engine::Vec2 sum{0, 0};
+        int count = 0;
+        for (int id : boxMasterIds) {
+            auto at = tileWindowPosition(id);
+            if (!at) return false;
+            if (!onBoard(*at)) missing = at;
+            sum = {sum.x + at->x, sum.y + at->y};
+            ++count;
+        }
+        if (!missing) return true;
+        // Aim at the middle of the group so a pair far apart still fits.
+        if (!panToward({sum.x / count, sum.y / count})) return false;
+    }
+    return false;
 }
 
 void Bot::sample() {
@@ -269,8 +355,9 @@ bool Bot::openBaskets() {
         if (std::dynamic_pointer_cast<BasketData>(item)) tiles.push_back(item->boxMasterId);
     bool any = false;
     for (int id : tiles) {
-        auto at = tileWindowPosition(id);
-        if (!at || done()) continue;
+        if (done() || !bringIntoView({id})) continue;
+        auto at = reachableTile(id);
+        if (!at) continue;
         tap(*at);
         wait(0.3);
         any = true;
@@ -292,8 +379,18 @@ bool Bot::mergeOnce() {
     // The lowest pair first: small merges feed the bigger ones.
     for (auto& [level, tiles] : byLevel) {
         if (tiles.size() < 2) continue;
-        auto from = tileWindowPosition(tiles[1]);
-        auto to = tileWindowPosition(tiles[0]);
+        // A pair the player can see now comes first; else the board is dragged to show one.
+        std::optional<std::pair<int, int>> pair;
+        std::vector<int> seen;
+        for (int id : tiles)
+            if (reachableTile(id)) seen.push_back(id);
+        if (seen.size() >= 2)
+            pair = {seen[1], seen[0]};
+        else if (bringIntoView({tiles[1], tiles[0]}))
+            pair = {tiles[1], tiles[0]};
+        if (!pair) continue;
+        auto from = reachableTile(pair->first);
+        auto to = reachableTile(pair->second);
         if (!from || !to) continue;
         drag(*from, *to, 0.2);
         wait(0.35);
@@ -311,8 +408,8 @@ bool Bot::sellWhenStuck() {
         if (auto a = std::dynamic_pointer_cast<AnimalData>(item))
             if (!lowest || a->level < lowest->level) lowest = a;
     }
-    if (!lowest) return false;
-    auto from = tileWindowPosition(lowest->boxMasterId);
+    if (!lowest || !bringIntoView({lowest->boxMasterId})) return false;
+    auto from = reachableTile(lowest->boxMasterId);
     if (!from) return false;
     // The strip at the very bottom of the screen, away from every tile.
     engine::Vec2 to{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.97f};

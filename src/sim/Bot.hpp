@@ -60,6 +60,13 @@ private:
     std::optional<engine::Vec2> nodeCenter(engine::SceneNode* node) const;
     std::optional<engine::Vec2> worldToWindow(engine::Vec2 world) const;
     std::optional<engine::Vec2> tileWindowPosition(int boxMasterId) const;
+    // The tile's window position when a press there reaches the board (not under the HUD).
+    std::optional<engine::Vec2> reachableTile(int boxMasterId) const;
+    // Drags the board by empty ground so `target` (a window point) moves toward the middle;
+    // false when no stroke was possible or the camera didn't move.
+    bool panToward(engine::Vec2 target);
+    // Drags the board until all these tiles can be pressed; false when it can't.
+    bool bringIntoView(const std::vector<int>& boxMasterIds);
     void sample();
 
     // One look at the board: dialogs first, then baskets, merges, the shop, the double video.

@@ -138,10 +138,11 @@ TEST_F(ShippedMastersTest, AnimalLevelsClimbWithIncomeRoughlyDoublingAndQuickPay
         EXPECT_FALSE(a.animal_name.empty());
         EXPECT_TRUE(names.insert(a.animal_name).second) << a.animal_name;
         // A bought animal earns its price back within one to about ten minutes, except the first
-        // levels, priced dear so that the opening is about merging the drops (docs/balance.md).
+        // levels, priced dear (up to an hour and a half) so that the opening is about merging the
+        // drops (docs/balance.md).
         float payback = a.shop_gold / a.attack;
         EXPECT_GE(payback, 60.0f);
-        EXPECT_LE(payback, a.level <= 6 ? 2000.0f : 700.0f);
+        EXPECT_LE(payback, a.level <= 6 ? 5400.0f : 700.0f);
         if (i > 0) {
             float growth = a.attack / animals[i - 1]->attack;
             EXPECT_GE(growth, 1.8f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,8 @@ TEST_F(SceneTest, InactiveSubtreeAwakesOnFirstActivationAndNotBefore) {
     a->setActive(true);
     a->setActive(false);
     a->setActive(true);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"early:awake", "early:enable", "early:disable", "early:enable"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"early:awake", "early:enable", "early:disable", "early:enable"}));
 }
 
 TEST_F(SceneTest, DestructionIsDeferredAndRefsReadNullAfterwards) {
@@ -158,4 +160,26 @@ TEST_F(SceneTest, WaitsFireOnALaterFrameInOrderAndNeverForADestroyedOwner) {
     Time::advance(0.3f);
     Scheduler::instance().runDue();
     EXPECT_EQ(fired, (std::vector<std::string>{"0", "0.1", "0.2"}));
+}
+
+// Components that only run when they have an update of their own are skipped by a list; a
+// disabled and re-enabled one, or one added to a live tree, must be back in it.
+TEST_F(SceneTest, UpdatesReachComponentsAddedOrReenabledBetweenFrames) {
+    Scene s;
+    SceneNode* root = s.addRoot(tree());
+    frame(s);
+    SceneNode* c = root->find("A/B/C");
+    auto* added = c->addComponent<Probe>("added");
+    frame(s);
+    root->find("A")->setActive(false);
+    frame(s);
+    g_log.clear();
+    root->find("A")->setActive(true);
+    added->setEnabled(false);
+    added->setEnabled(true);
+    frame(s);
+    auto ran = [&](const std::string& id) { return std::count(g_log.begin(), g_log.end(), id + ":update"); };
+    EXPECT_EQ(ran("early"), 1);
+    EXPECT_EQ(ran("added"), 1);
+    EXPECT_EQ(ran("late"), 1);
 }

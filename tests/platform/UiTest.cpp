@@ -474,3 +474,32 @@ TEST_F(UiTest, SlicedImageKeepsItsCornersAndStretchesTheCentre) {
         n->destroy();
     }
 }
+
+// The hit test keeps its list of canvases between frames: a canvas shown, hidden, added or
+// destroyed since must count at once.
+TEST_F(UiTest, RaycastSeesCanvasesAddedShownHiddenAndDestroyedBetweenFrames) {
+    auto names = [] {
+        std::vector<std::string> out;
+        for (auto& h : UiLayout::raycastAll(Screen::fromTopLeft({320, 568}))) out.push_back(h.node->name);
+        return out;
+    };
+    SceneNode* back = screenCanvas(0);
+    image(uiChild(back, "Back", {0.5f, 0.5f}, {0, 0}, {200, 200}));
+    frame();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Back"}));
+
+    SceneNode* front = screenCanvas(5);
+    image(uiChild(front, "Front", {0.5f, 0.5f}, {0, 0}, {100, 100}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Front", "Back"}));
+    frame();
+    front->setActive(false);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Back"}));
+    front->setActive(true);
+    front->getComponent<Canvas>()->setEnabled(false);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Back"}));
+    front->getComponent<Canvas>()->setEnabled(true);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Front", "Back"}));
+    back->destroy();
+    frame();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Front"}));
+}

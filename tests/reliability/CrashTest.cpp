@@ -77,7 +77,8 @@ Restored restoredProgress(const std::filesystem::path& dataDir) {
     return r;
 }
 
-constexpr int kSteps = 1600;
+// Enough play that even a fast build is still busy when the kill comes.
+constexpr int kSteps = 6000;
 constexpr double kReportEvery = 0.25;  // game seconds between in-memory reports
 // The game saves on the first frame after a second has passed, so saves lie a second and up to a
 // frame apart.
@@ -115,6 +116,7 @@ std::string writeScript(const std::filesystem::path& file, const std::filesystem
             out << "pause\nframes 3\nresume\n";
         out << "dump " << (reports / ("m" + std::to_string(i) + ".json")).string() << "\n";
     }
+    out << "wait 36000\n";  // and should it get through all of that, it idles until killed
     return file.string();
 }
 

@@ -1,6 +1,12 @@
 #include "platform/render/DrawContext.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -8,11 +14,95 @@ namespace {
 Uint8 byte(float v) {
     return static_cast<Uint8>(std::lround((v < 0 ? 0 : v > 1 ? 1 : v) * 255.0f));
 }
+
+inline uint32_t div255(uint32_t v) {
+    return (v + 1 + (v >> 8)) >> 8;
+}
+
+// SDL's blend (straight alpha, the source modulated first): d = s * sa + d * (1 - sa).
+inline void blendPixel(Uint8* d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    uint32_t inv = 255 - a;
+    d[0] = static_cast<Uint8>(div255(r * a) + div255(inv * d[0]));
+    d[1] = static_cast<Uint8>(div255(g * a) + div255(inv * d[1]));
+    d[2] = static_cast<Uint8>(div255(b * a) + div255(inv * d[2]));
+    d[3] = static_cast<Uint8>(a + div255(inv * d[3]));
+}
+
+inline void blendOne(Uint8* d, const Uint8* s, const Uint8 mod[4], bool plain) {
+    if (plain) {
+        if (s[3] == 255) {
+            std::memcpy(d, s, 4);
+        } else if (s[3] != 0) {
+            blendPixel(d, s[0], s[1], s[2], s[3]);
+        }
+        return;
+    }
+    uint32_t a = div255(s[3] * uint32_t{mod[3]});
+    if (a == 0) return;
+    blendPixel(d, div255(s[0] * uint32_t{mod[0]}), div255(s[1] * uint32_t{mod[1]}),
+               div255(s[2] * uint32_t{mod[2]}), a);
+}
+
+#if defined(__SSE2__)
+// x / 255, rounded, on 16-bit lanes holding at most 255 * 255.
+inline __m128i div255x8(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels (16-bit lanes) of source over two of target.
+inline __m128i blend2(__m128i s, __m128i d, __m128i mod, bool plain) {
+    if (!plain) s = div255x8(_mm_mullo_epi16(s, mod));
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    // The target's alpha takes the source's coverage: its source term is 255 * a.
+    s = _mm_or_si128(_mm_and_si128(s, _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1)),
+                     _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+    __m128i t =
+        _mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a)));
+    return div255x8(t);
+}
+#endif
+
+// Blends n pixels into d. The source pixel of target pixel i is row + col[i] (byte offsets), or
+// row + col[0] + 4 i when contiguous, or row itself when col is null.
+void blendSpan(Uint8* d, const Uint8* row, const int* col, int n, bool contiguous, const Uint8 mod[4]) {
+    bool plain = mod[0] == 255 && mod[1] == 255 && mod[2] == 255 && mod[3] == 255;
+    auto texel = [&](int i) { return !col ? row : contiguous ? row + col[0] + 4 * i : row + col[i]; };
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mod16 = _mm_set_epi16(mod[3], mod[2], mod[1], mod[0], mod[3], mod[2], mod[1], mod[0]);
+    auto load = [](const Uint8* p) {
+        int32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    };
+    for (; i + 4 <= n; i += 4) {
+        bool run = contiguous || (col && col[i + 1] - col[i] == 4 && col[i + 2] - col[i + 1] == 4 &&
+                                  col[i + 3] - col[i + 2] == 4);
+        __m128i s =
+            run ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(texel(i)))
+                : _mm_set_epi32(load(texel(i + 3)), load(texel(i + 2)), load(texel(i + 1)), load(texel(i)));
+        int transparent = _mm_movemask_epi8(_mm_cmpeq_epi8(s, zero)) & 0x8888;
+        if (transparent == 0x8888) continue;
+        Uint8* out = d + 4 * i;
+        if (plain && (_mm_movemask_epi8(_mm_cmpeq_epi8(s, _mm_set1_epi8(-1))) & 0x8888) == 0x8888) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), s);
+            continue;
+        }
+        __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+        __m128i lo = blend2(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(t, zero), mod16, plain);
+        __m128i hi = blend2(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(t, zero), mod16, plain);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) blendOne(d + 4 * i, texel(i), mod, plain);
+}
 }  // namespace
 
 void DrawContext::drawQuad(SDL_Texture* tex, const Affine2D& m, const Rect& box, const Color& tint,
                            bool flipX, bool flipY, const Rect& src) {
-    if (tint.a <= 0 || box.w == 0 || box.h == 0) return;
+    if (collecting_ || tint.a <= 0 || box.w == 0 || box.h == 0) return;
     float sx = m.scaleX() * box.w, sy = m.scaleY() * box.h;
     if (sx < 0.01f || sy < 0.01f) return;
     bool mirrored = m.determinant() < 0;
@@ -37,13 +127,21 @@ void DrawContext::drawQuad(SDL_Texture* tex, const Affine2D& m, const Rect& box,
     SDL_FRect dst{center.x - sx * 0.5f, static_cast<float>(screenH_) - center.y - sy * 0.5f, sx, sy};
     ++drawCalls_;
     if (!tex) {
+        if (target_) {
+            // SDL's software fill truncates its rect.
+            SDL_Rect r{static_cast<int>(dst.x), static_cast<int>(dst.y), std::max(static_cast<int>(dst.w), 1),
+                       std::max(static_cast<int>(dst.h), 1)};
+            const Uint8 c[4] = {byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a)};
+            fillDirect(r, c);
+            return;
+        }
+        noteSdlDraw();
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(sdl_, byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a));
         SDL_RenderFillRectF(sdl_, &dst);
         return;
     }
-    SDL_SetTextureColorMod(tex, byte(tint.r), byte(tint.g), byte(tint.b));
-    SDL_SetTextureAlphaMod(tex, byte(tint.a));
+    const Uint8 mod[4] = {byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a)};
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     SDL_Rect srect{static_cast<int>(std::lround(src.x * tw)), static_cast<int>(std::lround(src.y * th)),
@@ -51,13 +149,24 @@ void DrawContext::drawQuad(SDL_Texture* tex, const Affine2D& m, const Rect& box,
     if (srect.w <= 0 || srect.h <= 0) return;
     bool fullSrc = srect.x == 0 && srect.y == 0 && srect.w == tw && srect.h == th;
     if (mirrored) flipX = !flipX;
-    if (axisAligned && !flipX && !flipY) {
+    if (axisAligned) {
         // Whole-pixel edges, so pieces that share an edge (sliced panels) leave no seam.
         float x0 = std::round(dst.x), y0 = std::round(dst.y);
         SDL_FRect snapped{x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
-        SDL_RenderCopyF(sdl_, tex, fullSrc ? nullptr : &srect, &snapped);
-        return;
+        SDL_Rect whole{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(snapped.w),
+                       static_cast<int>(snapped.h)};
+        if (target_ && whole.w > 0 && whole.h > 0 && blitDirect(tex, whole, srect, flipX, flipY, mod)) return;
+        if (!flipX && !flipY) {
+            noteSdlDraw();
+            SDL_SetTextureColorMod(tex, mod[0], mod[1], mod[2]);
+            SDL_SetTextureAlphaMod(tex, mod[3]);
+            SDL_RenderCopyF(sdl_, tex, fullSrc ? nullptr : &srect, &snapped);
+            return;
+        }
     }
+    noteSdlDraw();
+    SDL_SetTextureColorMod(tex, mod[0], mod[1], mod[2]);
+    SDL_SetTextureAlphaMod(tex, mod[3]);
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     // Screen space has y up and SDL y down, so a counter-clockwise angle turns clockwise there.
     double sdlAngle = -angle;
@@ -68,7 +177,7 @@ void DrawContext::drawQuad(SDL_Texture* tex, const Affine2D& m, const Rect& box,
 
 void DrawContext::drawTriangles(SDL_Texture* tex, const Affine2D& m, const std::vector<TexVertex>& tris,
                                 const Color& tint) {
-    if (tint.a <= 0 || tris.size() < 3) return;
+    if (collecting_ || tint.a <= 0 || tris.size() < 3) return;
     std::vector<SDL_Vertex> v(tris.size());
     SDL_Color c{byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a)};
     for (size_t i = 0; i < tris.size(); ++i) {
@@ -84,6 +193,7 @@ void DrawContext::drawTriangles(SDL_Texture* tex, const Affine2D& m, const std::
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     }
     ++drawCalls_;
+    noteSdlDraw();
     SDL_RenderGeometry(sdl_, tex, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }
 
@@ -97,18 +207,98 @@ void DrawContext::popClip() {
     applyClip();
 }
 
-void DrawContext::applyClip() {
-    if (clips_.empty()) {
-        SDL_RenderSetClipRect(sdl_, nullptr);
-        return;
-    }
+SDL_Rect DrawContext::clipPixels() const {
     const Rect& r = clips_.back();
     int x0 = static_cast<int>(std::floor(r.x)), x1 = static_cast<int>(std::ceil(r.xMax()));
     int y0 = static_cast<int>(std::floor(screenH_ - r.yMax())),
         y1 = static_cast<int>(std::ceil(screenH_ - r.y));
     SDL_Rect c{x0, y0, x1 - x0 > 0 ? x1 - x0 : 0, y1 - y0 > 0 ? y1 - y0 : 0};
     if (c.w == 0 || c.h == 0) c = {-10, -10, 1, 1};  // an empty clip still has to hide everything
+    return c;
+}
+
+void DrawContext::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        return;
+    }
+    SDL_Rect c = clipPixels();
     SDL_RenderSetClipRect(sdl_, &c);
+}
+
+namespace {
+// The part of `r` inside the target and the clip; false when nothing is left.
+bool clipTo(SDL_Rect& r, const SDL_Surface* target, const SDL_Rect* clip) {
+    int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    int x1 = std::min(r.x + r.w, target->w), y1 = std::min(r.y + r.h, target->h);
+    if (clip) {
+        x0 = std::max(x0, clip->x), y0 = std::max(y0, clip->y);
+        x1 = std::min(x1, clip->x + clip->w), y1 = std::min(y1, clip->y + clip->h);
+    }
+    if (x1 <= x0 || y1 <= y0) return false;
+    r = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+}  // namespace
+
+void DrawContext::fillDirect(const SDL_Rect& dst, const Uint8 c[4]) {
+    if (c[3] == 0) return;
+    SDL_Rect clip = clips_.empty() ? SDL_Rect{} : clipPixels();
+    SDL_Rect r = dst;
+    if (!clipTo(r, target_, clips_.empty() ? nullptr : &clip)) return;
+    if (sdlPending_) SDL_RenderFlush(sdl_);
+    sdlPending_ = false;
+    auto* base = static_cast<Uint8*>(target_->pixels);
+    const Uint8 white[4] = {255, 255, 255, 255};
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        Uint8* d = base + static_cast<ptrdiff_t>(y) * target_->pitch + r.x * 4;
+        // A solid colour is the blend of one texel, read in place for every pixel.
+        blendSpan(d, c, nullptr, r.w, false, white);
+    }
+}
+
+bool DrawContext::blitDirect(SDL_Texture* tex, const SDL_Rect& dst, const SDL_Rect& src, bool flipX,
+                             bool flipY, const Uint8 mod[4]) {
+    Uint32 format = 0;
+    int access = 0;
+    if (SDL_QueryTexture(tex, &format, &access, nullptr, nullptr) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_RGBA32 ||
+        target_->format->format != SDL_PIXELFORMAT_RGBA32)
+        return false;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(tex, &blend);
+    if (blend != SDL_BLENDMODE_BLEND) return false;
+    if (mod[3] == 0) return true;
+    SDL_Rect clip = clips_.empty() ? SDL_Rect{} : clipPixels();
+    SDL_Rect r = dst;
+    if (!clipTo(r, target_, clips_.empty() ? nullptr : &clip)) return true;
+    if (sdlPending_) SDL_RenderFlush(sdl_);
+    sdlPending_ = false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+
+    // Nearest sampling in 16.16 steps from the unclipped rect's corner, as SDL's scaled blit.
+    int64_t incX = (static_cast<int64_t>(src.w) << 16) / dst.w;
+    int64_t incY = (static_cast<int64_t>(src.h) << 16) / dst.h;
+    columns_.resize(static_cast<size_t>(r.w));
+    for (int i = 0; i < r.w; ++i) {
+        int sx = static_cast<int>((static_cast<int64_t>(r.x - dst.x + i) * incX) >> 16);
+        if (sx >= src.w) sx = src.w - 1;
+        columns_[static_cast<size_t>(i)] = (src.x + (flipX ? src.w - 1 - sx : sx)) * 4;
+    }
+    bool contiguous = !flipX && incX == (int64_t{1} << 16);
+    auto* base = static_cast<Uint8*>(target_->pixels);
+    const auto* texels = static_cast<const Uint8*>(pixels);
+    for (int y = 0; y < r.h; ++y) {
+        int sy = static_cast<int>((static_cast<int64_t>(r.y - dst.y + y) * incY) >> 16);
+        if (sy >= src.h) sy = src.h - 1;
+        const Uint8* row = texels + static_cast<ptrdiff_t>(src.y + (flipY ? src.h - 1 - sy : sy)) * pitch;
+        Uint8* d = base + static_cast<ptrdiff_t>(r.y + y) * target_->pitch + r.x * 4;
+        blendSpan(d, row, columns_.data(), r.w, contiguous, mod);
+    }
+    SDL_UnlockTexture(tex);
+    return true;
 }
 
 }  // namespace engine

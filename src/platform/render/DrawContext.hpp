@@ -23,8 +23,11 @@ struct TexVertex {
 // (origin bottom-left); the flip to SDL's top-left pixels happens here and nowhere else.
 class DrawContext {
 public:
-    DrawContext(SDL_Renderer* r, TextureCache* textures, int screenHeight, uint64_t generation)
-        : sdl_(r), textures_(textures), screenH_(screenHeight), generation_(generation) {}
+    // `target`: the software renderer's RGBA32 surface, when there is one; axis-aligned quads are
+    // then blended straight into it (SDL's generic scaled blitter is many times slower).
+    DrawContext(SDL_Renderer* r, TextureCache* textures, int screenHeight, uint64_t generation,
+                SDL_Surface* target = nullptr)
+        : sdl_(r), textures_(textures), screenH_(screenHeight), generation_(generation), target_(target) {}
 
     SDL_Renderer* sdl() const { return sdl_; }
     TextureCache& textures() const { return *textures_; }
@@ -45,14 +48,28 @@ public:
     const Rect* clip() const { return clips_.empty() ? nullptr : &clips_.back(); }
 
     int drawCalls() const { return drawCalls_; }
+    // A pass that only gathers the textures the frame needs: draws change no pixel.
+    void setCollecting(bool on) { collecting_ = on; }
+    bool collecting() const { return collecting_; }
+    // For draws made on sdl() directly: SDL's queued draws must land before pixels are written by
+    // hand.
+    void noteSdlDraw() { sdlPending_ = true; }
 
 private:
     void applyClip();
+    SDL_Rect clipPixels() const;
+    bool blitDirect(SDL_Texture* tex, const SDL_Rect& dst, const SDL_Rect& src, bool flipX, bool flipY,
+                    const Uint8 mod[4]);
+    void fillDirect(const SDL_Rect& dst, const Uint8 color[4]);
     SDL_Renderer* sdl_;
     TextureCache* textures_;
     int screenH_;
     uint64_t generation_;
+    SDL_Surface* target_;
+    bool sdlPending_ = true;
+    bool collecting_ = false;
     std::vector<Rect> clips_;
+    std::vector<int> columns_;  // source column per target column, for the current blit
     int drawCalls_ = 0;
 };
 

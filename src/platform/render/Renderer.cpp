@@ -166,13 +166,11 @@ void Renderer::pollEvents(const std::function<void(const SDL_Event&)>& handler) 
     }
 }
 
-void Renderer::draw(Scene& scene) {
+void Renderer::draw(Scene& scene, bool gatherOnly) {
     updateOutputSize();
-    DrawContext ctx(sdl_, textures_.get(), height_, generation_);
+    DrawContext ctx(sdl_, textures_.get(), height_, generation_, surface_);
+    ctx.setCollecting(gatherOnly);
     SDL_RenderSetClipRect(sdl_, nullptr);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
 
     std::vector<WorldItem> world;
     std::vector<std::pair<size_t, const Canvas*>> screen;
@@ -188,15 +186,29 @@ void Renderer::draw(Scene& scene) {
     for (Camera* c : Camera::allCameras())
         if (c->isActiveAndEnabled() && c->scene() == &scene) cams.push_back(c);
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // A first camera that paints the whole output opaque leaves nothing of the black to show.
+    bool covered = false;
+    if (!cams.empty() && cams.front()->clearFlags == CameraClear::SolidColor &&
+        byte(cams.front()->backgroundColor.a) == 255) {
+        Rect r = cams.front()->pixelRect();
+        covered = r.x <= 0 && r.y <= 0 && r.xMax() >= static_cast<float>(width_) &&
+                  r.yMax() >= static_cast<float>(height_);
+    }
+    if (!covered && !gatherOnly) {
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_);
+    }
     for (Camera* cam : cams) {
         Rect r = cam->pixelRect();
         ctx.pushClip(r);
-        if (cam->clearFlags == CameraClear::SolidColor) {
+        if (cam->clearFlags == CameraClear::SolidColor && !gatherOnly) {
             const Color& bg = cam->backgroundColor;
             SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(sdl_, byte(bg.r), byte(bg.g), byte(bg.b), byte(bg.a));
             SDL_FRect fr{r.x, static_cast<float>(height_) - r.yMax(), r.w, r.h};
             SDL_RenderFillRectF(sdl_, &fr);
+            ctx.noteSdlDraw();
         }
         for (auto& it : world) {
             if (!cam->drawsLayer(it.layer)) continue;
@@ -211,10 +223,17 @@ void Renderer::draw(Scene& scene) {
                      [](auto& a, auto& b) { return a.second->sortOrder < b.second->sortOrder; });
     for (auto& [i, cv] : screen) UiLayout::drawCanvas(*cv, ctx, nullptr);
     lastDrawCalls_ = ctx.drawCalls();
+    ctx.noteSdlDraw();
 }
 
 void Renderer::render(Scene& scene) {
     if (!sdl_) return;
+    if (!drewFrame_ || lastScene_ != &scene) {
+        // A scene's first frame needs most of its sprites: rasterise them side by side first.
+        textures_->beginCollect();
+        draw(scene, true);
+        textures_->loadCollected();
+    }
     lastScene_ = &scene;
     draw(scene);
     SDL_RenderPresent(sdl_);

@@ -66,7 +66,7 @@ private:
     bool createHeadless(int w, int h, std::string* error);
     void destroyRenderer();
     void updateOutputSize();
-    void draw(Scene& scene);
+    void draw(Scene& scene, bool gatherOnly = false);
     SDL_Surface* capture();
 
     SDL_Window* window_ = nullptr;

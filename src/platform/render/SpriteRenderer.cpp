@@ -2,10 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/DrawContext.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/render/Screen.hpp"
 #include "platform/render/SortingLayer.hpp"
 #include "platform/render/TextureCache.hpp"
 #include "platform/scene/SceneNode.hpp"
@@ -59,9 +63,33 @@ void SpriteRenderer::draw(DrawContext& ctx, const Camera& camera) const {
     Vec3 s = n->lossyScale();
     Affine2D m = camera.worldToScreen() * Affine2D::trs(n->position().xy(), n->rotationZ(), {s.x, s.y});
     Rect box{-sz.x * 0.5f, -sz.y * 0.5f, sz.x, sz.y};
-    SDL_Texture* tex = ctx.textures().get(sprite, m.scaleX() * sz.x, m.scaleY() * sz.y);
+    float drawW = m.scaleX() * sz.x, drawH = m.scaleY() * sz.y;
+    if (drawPart(ctx, m, box, drawW, drawH)) return;
+    SDL_Texture* tex = ctx.textures().get(sprite, drawW, drawH);
     if (!tex) return;
     ctx.drawQuad(tex, m, box, color, flipX, flipY);
+}
+
+bool SpriteRenderer::drawPart(DrawContext& ctx, const Affine2D& m, const Rect& box, float drawW,
+                              float drawH) const {
+    // A backdrop far larger than the screen (a zoomed-in sea) is rasterised only where it shows.
+    float screenW = static_cast<float>(Screen::width()), screenH = static_cast<float>(Screen::height());
+    if (flipX || flipY || drawW * drawH <= 2 * screenW * screenH) return false;
+    if (std::fabs(m.b) > 1e-4f || std::fabs(m.c) > 1e-4f || m.a <= 0 || m.d <= 0) return false;
+    Vec2 lo = m.apply({box.x, box.y}), hi = m.apply({box.xMax(), box.yMax()});
+    float sw = hi.x - lo.x, sh = hi.y - lo.y;
+    if (sw <= 0 || sh <= 0) return false;
+    float vx0 = std::max(lo.x, 0.0f), vx1 = std::min(hi.x, screenW);
+    float vy0 = std::max(lo.y, 0.0f), vy1 = std::min(hi.y, screenH);
+    if (vx1 <= vx0 || vy1 <= vy0) return true;  // nothing of it shows
+    // uv with v running down the image, so its top is the screen's higher y.
+    Rect want{(vx0 - lo.x) / sw, (hi.y - vy1) / sh, (vx1 - vx0) / sw, (vy1 - vy0) / sh};
+    Rect got;
+    SDL_Texture* tex = ctx.textures().getPart(sprite, drawW, drawH, want, got);
+    if (!tex) return false;
+    Rect part{box.x + got.x * box.w, box.yMax() - got.yMax() * box.h, got.w * box.w, got.h * box.h};
+    ctx.drawQuad(tex, m, part, color);
+    return true;
 }
 
 void SpriteRenderer::inspect(nlohmann::json& out) const {

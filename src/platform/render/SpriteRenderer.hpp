@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/math/Vec.hpp"
+#include "platform/render/Affine2D.hpp"
+#include "platform/render/Rect.hpp"
 #include "platform/scene/Colored.hpp"
 #include "platform/scene/Component.hpp"
 
@@ -33,6 +35,9 @@ public:
 
     void draw(DrawContext& ctx, const Camera& camera) const;
     void inspect(nlohmann::json& out) const override;
+
+private:
+    bool drawPart(DrawContext& ctx, const Affine2D& m, const Rect& box, float drawW, float drawH) const;
 };
 
 }  // namespace engine

@@ -2,7 +2,15 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <atomic>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+#include <thread>
 
 #include "platform/log/Log.hpp"
 #include "platform/resources/Resources.hpp"
@@ -17,6 +25,34 @@ bool endsWithSvg(const std::string& f) {
     return f.size() >= 4 &&
            (f.compare(f.size() - 4, 4, ".svg") == 0 || f.compare(f.size() - 4, 4, ".SVG") == 0);
 }
+// The whole-pixel width and height on the root tag of an SVG (ours all carry them), read without
+// rasterising the picture; false sends the caller to the full load.
+bool svgSize(const std::string& file, int& w, int& h) {
+    std::ifstream in(file, std::ios::binary);
+    char head[1024] = {};
+    in.read(head, sizeof head - 1);
+    std::string_view text(head, static_cast<size_t>(in.gcount()));
+    size_t open = text.find("<svg");
+    if (open == std::string_view::npos) return false;
+    size_t close = text.find('>', open);
+    if (close == std::string_view::npos) return false;
+    std::string_view tag = text.substr(open, close - open);
+    auto attribute = [&tag](std::string_view name, int& out) {
+        for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+            if (tag[at - 1] != ' ' && tag[at - 1] != '\n' && tag[at - 1] != '\t') continue;
+            std::string_view rest = tag.substr(at + name.size());
+            int v = 0;
+            auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), v);
+            if (ec != std::errc() || v <= 0) return false;
+            std::string_view unit(end, static_cast<size_t>(rest.data() + rest.size() - end));
+            if (!(unit.substr(0, 1) == "\"" || unit.substr(0, 3) == "px\"")) return false;
+            out = v;
+            return true;
+        }
+        return false;
+    };
+    return attribute("width=\"", w) && attribute("height=\"", h);
+}
 }  // namespace
 
 TextureCache::~TextureCache() {
@@ -27,6 +63,11 @@ void TextureCache::clear() {
     for (auto& [k, e] : textures_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     textures_.clear();
+    for (Job& j : jobs_)
+        if (j.surface) SDL_FreeSurface(j.surface);
+    jobs_.clear();
+    if (standIn_) SDL_DestroyTexture(standIn_);
+    standIn_ = nullptr;
 }
 
 int TextureCache::stepUp(float pixels) {
@@ -46,7 +87,9 @@ const TextureCache::Source& TextureCache::source(std::string_view resourcePath) 
     if (auto file = Resources::spritePath(resourcePath)) {
         s.file = file->string();
         s.svg = endsWithSvg(s.file);
-        if (SDL_Surface* surf = IMG_Load(s.file.c_str())) {
+        if (s.svg && svgSize(s.file, s.w, s.h)) {
+            s.ok = true;
+        } else if (SDL_Surface* surf = IMG_Load(s.file.c_str())) {
             s.ok = true;
             s.w = surf->w;
             s.h = surf->h;
@@ -66,27 +109,89 @@ std::optional<Vec2> TextureCache::naturalSize(std::string_view resourcePath) {
     return Vec2(static_cast<float>(s.w), static_cast<float>(s.h));
 }
 
-SDL_Texture* TextureCache::load(const Source& s, int w, int h) {
+SDL_Surface* TextureCache::rasterize(const Job& job) {
+    const Source& s = *job.source;
+    if (job.part) return rasterizePart(job);
     SDL_Surface* surf = nullptr;
     if (s.svg) {
         if (SDL_RWops* rw = SDL_RWFromFile(s.file.c_str(), "rb")) {
-            surf = IMG_LoadSizedSVG_RW(rw, w, h);
+            surf = IMG_LoadSizedSVG_RW(rw, job.w, job.h);
             SDL_RWclose(rw);
         }
     } else {
         surf = IMG_Load(s.file.c_str());
     }
-    if (!surf) {
-        log::warning("can't load sprite file: {} ({})", s.file, IMG_GetError());
+    if (!surf) log::warning("can't load sprite file: {} ({})", s.file, IMG_GetError());
+    return surf;
+}
+
+SDL_Texture* TextureCache::finish(SDL_Surface* surf) {
+    if (!surf) return nullptr;
+    ++loads_;
+    SDL_Texture* t = upload(renderer_, surf);
+    SDL_FreeSurface(surf);
+    if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+TextureCache::Entry* TextureCache::entry(const std::string& key, Job job) {
+    if (auto it = textures_.find(key); it != textures_.end()) return &it->second;
+    if (collecting_) {
+        bool noted = false;
+        for (const Job& j : jobs_) noted = noted || j.key == key;
+        if (!noted) {
+            job.key = key;
+            jobs_.push_back(std::move(job));
+        }
         return nullptr;
     }
-    ++loads_;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surf);
-    SDL_FreeSurface(surf);
-    if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return &textures_.emplace(key, Entry{finish(rasterize(job)), 0}).first->second;
+}
+
+void TextureCache::beginCollect() {
+    collecting_ = true;
+}
+
+void TextureCache::loadCollected() {
+    collecting_ = false;
+    if (jobs_.empty()) return;
+    std::atomic<size_t> next{0};
+    auto work = [this, &next] {
+        for (size_t i; (i = next.fetch_add(1)) < jobs_.size();) jobs_[i].surface = rasterize(jobs_[i]);
+    };
+    size_t threads = std::min<size_t>({jobs_.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
+    std::vector<std::thread> pool;
+    for (size_t k = 1; k < threads; ++k) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    for (Job& j : jobs_) {
+        textures_.emplace(j.key, Entry{finish(j.surface), frame_});
+        j.surface = nullptr;
     }
+    jobs_.clear();
+}
+
+SDL_Texture* TextureCache::upload(SDL_Renderer* renderer, SDL_Surface* surface) {
+    if (!renderer || !surface) return nullptr;
+    SDL_RendererInfo info{};
+    bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    SDL_Texture* t = nullptr;
+    if (software) {
+        SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                                ? surface
+                                : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        if (rgba) {
+            t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, rgba->w,
+                                  rgba->h);
+            if (t && SDL_UpdateTexture(t, nullptr, rgba->pixels, rgba->pitch) != 0) {
+                SDL_DestroyTexture(t);
+                t = nullptr;
+            }
+            if (rgba != surface) SDL_FreeSurface(rgba);
+        }
+    }
+    if (!t) t = SDL_CreateTextureFromSurface(renderer, surface);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return t;
 }
 
@@ -100,10 +205,80 @@ SDL_Texture* TextureCache::get(std::string_view resourcePath, float drawW, float
         h = stepUp(std::fabs(drawH));
     }
     std::string key = std::string(resourcePath) + "|" + std::to_string(w) + "|" + std::to_string(h);
-    auto it = textures_.find(key);
-    if (it == textures_.end()) it = textures_.emplace(key, Entry{load(s, w, h), 0}).first;
-    it->second.lastFrame = frame_;
-    return it->second.texture;
+    Entry* e = entry(key, Job{.key = {}, .source = &s, .w = w, .h = h});
+    if (!e) return standIn();
+    e->lastFrame = frame_;
+    return e->texture;
+}
+
+SDL_Texture* TextureCache::getPart(std::string_view resourcePath, float drawW, float drawH,
+                                   const Rect& wantUv, Rect& gotUv) {
+    const Source& s = source(resourcePath);
+    if (!s.ok || !s.svg) return nullptr;
+    int w = stepUp(std::fabs(drawW)), h = stepUp(std::fabs(drawH));
+    constexpr int kCell = 64;  // pixels of the whole raster
+    auto cellDown = [](float px, int limit) {
+        int v = static_cast<int>(std::floor(px / kCell)) * kCell;
+        return v < 0 ? 0 : v > limit ? limit : v;
+    };
+    auto cellUp = [](float px, int limit) {
+        int v = static_cast<int>(std::ceil(px / kCell)) * kCell;
+        return v < 0 ? 0 : v > limit ? limit : v;
+    };
+    int x0 = cellDown(wantUv.x * w, w), x1 = cellUp(wantUv.xMax() * w, w);
+    int y0 = cellDown(wantUv.y * h, h), y1 = cellUp(wantUv.yMax() * h, h);
+    if (x1 <= x0 || y1 <= y0) return nullptr;
+    std::string key = std::string(resourcePath) + "|" + std::to_string(w) + "|" + std::to_string(h) + "|" +
+                      std::to_string(x0) + "|" + std::to_string(y0) + "|" + std::to_string(x1) + "|" +
+                      std::to_string(y1);
+    Entry* e = entry(
+        key,
+        Job{.key = {}, .source = &s, .w = w, .h = h, .part = true, .x0 = x0, .y0 = y0, .x1 = x1, .y1 = y1});
+    if (e && !e->texture) return nullptr;
+    if (e) e->lastFrame = frame_;
+    gotUv = {static_cast<float>(x0) / static_cast<float>(w), static_cast<float>(y0) / static_cast<float>(h),
+             static_cast<float>(x1 - x0) / static_cast<float>(w),
+             static_cast<float>(y1 - y0) / static_cast<float>(h)};
+    return e ? e->texture : standIn();
+}
+
+SDL_Surface* TextureCache::rasterizePart(const Job& job) {
+    const Source& s = *job.source;
+    int w = job.w, h = job.h, x0 = job.x0, y0 = job.y0, x1 = job.x1, y1 = job.y1;
+    // Only the plain root tag our art carries is rewritten: the same picture with its view box
+    // narrowed to the part.
+    std::ifstream in(s.file, std::ios::binary);
+    std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string root = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(s.w) +
+                       "\" height=\"" + std::to_string(s.h) + "\" viewBox=\"0 0 " + std::to_string(s.w) +
+                       " " + std::to_string(s.h) + "\">";
+    if (doc.compare(0, root.size(), root) != 0) return nullptr;
+    float kx = static_cast<float>(s.w) / static_cast<float>(w),
+          ky = static_cast<float>(s.h) / static_cast<float>(h);
+    char tag[256];
+    std::snprintf(
+        tag, sizeof tag,
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%g\" height=\"%g\" viewBox=\"%g %g %g %g\">",
+        (x1 - x0) * kx, (y1 - y0) * ky, x0 * kx, y0 * ky, (x1 - x0) * kx, (y1 - y0) * ky);
+    doc.replace(0, root.size(), tag);
+    SDL_Surface* surf = nullptr;
+    if (SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()))) {
+        surf = IMG_LoadSizedSVG_RW(rw, x1 - x0, y1 - y0);
+        SDL_RWclose(rw);
+    }
+    return surf;
+}
+
+SDL_Texture* TextureCache::standIn() {
+    if (!standIn_) {
+        SDL_Surface* blank = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+        if (blank) {
+            SDL_FillRect(blank, nullptr, 0);
+            standIn_ = upload(renderer_, blank);
+            SDL_FreeSurface(blank);
+        }
+    }
+    return standIn_;
 }
 
 void TextureCache::endFrame() {

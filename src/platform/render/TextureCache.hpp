@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/math/Vec.hpp"
+#include "platform/render/Rect.hpp"
 
 namespace engine {
 
@@ -26,9 +28,26 @@ public:
     // A texture to draw the sprite at (about) drawW x drawH pixels; null when it can't load.
     SDL_Texture* get(std::string_view resourcePath, float drawW, float drawH);
 
+    // Part of a sprite drawn far larger than the screen: `wantUv` (uv space, v down) of the
+    // texture get() would give, rasterised alone. `gotUv` receives the part it holds (`wantUv`
+    // widened to a grid, so small pans reuse it). Null when the sprite can't be cut this way.
+    SDL_Texture* getPart(std::string_view resourcePath, float drawW, float drawH, const Rect& wantUv,
+                         Rect& gotUv);
+
     // The rasterisation size for a drawn size: the next step up (steps are a quarter of the
     // power of two below the size, at least 8 px), so sizes stay within 25 % of the need.
     static int stepUp(float pixels);
+
+    // A blended texture of the surface (left to the caller). On a software renderer it is a
+    // streaming RGBA32 one, whose pixels the draw context blends itself.
+    static SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* surface);
+
+    // While collecting, a texture not made yet is only noted (get() and getPart() hand back a
+    // blank stand-in); loadCollected() then rasterises all the noted ones at once on worker
+    // threads. A first frame runs its draw this way once before drawing for real.
+    void beginCollect();
+    void loadCollected();
+    bool collecting() const { return collecting_; }
 
     // Drops textures not drawn for a while, once the cache holds many.
     void endFrame();
@@ -47,14 +66,32 @@ private:
         SDL_Texture* texture = nullptr;
         uint64_t lastFrame = 0;
     };
+    // Rasterising touches no cache state, so it may run off the main thread; making the texture
+    // may not.
+    struct Job {
+        std::string key;
+        const Source* source = nullptr;
+        int w = 0, h = 0;
+        bool part = false;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        SDL_Surface* surface = nullptr;
+    };
     const Source& source(std::string_view resourcePath);
-    SDL_Texture* load(const Source& s, int w, int h);
+    static SDL_Surface* rasterize(const Job& job);
+    static SDL_Surface* rasterizePart(const Job& job);
+    SDL_Texture* standIn();
+    SDL_Texture* finish(SDL_Surface* surface);
+    // The entry for `key`, made now, or while collecting noted for later (null then).
+    Entry* entry(const std::string& key, Job job);
 
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Source> sources_;
     std::unordered_map<std::string, Entry> textures_;  // "path|w|h"
     uint64_t frame_ = 0;
     uint64_t loads_ = 0;
+    bool collecting_ = false;
+    std::vector<Job> jobs_;
+    SDL_Texture* standIn_ = nullptr;
 };
 
 }  // namespace engine

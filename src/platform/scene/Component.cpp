@@ -5,13 +5,16 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "platform/scene/ActivationScratch.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "platform/scene/TypeName.hpp"
 
 namespace engine {
 
-Scene* Component::scene() const { return node_ ? node_->scene() : nullptr; }
+Scene* Component::scene() const {
+    return node_ ? node_->scene() : nullptr;
+}
 
 std::string demangledTypeName(const std::type_info& t) {
     int status = 0;
@@ -29,7 +32,9 @@ std::string demangledTypeName(const std::type_info& t) {
     return cut == std::string::npos ? full : full.substr(cut + 1);
 }
 
-std::string Component::typeName() const { return demangledTypeName(typeid(*this)); }
+std::string Component::typeName() const {
+    return demangledTypeName(typeid(*this));
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyQueued_ && node_ && node_->activeInHierarchy();
@@ -38,13 +43,12 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    SceneNode::touchTree();
     Scene* s = scene();
     if (!s || !node_->activeInHierarchy()) return;
-    std::vector<Component*> self{this}, none;
-    if (on)
-        s->onActivated(self, none);
-    else
-        s->onActivated(none, self);
+    ActivationScratch lists;
+    (on ? lists.up() : lists.down()).push_back(this);
+    s->onActivated(lists.up(), lists.down());
 }
 
 void Component::destroy() {
@@ -53,6 +57,7 @@ void Component::destroy() {
         s->queueDestroy(this);
     else
         destroyQueued_ = true;
+    SceneNode::touchTree();
 }
 
 }  // namespace engine

@@ -40,8 +40,10 @@ public:
     virtual void preAwake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    // The defaults mark the component so the scene stops calling them: a type's override never
+    // changes, and the many components without one cost nothing per frame.
+    virtual void update() { noUpdate_ = true; }
+    virtual void lateUpdate() { noLateUpdate_ = true; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onApplicationPause(bool /*paused*/) {}
@@ -64,6 +66,8 @@ private:
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not
     bool destroyQueued_ = false;
     bool inUpdateList_ = false;
+    bool noUpdate_ = false;
+    bool noLateUpdate_ = false;
     unsigned long long seq_ = 0;
     int order_ = 0;
 };

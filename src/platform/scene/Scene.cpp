@@ -8,8 +8,7 @@ namespace {
 Scene* g_current = nullptr;
 
 bool byOrder(const Component* a, const Component* b) {
-    return a->executionOrder() != b->executionOrder() ? a->executionOrder() < b->executionOrder()
-                                                      : false;
+    return a->executionOrder() != b->executionOrder() ? a->executionOrder() < b->executionOrder() : false;
 }
 
 void markDying(SceneNode* n, std::vector<Component*>& comps) {
@@ -25,13 +24,18 @@ Scene::~Scene() {
     if (g_current == this) g_current = nullptr;
 }
 
-Scene* Scene::current() { return g_current; }
-void Scene::setCurrent(Scene* s) { g_current = s; }
+Scene* Scene::current() {
+    return g_current;
+}
+void Scene::setCurrent(Scene* s) {
+    g_current = s;
+}
 
 SceneNode* Scene::addRoot(std::unique_ptr<SceneNode> node) {
     SceneNode* raw = node.get();
     raw->parent_ = nullptr;
     roots_.push_back(std::move(node));
+    SceneNode::touchTree();
     raw->setSceneRecursive(this);
     std::vector<Component*> up, down;
     raw->refreshActive(up, down);
@@ -45,13 +49,16 @@ void Scene::addRoots(std::vector<std::unique_ptr<SceneNode>> nodes) {
         SceneNode* raw = n.get();
         raw->parent_ = nullptr;
         roots_.push_back(std::move(n));
+        SceneNode::touchTree();
         raw->setSceneRecursive(this);
         raw->refreshActive(up, down);
     }
     onActivated(up, down);
 }
 
-SceneNode* Scene::createRoot(std::string name) { return addRoot(std::make_unique<SceneNode>(std::move(name))); }
+SceneNode* Scene::createRoot(std::string name) {
+    return addRoot(std::make_unique<SceneNode>(std::move(name)));
+}
 
 static SceneNode* findActiveByName(const SceneNode* n, std::string_view name) {
     if (!n->activeInHierarchy() || n->isDestroyed()) return nullptr;
@@ -94,7 +101,20 @@ void Scene::sortPending() {
         return a->order_ != b->order_ ? a->order_ < b->order_ : a->seq_ < b->seq_;
     };
     std::sort(updateList_.begin() + static_cast<long>(mid), updateList_.end(), key);
-    std::inplace_merge(updateList_.begin(), updateList_.begin() + static_cast<long>(mid), updateList_.end(), key);
+    std::inplace_merge(updateList_.begin(), updateList_.begin() + static_cast<long>(mid), updateList_.end(),
+                       key);
+    updatersDirty_ = true;
+}
+
+void Scene::refreshUpdaters() {
+    if (!updatersDirty_) return;
+    updatersDirty_ = false;
+    updaters_.clear();
+    lateUpdaters_.clear();
+    for (Component* c : updateList_) {
+        if (!c->noUpdate_) updaters_.push_back(c);
+        if (!c->noLateUpdate_) lateUpdaters_.push_back(c);
+    }
 }
 
 void Scene::onActivated(std::vector<Component*>& up, std::vector<Component*>& down) {
@@ -105,7 +125,8 @@ void Scene::onActivated(std::vector<Component*>& up, std::vector<Component*>& do
         }
     }
     if (up.empty()) return;
-    std::stable_sort(up.begin(), up.end(), byOrder);
+    // Mostly already in order (one execution order); the stable sort would take a buffer.
+    if (!std::is_sorted(up.begin(), up.end(), byOrder)) std::stable_sort(up.begin(), up.end(), byOrder);
     for (Component* c : up) {
         if (c->awoken_ || c->destroyQueued_ || !c->node_->activeInHierarchy()) continue;
         c->awoken_ = true;
@@ -140,20 +161,30 @@ void Scene::runStarts() {
 
 void Scene::update() {
     sortPending();
+    refreshUpdaters();
     iterating_ = true;
-    for (size_t i = 0, n = updateList_.size(); i < n; ++i) {
-        Component* c = updateList_[i];
-        if (c->started_ && c->enabled_ && !c->destroyQueued_ && c->node_->activeInHierarchy_ && !c->node_->destroyQueued_) c->update();
+    for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
+        Component* c = updaters_[i];
+        if (c->started_ && c->enabled_ && !c->destroyQueued_ && c->node_->activeInHierarchy_ &&
+            !c->node_->destroyQueued_) {
+            c->update();
+            if (c->noUpdate_) updatersDirty_ = true;
+        }
     }
     iterating_ = false;
     sortPending();
 }
 
 void Scene::lateUpdate() {
+    refreshUpdaters();
     iterating_ = true;
-    for (size_t i = 0, n = updateList_.size(); i < n; ++i) {
-        Component* c = updateList_[i];
-        if (c->started_ && c->enabled_ && !c->destroyQueued_ && c->node_->activeInHierarchy_ && !c->node_->destroyQueued_) c->lateUpdate();
+    for (size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
+        Component* c = lateUpdaters_[i];
+        if (c->started_ && c->enabled_ && !c->destroyQueued_ && c->node_->activeInHierarchy_ &&
+            !c->node_->destroyQueued_) {
+            c->lateUpdate();
+            if (c->noLateUpdate_) updatersDirty_ = true;
+        }
     }
     iterating_ = false;
     sortPending();
@@ -175,6 +206,7 @@ void Scene::broadcastQuit() {
 
 void Scene::queueDestroy(SceneNode* n) {
     if (n->destroyQueued_) return;
+    SceneNode::touchTree();
     destroyNodes_.emplace_back(n);
     // The subtree reads as destroyed at once; it is freed at the end of the frame.
     std::vector<SceneNode*> stack{n};
@@ -188,11 +220,13 @@ void Scene::queueDestroy(SceneNode* n) {
 
 void Scene::queueDestroy(Component* c) {
     c->destroyQueued_ = true;
+    SceneNode::touchTree();
     destroyComponents_.emplace_back(c);
 }
 
 void Scene::flushDestroyed() {
     while (!destroyNodes_.empty() || !destroyComponents_.empty()) {
+        SceneNode::touchTree();
         std::vector<Ref<SceneNode>> nodes;
         nodes.swap(destroyNodes_);
         std::vector<Ref<Component>> comps;
@@ -221,6 +255,8 @@ void Scene::flushDestroyed() {
 
         auto gone = [](Component* c) { return c->destroyQueued_; };
         std::erase_if(updateList_, gone);
+        std::erase_if(updaters_, gone);
+        std::erase_if(lateUpdaters_, gone);
         std::erase_if(pendingAdd_, gone);
         std::erase_if(pendingStart_, gone);
 
@@ -257,6 +293,9 @@ void Scene::clear() {
     pendingStart_.clear();
     pendingAdd_.clear();
     updateList_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
+    updatersDirty_ = true;
 }
 
 }  // namespace engine

@@ -79,8 +79,15 @@ private:
     void onActivated(std::vector<Component*>& on, std::vector<Component*>& off);
 
     std::vector<std::unique_ptr<SceneNode>> roots_;
-    std::vector<Component*> updateList_;   // sorted by (order, seq)
-    std::vector<Component*> pendingAdd_;   // joined after the current phase
+    void refreshUpdaters();
+
+    std::vector<Component*> updateList_;  // sorted by (order, seq)
+    // updateList_ without the components whose type has no update() (lateUpdate()): the loops
+    // that run every frame go over these. Rebuilt when updateList_ or a component's mark changes.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    bool updatersDirty_ = true;
+    std::vector<Component*> pendingAdd_;  // joined after the current phase
     std::vector<Component*> pendingStart_;
     std::vector<Ref<SceneNode>> destroyNodes_;
     std::vector<Ref<Component>> destroyComponents_;

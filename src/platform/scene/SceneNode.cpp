@@ -1,5 +1,7 @@
 #include "platform/scene/SceneNode.hpp"
 
+#include "platform/scene/ActivationScratch.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,12 +22,15 @@ Vec3 rotateZ(Vec3 v, float degrees) {
 SceneNode::SceneNode(std::string n) : name(std::move(n)) {}
 
 SceneNode::~SceneNode() {
+    touchTree();
     // Children first, so that no child outlives the parent pointer it holds.
     children_.clear();
     components_.clear();
 }
 
-Vec3 SceneNode::position() const { return parent_ ? parent_->transformPoint(localPosition) : localPosition; }
+Vec3 SceneNode::position() const {
+    return parent_ ? parent_->transformPoint(localPosition) : localPosition;
+}
 
 void SceneNode::setPosition(Vec3 world) {
     localPosition = parent_ ? parent_->inverseTransformPoint(world) : world;
@@ -35,7 +40,9 @@ float SceneNode::rotationZ() const {
     return parent_ ? parent_->rotationZ() + localEulerAngles.z : localEulerAngles.z;
 }
 
-Vec3 SceneNode::lossyScale() const { return parent_ ? parent_->lossyScale().scaled(localScale) : localScale; }
+Vec3 SceneNode::lossyScale() const {
+    return parent_ ? parent_->lossyScale().scaled(localScale) : localScale;
+}
 
 Vec3 SceneNode::transformPoint(Vec3 local) const {
     return position() + rotateZ(local.scaled(lossyScale()), rotationZ());
@@ -56,15 +63,16 @@ void SceneNode::setActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
     if (!scene_) return;
-    std::vector<Component*> up, down;
-    refreshActive(up, down);
-    scene_->onActivated(up, down);
+    ActivationScratch lists;
+    refreshActive(lists.up(), lists.down());
+    scene_->onActivated(lists.up(), lists.down());
 }
 
 void SceneNode::refreshActive(std::vector<Component*>& up, std::vector<Component*>& down) {
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : scene_ != nullptr;
     bool now = activeSelf_ && parentActive && !destroyQueued_;
     if (now != activeInHierarchy_) {
+        touchTree();
         activeInHierarchy_ = now;
         for (auto& c : components_) (now ? up : down).push_back(c.get());
     }
@@ -72,6 +80,7 @@ void SceneNode::refreshActive(std::vector<Component*>& up, std::vector<Component
 }
 
 void SceneNode::setSceneRecursive(Scene* s) {
+    touchTree();
     scene_ = s;
     for (auto& ch : children_) ch->setSceneRecursive(s);
 }
@@ -95,6 +104,7 @@ void SceneNode::setSiblingIndex(size_t index) {
     size_t from = siblingIndex();
     index = std::min(index, list->size() - 1);
     if (from == index) return;
+    touchTree();
     auto self = std::move((*list)[from]);
     list->erase(list->begin() + static_cast<long>(from));
     list->insert(list->begin() + static_cast<long>(index), std::move(self));
@@ -138,6 +148,7 @@ void SceneNode::setParent(SceneNode* newParent, bool worldPositionStays) {
     Vec3 scale = lossyScale();
     auto it = std::find_if(fromList->begin(), fromList->end(), [&](auto& u) { return u.get() == this; });
     if (it == fromList->end()) return;
+    touchTree();
     std::unique_ptr<SceneNode> self = std::move(*it);
     fromList->erase(it);
     Scene* s = newParent ? newParent->scene_ : scene_;
@@ -165,6 +176,7 @@ SceneNode* SceneNode::addChild(std::unique_ptr<SceneNode> child) {
     SceneNode* raw = child.get();
     raw->parent_ = this;
     children_.push_back(std::move(child));
+    touchTree();
     if (scene_) {
         raw->setSceneRecursive(scene_);
         std::vector<Component*> up, down;
@@ -182,6 +194,7 @@ Component* SceneNode::addComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->node_ = this;
     components_.push_back(std::move(c));
+    touchTree();
     if (scene_ && activeInHierarchy_) {
         std::vector<Component*> up{raw}, none;
         scene_->onActivated(up, none);

@@ -1,6 +1,7 @@
 #pragma once
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -106,6 +107,10 @@ public:
 
     Scene* scene() const { return scene_; }
 
+    // Moves on with every change to which nodes and components are live, active or enabled, or
+    // to where they sit in a tree; per-frame scans keep what they found while it stands still.
+    static uint64_t treeVersion() { return treeVersion_; }
+
     // The layout this node was built from, so it can be cloned (nodes made in code have none).
     std::shared_ptr<const nlohmann::json> layoutSource;
     std::string layoutFile;
@@ -116,6 +121,8 @@ private:
     void refreshActive(std::vector<Component*>& becameActive, std::vector<Component*>& becameInactive);
     void setSceneRecursive(Scene* s);
     void collectComponents(std::vector<Component*>& out, bool activeOnly);
+    static void touchTree() { ++treeVersion_; }
+    static inline uint64_t treeVersion_ = 0;
 
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

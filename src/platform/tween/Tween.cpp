@@ -149,8 +149,9 @@ int Tween::kill(SceneNode* node, bool complete) {
 bool Tween::isTweening(SceneNode* node) {
     auto& m = TweenManager::instance();
     if (!node) return false;
-    for (uint32_t idx : m.run_) {
-        const Entry& e = *m.slots_[idx];
+    for (size_t k = 0; k < m.run_.size(); ++k) {
+        if (m.runOwner_[k] != node) continue;
+        const Entry& e = *m.slots_[m.run_[k]];
         if (e.alive && e.parent == tween_detail::kNone && e.owner.get() == node) return true;
     }
     return false;

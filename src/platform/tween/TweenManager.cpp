@@ -65,6 +65,7 @@ uint32_t TweenManager::create(Entry&& e) {
     if (nextSerial_ == 0) nextSerial_ = 1;
     made.alive = true;
     run_.push_back(idx);
+    runOwner_.push_back(made.owner.get());
     return idx;
 }
 
@@ -117,16 +118,19 @@ void TweenManager::update(float dt) {
     }
     if (--busy_ > 0) return;
     size_t w = 0;
-    for (uint32_t idx : run_) {
+    for (size_t k = 0; k < run_.size(); ++k) {
+        uint32_t idx = run_[k];
         Entry& e = *slots_[idx];
         if (e.serial == 0 || e.parent != kNone) continue;
         if (!e.alive) {
             free(idx);
             continue;
         }
+        runOwner_[w] = runOwner_[k];
         run_[w++] = idx;
     }
     run_.resize(w);
+    runOwner_.resize(w);
 }
 
 void TweenManager::clear() {
@@ -137,6 +141,7 @@ void TweenManager::clear() {
     slots_.clear();
     free_.clear();
     run_.clear();
+    runOwner_.clear();
 }
 
 size_t TweenManager::activeCount() const {
@@ -154,6 +159,7 @@ int TweenManager::killOwnedBy(SceneNode* node, bool completeFirst) {
     ++busy_;
     const size_t n = run_.size();
     for (size_t k = 0; k < n; ++k) {
+        if (runOwner_[k] != node) continue;  // most entries: no visit to the entry at all
         Entry& e = *slots_[run_[k]];
         if (!e.alive || e.parent != kNone || e.owner.get() != node) continue;
         ++count;

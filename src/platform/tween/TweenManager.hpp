@@ -16,7 +16,7 @@ class Sequence;
 // Callbacks may create or kill tweens freely. A tween created during update() first moves on
 // the next update(). Updating allocates nothing: entries are recycled and run in place.
 class TweenManager {
-  public:
+public:
     static TweenManager& instance();
 
     void update(float dt);
@@ -25,7 +25,7 @@ class TweenManager {
     // Top-level tweens and sequences still running (paused ones included).
     size_t activeCount() const;
 
-  private:
+private:
     friend class TweenHandle;
     friend class Sequence;
     friend struct Tween;
@@ -58,6 +58,9 @@ class TweenManager {
     std::vector<std::unique_ptr<Entry>> slots_;
     std::vector<uint32_t> free_;
     std::vector<uint32_t> run_;  // top-level entries in creation order
+    // Each run_ entry's owner as it was created (an owner never changes while its slot is in
+    // run_): lets killOwnedBy pass over other nodes' tweens without touching them.
+    std::vector<const SceneNode*> runOwner_;
     uint32_t nextSerial_ = 1;
     int busy_ = 0;  // inside update() or a completing kill: entries must stay put
 };

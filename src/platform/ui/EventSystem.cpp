@@ -81,7 +81,8 @@ const std::vector<PointerInput>& pointers() {
 }
 
 void processPointer(const Scene& scene, const PointerInput& in, PointerState& st) {
-    auto hits = UiLayout::raycastAll(scene, in.position);
+    thread_local std::vector<UiHit> hits;
+    UiLayout::raycastAll(scene, in.position, hits);
     SceneNode* top = hits.empty() ? nullptr : hits.front().node;
     PointerEventData e;
     e.pointerId = in.id;

@@ -7,6 +7,7 @@
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/render/DrawContext.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/render/TextureCache.hpp"
 #include "platform/ui/TextRasterizer.hpp"
 #include "platform/ui/UiFrame.hpp"
 
@@ -123,10 +124,9 @@ void Text::draw(DrawContext& ctx, const UiFrame& f) {
     if (!surface_) return;
     if (!texture_ || textureGeneration_ != ctx.generation()) {
         if (textureGeneration_ == ctx.generation()) releaseTexture();
-        texture_ = SDL_CreateTextureFromSurface(ctx.sdl(), surface_);
+        texture_ = TextureCache::upload(ctx.sdl(), surface_);
         textureGeneration_ = ctx.generation();
         if (!texture_) return;
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     }
     float tw = static_cast<float>(surface_->w) / f.toScreen.scaleX(),
           th = static_cast<float>(surface_->h) / scale;

@@ -1,7 +1,6 @@
 #include "platform/ui/UiLayout.hpp"
 
 #include <algorithm>
-#include <functional>
 #include <unordered_map>
 
 #include "platform/render/Camera.hpp"
@@ -106,22 +105,44 @@ std::optional<Rect> childClip(const UiFrame& f, const SceneNode& n) {
     return f.clip ? Rect::intersect(*f.clip, b) : b;
 }
 
-using Visitor = std::function<void(SceneNode&, const UiFrame&)>;
+struct NoClip {
+    static constexpr bool kTracks = false;
+    void operator()(const std::optional<Rect>&) const {}
+};
 
-// Depth-first, parent before children; inactive nodes skipped unless asked for.
-void walk(SceneNode& n, const UiFrame& f, bool includeInactive, const Visitor& visit,
-          const std::function<void(const std::optional<Rect>&)>* onClip = nullptr) {
+// Depth-first, parent before children; inactive nodes skipped unless asked for. A template, so
+// the per-node visit is inlined and nothing is boxed in a std::function.
+template <class Visit, class OnClip = NoClip>
+void walk(SceneNode& n, const UiFrame& f, bool includeInactive, Visit& visit, OnClip& onClip) {
     visit(n, f);
     if (n.childCount() == 0) return;
     UiFrame inner = f;
     inner.clip = childClip(f, n);
-    bool clipped = onClip && inner.clip != f.clip;
-    if (clipped) (*onClip)(inner.clip);
+    bool clipped = OnClip::kTracks && inner.clip != f.clip;
+    if (clipped) onClip(inner.clip);
     for (auto& ch : n.children()) {
         if (ch->isDestroyed() || (!includeInactive && !ch->activeInHierarchy())) continue;
         walk(*ch, resolveChild(inner, *ch), includeInactive, visit, onClip);
     }
-    if (clipped) (*onClip)(std::nullopt);
+    if (clipped) onClip(std::nullopt);
+}
+
+// Draws keep the context's clip in step with the scroll viewports they pass.
+struct ClipToContext {
+    static constexpr bool kTracks = true;
+    DrawContext& ctx;
+    void operator()(const std::optional<Rect>& r) const {
+        if (r)
+            ctx.pushClip(*r);
+        else
+            ctx.popClip();
+    }
+};
+
+template <class Visit>
+void walk(SceneNode& n, const UiFrame& f, bool includeInactive, Visit&& visit) {
+    NoClip none;
+    walk(n, f, includeInactive, visit, none);
 }
 
 bool rootOf(const Canvas& canvas, const Camera* cam, UiFrame& f) {
@@ -134,17 +155,39 @@ struct CanvasEntry {
     const Canvas* canvas;
 };
 
-void collectCanvases(const SceneNode& n, bool inside, size_t& index, std::vector<CanvasEntry>& screen,
-                     std::vector<CanvasEntry>& world) {
+// The outermost enabled canvases of active nodes, in hierarchy order.
+void collectCanvases(const SceneNode& n, bool inside, size_t& index, std::vector<CanvasEntry>& out) {
     if (!n.activeInHierarchy() || n.isDestroyed()) return;
     size_t here = index++;
     if (!inside) {
         if (auto* c = enabledComponent<Canvas>(n)) {
             inside = true;
-            (c->renderMode == CanvasRenderMode::Screen ? screen : world).push_back({here, c});
+            out.push_back({here, c});
         }
     }
-    for (auto& ch : n.children()) collectCanvases(*ch, inside, index, screen, world);
+    for (auto& ch : n.children()) collectCanvases(*ch, inside, index, out);
+}
+
+// Which canvases there are changes only with the tree (nodes added, moved, (de)activated,
+// destroyed; components enabled or destroyed), so the walk over the whole scene (board items
+// included) runs again only when SceneNode::treeVersion() moved.
+const std::vector<CanvasEntry>& canvasesOf(const Scene& scene) {
+    struct Cache {
+        const Scene* scene = nullptr;
+        uint64_t version = 0;
+        bool valid = false;
+        std::vector<CanvasEntry> list;
+    };
+    thread_local Cache cache;
+    if (!cache.valid || cache.scene != &scene || cache.version != SceneNode::treeVersion()) {
+        cache.list.clear();
+        size_t index = 0;
+        for (auto& r : scene.roots()) collectCanvases(*r, false, index, cache.list);
+        cache.scene = &scene;
+        cache.version = SceneNode::treeVersion();
+        cache.valid = true;
+    }
+    return cache.list;
 }
 
 }  // namespace
@@ -159,17 +202,29 @@ const Canvas* UiLayout::canvasOf(const SceneNode& node) {
 std::optional<UiFrame> UiLayout::frame(const SceneNode& node, const Camera* camera) {
     const Canvas* canvas = canvasOf(node);
     if (!canvas) return std::nullopt;
-    std::vector<SceneNode*> chain;
+    // The chain from the canvas down, on the stack for the usual depths (called every frame by
+    // scroll lists and scripts); a deeper one falls back to the heap.
+    constexpr size_t kInline = 48;
+    SceneNode* inlineChain[kInline];
+    std::vector<SceneNode*> deep;
+    size_t depth = 0;
+    for (const SceneNode* n = &node; n != canvas->node(); n = n->parent()) ++depth;
+    SceneNode** chain = inlineChain;
+    if (depth > kInline) {
+        deep.resize(depth);
+        chain = deep.data();
+    }
+    size_t i = depth;
     for (const SceneNode* n = &node; n != canvas->node(); n = n->parent())
-        chain.push_back(const_cast<SceneNode*>(n));
+        chain[--i] = const_cast<SceneNode*>(n);
     UiFrame f;
     if (!rootOf(*canvas, camera, f)) return std::nullopt;
     const SceneNode* parent = canvas->node();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    for (size_t k = 0; k < depth; ++k) {
         UiFrame inner = f;
         inner.clip = childClip(f, *parent);
-        f = resolveChild(inner, **it);
-        parent = *it;
+        f = resolveChild(inner, *chain[k]);
+        parent = chain[k];
     }
     return f;
 }
@@ -189,40 +244,46 @@ std::optional<std::array<float, 4>> UiLayout::screenRectTopLeft(const SceneNode&
 void UiLayout::drawCanvas(const Canvas& canvas, DrawContext& ctx, const Camera* camera) {
     UiFrame root;
     if (!rootOf(canvas, camera, root)) return;
-    std::function<void(const std::optional<Rect>&)> onClip = [&ctx](const std::optional<Rect>& r) {
-        if (r)
-            ctx.pushClip(*r);
-        else
-            ctx.popClip();
+    ClipToContext onClip{ctx};
+    auto draw = [&ctx](SceneNode& n, const UiFrame& f) {
+        for (auto& c : n.components())
+            if (auto* g = componentCast<Graphic>(c.get()); g && g->enabled() && !g->isDestroyed())
+                g->draw(ctx, f);
     };
-    walk(
-        *const_cast<SceneNode*>(canvas.node()), root, false,
-        [&ctx](SceneNode& n, const UiFrame& f) {
-            for (auto& c : n.components())
-                if (auto* g = componentCast<Graphic>(c.get()); g && g->enabled() && !g->isDestroyed())
-                    g->draw(ctx, f);
-        },
-        &onClip);
+    walk(*const_cast<SceneNode*>(canvas.node()), root, false, draw, onClip);
 }
 
 std::vector<UiHit> UiLayout::raycastAll(const Scene& scene, Vec2 p) {
-    std::vector<CanvasEntry> screen, world;
-    size_t index = 0;
-    for (auto& r : scene.roots()) collectCanvases(*r, false, index, screen, world);
-    std::stable_sort(screen.begin(), screen.end(),
-                     [](auto& a, auto& b) { return a.canvas->sortOrder < b.canvas->sortOrder; });
-    std::stable_sort(world.begin(), world.end(), [](auto& a, auto& b) {
+    std::vector<UiHit> out;
+    raycastAll(scene, p, out);
+    return out;
+}
+
+void UiLayout::raycastAll(const Scene& scene, Vec2 p, std::vector<UiHit>& out) {
+    out.clear();
+    // Scratch lists keep their room between calls: a quiet frame allocates nothing here.
+    thread_local std::vector<CanvasEntry> screen, world;
+    thread_local std::vector<UiHit> hits;
+    screen.clear();
+    world.clear();
+    for (const CanvasEntry& e : canvasesOf(scene))
+        (e.canvas->renderMode == CanvasRenderMode::Screen ? screen : world).push_back(e);
+    // Ties keep hierarchy order (the entries' index), as a stable sort would.
+    std::sort(screen.begin(), screen.end(), [](auto& a, auto& b) {
+        if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
+        return a.index < b.index;
+    });
+    std::sort(world.begin(), world.end(), [](auto& a, auto& b) {
         if (a.canvas->sortingLayer() != b.canvas->sortingLayer())
             return a.canvas->sortingLayer() < b.canvas->sortingLayer();
         if (a.canvas->sortingOrder != b.canvas->sortingOrder)
             return a.canvas->sortingOrder < b.canvas->sortingOrder;
         return a.index < b.index;
     });
-    std::vector<UiHit> out;
     auto test = [&](const Canvas& c) {
         UiFrame root;
         if (!rootOf(c, nullptr, root)) return;
-        std::vector<UiHit> hits;
+        hits.clear();
         walk(*const_cast<SceneNode*>(c.node()), root, false, [&](SceneNode& n, const UiFrame& f) {
             for (auto& comp : n.components()) {
                 auto* g = componentCast<Graphic>(comp.get());
@@ -236,7 +297,6 @@ std::vector<UiHit> UiLayout::raycastAll(const Scene& scene, Vec2 p) {
     Camera* main = Camera::main();
     if (main && main->pixelRect().contains(p))
         for (auto it = world.rbegin(); it != world.rend(); ++it) test(*it->canvas);
-    return out;
 }
 
 std::vector<UiHit> UiLayout::raycastAll(Vec2 p) {

@@ -39,6 +39,8 @@ public:
     // bottom-left), top-most first: screen canvases by descending sort order, then world
     // canvases seen through the main camera; inside a canvas, later-drawn first.
     static std::vector<UiHit> raycastAll(const Scene& scene, Vec2 screenPoint);
+    // The same into `out` (cleared first), which keeps its room for the next call.
+    static void raycastAll(const Scene& scene, Vec2 screenPoint, std::vector<UiHit>& out);
     // On Scene::current().
     static std::vector<UiHit> raycastAll(Vec2 screenPoint);
 

@@ -503,3 +503,21 @@ TEST_F(UiTest, RaycastSeesCanvasesAddedShownHiddenAndDestroyedBetweenFrames) {
     frame();
     EXPECT_EQ(names(), (std::vector<std::string>{"Front"}));
 }
+
+TEST_F(UiTest, ScrollViewClipsOnlyWhileItsScrollRectIsEnabled) {
+    SceneNode* canvas = screenCanvas();
+    SceneNode* view = uiChild(canvas, "View", {0.5f, 0.5f}, {0, 0}, {100, 100});
+    SceneNode* content = uiChild(view, "Content", {0.5f, 0.5f}, {0, 0}, {300, 300});
+    image(content);
+    auto* scroll = view->addComponent<ScrollRect>();
+    scroll->content = content;
+    scroll->inertia = false;
+    frame();
+    // 120 px right of the centre: inside the content, outside the view.
+    auto hitsOutside = [] { return UiLayout::raycastAll(Screen::fromTopLeft({440, 568})).size(); };
+    EXPECT_EQ(hitsOutside(), 0u);
+    scroll->setEnabled(false);
+    EXPECT_EQ(hitsOutside(), 1u);
+    scroll->setEnabled(true);
+    EXPECT_EQ(hitsOutside(), 0u);
+}

@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace engine {
 
@@ -63,12 +66,76 @@ inline __m128i blend2(__m128i s, __m128i d, __m128i mod, bool plain) {
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define SNOUTVILLE_AVX2 1
+// The same blend as blend2, eight pixels at a time. Built for AVX2 alone and called only after a
+// CPU check, so the program still runs on machines without it.
+__attribute__((target("avx2"))) inline __m256i div255x16(__m256i x) {
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i blend4(__m256i s, __m256i d, __m256i mod, bool plain) {
+    if (!plain) s = div255x16(_mm256_mullo_epi16(s, mod));
+    __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m256i rgb = _mm256_set_epi16(0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1);
+    const __m256i alpha = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+    s = _mm256_or_si256(_mm256_and_si256(s, rgb), alpha);
+    __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(s, a),
+                                 _mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a)));
+    return div255x16(t);
+}
+
+// Blends the first pixels of the span in groups of eight; returns how many it did.
+__attribute__((target("avx2"))) int blendSpanAvx2(Uint8* d, const Uint8* row, const int* col, int n,
+                                                  bool contiguous, const Uint8 mod[4], bool plain) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i ones = _mm256_set1_epi8(-1);
+    const __m256i mod16 = _mm256_set_epi16(mod[3], mod[2], mod[1], mod[0], mod[3], mod[2], mod[1], mod[0],
+                                           mod[3], mod[2], mod[1], mod[0], mod[3], mod[2], mod[1], mod[0]);
+    int32_t one = 0;
+    if (!col) std::memcpy(&one, row, 4);
+    const __m256i solid = _mm256_set1_epi32(one);
+    const Uint8* run = col && contiguous ? row + col[0] : nullptr;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i s =
+            !col  ? solid
+            : run ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run + 4 * i))
+                  : _mm256_i32gather_epi32(reinterpret_cast<const int*>(row),
+                                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(col + i)), 1);
+        const unsigned alphas = 0x88888888u;
+        if ((static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(s, zero))) & alphas) == alphas)
+            continue;
+        Uint8* out = d + 4 * i;
+        if (plain &&
+            (static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(s, ones))) & alphas) == alphas) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), s);
+            continue;
+        }
+        __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+        __m256i lo = blend4(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(t, zero), mod16, plain);
+        __m256i hi = blend4(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(t, zero), mod16, plain);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+bool hasAvx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+
 // Blends n pixels into d. The source pixel of target pixel i is row + col[i] (byte offsets), or
 // row + col[0] + 4 i when contiguous, or row itself when col is null.
 void blendSpan(Uint8* d, const Uint8* row, const int* col, int n, bool contiguous, const Uint8 mod[4]) {
     bool plain = mod[0] == 255 && mod[1] == 255 && mod[2] == 255 && mod[3] == 255;
     auto texel = [&](int i) { return !col ? row : contiguous ? row + col[0] + 4 * i : row + col[i]; };
     int i = 0;
+#if defined(SNOUTVILLE_AVX2)
+    if (n >= 8 && hasAvx2()) i = blendSpanAvx2(d, row, col, n, contiguous, mod, plain);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i mod16 = _mm_set_epi16(mod[3], mod[2], mod[1], mod[0], mod[3], mod[2], mod[1], mod[0]);

@@ -43,6 +43,18 @@ public:
 
     // UI nodes carry a rect; board nodes do not.
     std::optional<RectTransform> rect;
+    // What the UI layout last wrote to or accepted from localPosition (see UiLayout), kept here
+    // so the per-frame resolve needs no lookup.
+    Vec2 uiSyncedPosition{0, 0};
+    // The UI layout's per-node finds (its enabled canvas, layout and scroll components), valid
+    // while treeVersion() stands still, so a frame's walks don't rescan the components.
+    struct UiScan {
+        uint64_t version = ~uint64_t{0};
+        Component* canvas = nullptr;
+        Component* layout = nullptr;
+        Component* scroll = nullptr;
+    };
+    mutable UiScan uiScan;
     RectTransform& rectTransform();
 
     bool activeSelf() const { return activeSelf_; }

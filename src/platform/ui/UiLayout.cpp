@@ -1,7 +1,6 @@
 #include "platform/ui/UiLayout.hpp"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "platform/render/Camera.hpp"
 #include "platform/render/DrawContext.hpp"
@@ -34,31 +33,19 @@ bool UiFrame::contains(Vec2 screen) const {
 
 namespace {
 
-// What each UI node's localPosition was when we last wrote or accepted it.
-struct SyncEntry {
-    Ref<SceneNode> node;
-    Vec2 written;
-};
-std::unordered_map<const SceneNode*, SyncEntry>& syncTable() {
-    static std::unordered_map<const SceneNode*, SyncEntry> t;
-    return t;
-}
-
+// localPosition wins when code moved it since the last resolve; otherwise the rect rewrites it.
 Vec2 syncPosition(SceneNode& n, Vec2 fromRect) {
-    auto& table = syncTable();
-    if (table.size() > 8192) std::erase_if(table, [](auto& kv) { return !kv.second.node; });
-    SyncEntry& e = table[&n];
-    if (e.node.get() != &n) e = {Ref<SceneNode>(&n), Vec2{0, 0}};
+    Vec2& written = n.uiSyncedPosition;
     Vec2 local = n.localPosition.xy();
     Vec2 pos = fromRect;
-    if (local != e.written) {
+    if (local != written) {
         n.rect->anchoredPosition = n.rect->anchoredPosition + (local - fromRect);
         pos = local;
     } else {
         n.localPosition.x = fromRect.x;
         n.localPosition.y = fromRect.y;
     }
-    e.written = pos;
+    written = pos;
     return pos;
 }
 
@@ -69,11 +56,31 @@ T* enabledComponent(const SceneNode& n) {
     return nullptr;
 }
 
+const SceneNode::UiScan& scanOf(const SceneNode& n) {
+    SceneNode::UiScan& s = n.uiScan;
+    if (s.version != SceneNode::treeVersion()) {
+        s.canvas = enabledComponent<Canvas>(n);
+        s.layout = enabledComponent<VerticalLayout>(n);
+        s.scroll = enabledComponent<ScrollRect>(n);
+        s.version = SceneNode::treeVersion();
+    }
+    return s;
+}
+Canvas* canvasOn(const SceneNode& n) {
+    return static_cast<Canvas*>(scanOf(n).canvas);
+}
+VerticalLayout* layoutOn(const SceneNode& n) {
+    return static_cast<VerticalLayout*>(scanOf(n).layout);
+}
+ScrollRect* scrollOn(const SceneNode& n) {
+    return static_cast<ScrollRect*>(scanOf(n).scroll);
+}
+
 UiFrame resolveChild(const UiFrame& parent, SceneNode& n) {
     UiFrame f;
     f.clip = parent.clip;
     Vec2 pivotPos;
-    VerticalLayout* vl = n.rect ? enabledComponent<VerticalLayout>(n) : nullptr;
+    VerticalLayout* vl = n.rect ? layoutOn(n) : nullptr;
     if (n.rect) {
         if (vl) vl->fit();
         RectTransform& rt = *n.rect;
@@ -93,9 +100,9 @@ UiFrame resolveChild(const UiFrame& parent, SceneNode& n) {
 
 // Whether the node is a scroll view's viewport, which clips what lies below it.
 bool clipsChildren(const SceneNode& n) {
-    if (auto* s = enabledComponent<ScrollRect>(n); s && s->viewportNode() == &n) return true;
+    if (auto* s = scrollOn(n); s && s->viewportNode() == &n) return true;
     if (n.parent())
-        if (auto* s = enabledComponent<ScrollRect>(*n.parent()); s && s->viewportNode() == &n) return true;
+        if (auto* s = scrollOn(*n.parent()); s && s->viewportNode() == &n) return true;
     return false;
 }
 
@@ -160,7 +167,7 @@ void collectCanvases(const SceneNode& n, bool inside, size_t& index, std::vector
     if (!n.activeInHierarchy() || n.isDestroyed()) return;
     size_t here = index++;
     if (!inside) {
-        if (auto* c = enabledComponent<Canvas>(n)) {
+        if (auto* c = canvasOn(n)) {
             inside = true;
             out.push_back({here, c});
         }
@@ -195,7 +202,7 @@ const std::vector<CanvasEntry>& canvasesOf(const Scene& scene) {
 const Canvas* UiLayout::canvasOf(const SceneNode& node) {
     const Canvas* found = nullptr;
     for (const SceneNode* n = &node; n; n = n->parent())
-        if (auto* c = enabledComponent<Canvas>(*n)) found = c;
+        if (auto* c = canvasOn(*n)) found = c;
     return found;
 }
 

@@ -11,10 +11,10 @@ namespace Tumblepaw {
 
 namespace {
 struct Settings {
-    // The built-in values, used for every entry the settings file lacks.
-    std::string bundle = "com.tumblepaw.snoutvillestars";
-    std::string storeUrl = "https://play.google.com/store/apps/details";
-    std::string policyUrl = "https://tumblepaw.example/snoutville-stars/privacy";
+    // No identifier or address is built in: each comes from the settings file, or stays empty.
+    std::string bundle;
+    std::string storeUrl;
+    std::string policyUrl;
     std::string androidStoreUrl;
 };
 
@@ -29,7 +29,7 @@ void take(const nlohmann::json& doc, const char* name, bool address, std::string
     if (it == doc.end()) return;
     if (!it->is_string() || it->get_ref<const std::string&>().empty() ||
         (address && !isWebAddress(it->get_ref<const std::string&>()))) {
-        engine::log::warning("settings: unusable \"{}\", keeping the built-in value", name);
+        engine::log::warning("settings: unusable \"{}\", left as it was", name);
         return;
     }
     slot = it->get<std::string>();
@@ -44,12 +44,12 @@ Settings load() {
             take(doc, "androidStoreUrl", true, s.storeUrl);
             take(doc, "policyUrl", true, s.policyUrl);
         } else {
-            engine::log::warning("settings: not a JSON object, using the built-in values");
+            engine::log::warning("settings: not a JSON object; no store or policy address");
         }
     } else {
-        engine::log::warning("settings: resource missing, using the built-in values");
+        engine::log::warning("settings: resource missing; no store or policy address");
     }
-    s.androidStoreUrl = s.storeUrl + "?id=" + s.bundle + "&hl=ja";
+    if (!s.storeUrl.empty()) s.androidStoreUrl = s.storeUrl + "?id=" + s.bundle + "&hl=ja";
     return s;
 }
 

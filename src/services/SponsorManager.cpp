@@ -27,16 +27,7 @@ struct Ids {
         iosInterstitial, iosReward;
 };
 
-// The built-in identifiers of the simulated network; the settings may replace each of them.
-const Ids kBuiltIn{"snoutville-android-app",      "snoutville-ios-app",
-                   "snoutville-android-banner",   "snoutville-android-interstitial",
-                   "snoutville-android-reward",   "snoutville-ios-banner",
-                   "snoutville-ios-interstitial", "snoutville-ios-reward"};
-const Ids kBuiltInTest{"sim-test-android-app",          "sim-test-ios-app",        "sim-test-android-banner",
-                       "sim-test-android-interstitial", "sim-test-android-reward", "sim-test-ios-banner",
-                       "sim-test-ios-interstitial",     "sim-test-ios-reward"};
-constexpr const char* kBuiltInTestDevice = "sim-test-device";
-
+// Every identifier comes from the settings; a missing one stays empty and the network refuses it.
 void take(const nlohmann::json* section, const char* key, std::string& slot) {
     if (!section) return;
     auto it = section->find(key);
@@ -44,7 +35,7 @@ void take(const nlohmann::json* section, const char* key, std::string& slot) {
     if (it->is_string() && !it->get_ref<const std::string&>().empty())
         slot = it->get<std::string>();
     else
-        engine::log::warning("settings: unusable ads \"{}\", keeping the built-in value", key);
+        engine::log::warning("settings: unusable ads \"{}\", left empty", key);
 }
 
 void takeIds(const nlohmann::json* section, Ids& ids) {
@@ -59,9 +50,9 @@ void takeIds(const nlohmann::json* section, Ids& ids) {
 }
 
 struct AdSettings {
-    Ids ids = kBuiltIn;
-    Ids test = kBuiltInTest;
-    std::string testDevice = kBuiltInTestDevice;
+    Ids ids;
+    Ids test;
+    std::string testDevice;
 };
 
 AdSettings readSettings() {

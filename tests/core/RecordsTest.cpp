@@ -100,14 +100,8 @@ TEST_F(AppDefineSettingsTest, StoreAddressIsBuiltFromTheSettings) {
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(AppDefineSettingsTest, UnusableEntriesKeepTheShippedValues) {
-    // The shipped file and the built-in values agree, so the shipped file is the reference.
-    engine::Resources::setRoot(engine::Resources::defaultRoot());
-    AppDefine::reloadSettings();
-    const std::string bundle = AppDefine::BUBDLE(), store = AppDefine::ANDROID_STORE_URL(),
-                      policy = AppDefine::POLICY_URL();
-    engine::Resources::setRoot(dir);
-
+// Nothing is built in: what the settings lack or spoil stays empty, and nothing unsafe is taken.
+TEST_F(AppDefineSettingsTest, UnusableEntriesAreLeftEmpty) {
     struct Case {
         const char* text;  // null: no settings file at all
         size_t warnings;
@@ -124,9 +118,9 @@ TEST_F(AppDefineSettingsTest, UnusableEntriesKeepTheShippedValues) {
         else
             AppDefine::reloadSettings();
         SCOPED_TRACE(c.text ? c.text : "(no file)");
-        EXPECT_EQ(AppDefine::BUBDLE(), bundle);
-        EXPECT_EQ(AppDefine::ANDROID_STORE_URL(), store);
-        EXPECT_EQ(AppDefine::POLICY_URL(), policy);
+        EXPECT_EQ(AppDefine::BUBDLE(), "");
+        EXPECT_EQ(AppDefine::ANDROID_STORE_URL(), "");
+        EXPECT_EQ(AppDefine::POLICY_URL(), "");
         EXPECT_EQ(log.size(), c.warnings);
     }
 }

@@ -70,31 +70,27 @@ AdSettings readSettings() {
     return s;
 }
 
+void useIds(SponsorManager& m, const Ids& ids) {
+    m.AppId_Android = ids.appAndroid;
+    m.AppId_Ios = ids.appIos;
+    m.Android_Banner = ids.androidBanner;
+    m.Android_Interstitial = ids.androidInterstitial;
+    m.Android_reward = ids.androidReward;
+    m.ios_Banner = ids.iosBanner;
+    m.ios_Interstitial = ids.iosInterstitial;
+    m.ios_reward = ids.iosReward;
+}
+
 }  // namespace
 
 SponsorManager::SponsorManager() {
     AdSettings s = readSettings();
-    AppId_Android = s.ids.appAndroid;
-    AppId_Ios = s.ids.appIos;
-    Android_Banner = s.ids.androidBanner;
-    Android_Interstitial = s.ids.androidInterstitial;
-    Android_reward = s.ids.androidReward;
-    ios_Banner = s.ids.iosBanner;
-    ios_Interstitial = s.ids.iosInterstitial;
-    ios_reward = s.ids.iosReward;
+    useIds(*this, s.ids);
     testDevice_ = s.testDevice;
 }
 
 void SponsorManager::testMode() {
-    AdSettings s = readSettings();
-    AppId_Android = s.test.appAndroid;
-    AppId_Ios = s.test.appIos;
-    Android_Banner = s.test.androidBanner;
-    Android_Interstitial = s.test.androidInterstitial;
-    Android_reward = s.test.androidReward;
-    ios_Banner = s.test.iosBanner;
-    ios_Interstitial = s.test.iosInterstitial;
-    ios_reward = s.test.iosReward;
+    useIds(*this, readSettings().test);
 }
 
 bool SponsorManager::android() const {

@@ -11,6 +11,7 @@
 
 #include "rules/GoldLogic.hpp"
 #include "support/RunGame.hpp"
+#include "support/SaveDump.hpp"
 
 // A new player's first minutes through the real binary: the tutorial merge and its celebration,
 // then (set up as a level-6 player) a gift basket, a treasure and the double mode bought by
@@ -51,22 +52,6 @@ protected:
     std::string shot(const std::string& name) const { return (shots / name).string(); }
     json read(const std::string& name) const { return json::parse(std::ifstream(dir / name)); }
 
-    static json tileAt(const json& dump, int x, int y) {
-        for (const json& b : dump["boxDataList"])
-            if (b["x"] == x && b["y"] == y) return b;
-        return nullptr;
-    }
-    static json itemOn(const json& dump, const json& box) {
-        if (box.is_null()) return nullptr;
-        for (const json& i : dump["boxItemDataList"])
-            if (i["boxMasterId"] == box["boxMasterId"]) return i;
-        return nullptr;
-    }
-    static int openTiles(const json& dump) {
-        int n = 0;
-        for (const json& b : dump["boxDataList"]) n += b["boxType"] != "CLOSED";
-        return n;
-    }
     // Whether the scene-tree dump shows a node of that name (or, with `text`, one showing that text).
     static bool shows(const json& node, const std::string& name, const std::string& text = "") {
         if (node.contains("nodes")) return shows(node["nodes"], name, text);
@@ -95,17 +80,17 @@ TEST_F(NewPlayerRunTest, MergeCelebrateThenOpenBasketsAndBuyTheDoubleModeByVideo
                                   "dump " + at("merged.json"), "tree " + at("celebrating.json"),
                                   "tap-node **/CloseButton", "wait 1", "tree " + at("closed.json")}));
     json before = read("before.json"), merged = read("merged.json");
-    json from = tileAt(before, -1, 1), to = tileAt(before, 0, 1);
-    ASSERT_EQ(itemOn(before, from).value("level", 0), 1);
-    ASSERT_EQ(itemOn(before, to).value("level", 0), 1);
+    json from = savedump::tileAt(before, -1, 1), to = savedump::tileAt(before, 0, 1);
+    ASSERT_EQ(savedump::itemOn(before, from).value("level", 0), 1);
+    ASSERT_EQ(savedump::itemOn(before, to).value("level", 0), 1);
     ASSERT_EQ(before["playerData"]["level"], 1);
-    json dog = itemOn(merged, tileAt(merged, 0, 1));
+    json dog = savedump::itemOn(merged, savedump::tileAt(merged, 0, 1));
     ASSERT_FALSE(dog.is_null());
     EXPECT_EQ(dog["kind"], "AnimalData");
     EXPECT_EQ(dog["level"], 2);
-    EXPECT_TRUE(itemOn(merged, tileAt(merged, -1, 1)).is_null());
+    EXPECT_TRUE(savedump::itemOn(merged, savedump::tileAt(merged, -1, 1)).is_null());
     EXPECT_EQ(merged["playerData"]["level"], 2);
-    EXPECT_EQ(openTiles(merged), openTiles(before) + 1);
+    EXPECT_EQ(savedump::openTiles(merged), savedump::openTiles(before) + 1);
     EXPECT_TRUE(shows(read("celebrating.json"), "AnimalLevelupCanvas"));
     EXPECT_FALSE(shows(read("closed.json"), "AnimalLevelupCanvas"));
 
@@ -113,7 +98,7 @@ TEST_F(NewPlayerRunTest, MergeCelebrateThenOpenBasketsAndBuyTheDoubleModeByVideo
     // treasure in place of the new dog.
     json save = merged;
     save["playerData"]["level"] = 6;
-    json giftTile = tileAt(save, -1, 1), treasureTile = tileAt(save, 0, 1);
+    json giftTile = savedump::tileAt(save, -1, 1), treasureTile = savedump::tileAt(save, 0, 1);
     json items = json::array();
     for (const json& i : save["boxItemDataList"])
         if (i["boxMasterId"] != giftTile["boxMasterId"] && i["boxMasterId"] != treasureTile["boxMasterId"])
@@ -155,16 +140,17 @@ TEST_F(NewPlayerRunTest, MergeCelebrateThenOpenBasketsAndBuyTheDoubleModeByVideo
     json start = read("start.json"), egg = read("egg.json"), hatched = read("hatched.json");
     EXPECT_EQ(start["userConfigData"]["rewardCount"], save["userConfigData"]["rewardCount"]);
     EXPECT_EQ(start["userOptionData"]["lastDoubleDate"], save["userOptionData"]["lastDoubleDate"]);
-    EXPECT_EQ(itemOn(egg, tileAt(egg, -1, 1)).value("kind", ""), "BasketData") << "waits for the egg scene";
-    json hatchedDog = itemOn(hatched, tileAt(hatched, -1, 1));
+    EXPECT_EQ(savedump::itemOn(egg, savedump::tileAt(egg, -1, 1)).value("kind", ""), "BasketData")
+        << "waits for the egg scene";
+    json hatchedDog = savedump::itemOn(hatched, savedump::tileAt(hatched, -1, 1));
     ASSERT_FALSE(hatchedDog.is_null());
     EXPECT_EQ(hatchedDog["kind"], "AnimalData");
     EXPECT_GE(hatchedDog["level"].get<int>(), 1);
-    EXPECT_EQ(tileAt(hatched, -1, 1)["boxType"], "ANIMAL");
+    EXPECT_EQ(savedump::tileAt(hatched, -1, 1)["boxType"], "ANIMAL");
 
     json treasure = read("treasure.json");
-    EXPECT_TRUE(itemOn(treasure, tileAt(treasure, 0, 1)).is_null());
-    EXPECT_EQ(tileAt(treasure, 0, 1)["boxType"], "BLANK");
+    EXPECT_TRUE(savedump::itemOn(treasure, savedump::tileAt(treasure, 0, 1)).is_null());
+    EXPECT_EQ(savedump::tileAt(treasure, 0, 1)["boxType"], "BLANK");
     const double bonus = Tumblepaw::GoldLogic::makeTreasureBonus(6);
     const double gained =
         treasure["playerData"]["gold"].get<double>() - hatched["playerData"]["gold"].get<double>();

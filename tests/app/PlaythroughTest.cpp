@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/RunGame.hpp"
+#include "support/SaveDump.hpp"
 
 // The real binary played from a script the way a new player would play it.
 
@@ -41,24 +42,6 @@ protected:
     }
     json read(const std::string& name) { return json::parse(std::ifstream(dir / name)); }
     std::string path(const std::string& name) { return (dir / name).string(); }
-
-    // The tile at grid (x, y) and what stands on it (null when nothing does).
-    static json tileAt(const json& dump, int x, int y) {
-        for (const json& b : dump["boxDataList"])
-            if (b["x"] == x && b["y"] == y) return b;
-        return nullptr;
-    }
-    static json itemOn(const json& dump, const json& box) {
-        if (box.is_null()) return nullptr;
-        for (const json& i : dump["boxItemDataList"])
-            if (i["boxMasterId"] == box["boxMasterId"]) return i;
-        return nullptr;
-    }
-    static int openTiles(const json& dump) {
-        int n = 0;
-        for (const json& b : dump["boxDataList"]) n += b["boxType"] != "CLOSED";
-        return n;
-    }
 };
 
 }  // namespace
@@ -70,7 +53,8 @@ TEST_F(PlaythroughTest, ANewPlayerMergesTwoDogsAndANewLevelIsCelebrated) {
                                  "\ndrag-world -0.82 0.65 0 0.65 0.5\nwait 1\nscreenshot " +
                                  path("celebration.png") + "\ndump " + path("after.json") + "\nquit\n"));
     json before = read("before.json");
-    json left = itemOn(before, tileAt(before, -1, 1)), target = itemOn(before, tileAt(before, 0, 1));
+    json left = savedump::itemOn(before, savedump::tileAt(before, -1, 1)),
+         target = savedump::itemOn(before, savedump::tileAt(before, 0, 1));
     ASSERT_FALSE(left.is_null());
     ASSERT_FALSE(target.is_null());
     ASSERT_EQ(left["kind"], "AnimalData");
@@ -79,12 +63,12 @@ TEST_F(PlaythroughTest, ANewPlayerMergesTwoDogsAndANewLevelIsCelebrated) {
     ASSERT_EQ(before["playerData"]["level"], 1);
 
     json after = read("after.json");
-    json merged = itemOn(after, tileAt(after, 0, 1));
+    json merged = savedump::itemOn(after, savedump::tileAt(after, 0, 1));
     ASSERT_FALSE(merged.is_null());
     EXPECT_EQ(merged["kind"], "AnimalData");
     EXPECT_EQ(merged["level"], 2);
     EXPECT_EQ(after["playerData"]["level"], 2);
-    EXPECT_EQ(openTiles(after), openTiles(before) + 1);
+    EXPECT_EQ(savedump::openTiles(after), savedump::openTiles(before) + 1);
     ASSERT_TRUE(fs::exists(path("celebration.png")));
     EXPECT_GT(fs::file_size(path("celebration.png")), 10000u);
 }
@@ -98,7 +82,7 @@ TEST_F(PlaythroughTest, AGiftBasketTappedOpensThroughTheEggSceneIntoAnAnimal) {
     // A level-6 player with a gift basket on the top-left tile.
     json save = read("start.json");
     save["playerData"]["level"] = 6;
-    json basketTile = tileAt(save, -1, 1);
+    json basketTile = savedump::tileAt(save, -1, 1);
     ASSERT_FALSE(basketTile.is_null());
     json items = json::array();
     for (const json& i : save["boxItemDataList"])
@@ -116,7 +100,7 @@ TEST_F(PlaythroughTest, AGiftBasketTappedOpensThroughTheEggSceneIntoAnAnimal) {
                                  "\ntap-node **/CloseButton\nwait 1\ndump " + path("opened.json") +
                                  "\nquit\n"));
     json opened = read("opened.json");
-    json animal = itemOn(opened, tileAt(opened, -1, 1));
+    json animal = savedump::itemOn(opened, savedump::tileAt(opened, -1, 1));
     ASSERT_FALSE(animal.is_null());
     EXPECT_EQ(animal["kind"], "AnimalData");
     EXPECT_GE(animal["level"].get<int>(), 1);

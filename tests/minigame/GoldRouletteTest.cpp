@@ -25,12 +25,7 @@ protected:
     void SetUp() override {
         DialogTestFixture::SetUp();
         db->playerData->level = 12;
-        auto tpl = TemplateFinder::getTemplate("Templates/ForMiniGame/GoldRoulette");
-        ASSERT_TRUE(tpl);
-        std::string err;
-        engine::SceneNode* made = engine::instantiate(*tpl, nullptr, &err);
-        ASSERT_NE(made, nullptr) << err;
-        game = made->getComponent<GoldRouletteManager>();
+        game = instantiateScreen<GoldRouletteManager>("Templates/ForMiniGame/GoldRoulette");
         ASSERT_NE(game, nullptr);
         h.step();
     }

@@ -28,12 +28,7 @@ protected:
     void SetUp() override {
         DialogTestFixture::SetUp();
         db->playerData->level = 12;  // the shop sells levels 2 to 8
-        auto tpl = TemplateFinder::getTemplate("Templates/ForMiniGame/Roulette");
-        ASSERT_TRUE(tpl);
-        std::string err;
-        engine::SceneNode* made = engine::instantiate(*tpl, nullptr, &err);
-        ASSERT_NE(made, nullptr) << err;
-        roulette = made->getComponent<RouletteManager>();
+        roulette = instantiateScreen<RouletteManager>("Templates/ForMiniGame/Roulette");
         ASSERT_NE(roulette, nullptr);
         h.step();
     }

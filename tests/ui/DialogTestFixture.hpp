@@ -7,9 +7,11 @@
 
 #include "board/BoardTestFixture.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/layout/LayoutLoader.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/sdk/AdNetwork.hpp"
 #include "platform/ui/UiLayout.hpp"
+#include "presentation/TemplateFinder.hpp"
 #include "services/ADService.hpp"
 #include "ui/DialogManager.hpp"
 
@@ -17,6 +19,17 @@
 // ads close as soon as they open.
 class DialogTestFixture : public BoardTestFixture {
 protected:
+    // A screen built from its template at the scene's top, and its component (null on failure).
+    template <class T>
+    T* instantiateScreen(const std::string& templatePath) {
+        auto tpl = Tumblepaw::TemplateFinder::getTemplate(templatePath);
+        EXPECT_TRUE(tpl) << templatePath;
+        if (!tpl) return nullptr;
+        std::string err;
+        engine::SceneNode* made = engine::instantiate(*tpl, nullptr, &err);
+        EXPECT_NE(made, nullptr) << err;
+        return made ? made->getComponent<T>() : nullptr;
+    }
     Tumblepaw::UIModule::DialogManager* dialogs = nullptr;
     std::vector<std::string> log;
 

@@ -18,17 +18,20 @@ Uint8 byte(float v) {
     return static_cast<Uint8>(std::lround((v < 0 ? 0 : v > 1 ? 1 : v) * 255.0f));
 }
 
+// x / 255, rounded; the vector loops compute the same, so a pixel does not depend on which loop
+// drew it.
 inline uint32_t div255(uint32_t v) {
-    return (v + 1 + (v >> 8)) >> 8;
+    v += 128;
+    return (v + (v >> 8)) >> 8;
 }
 
 // SDL's blend (straight alpha, the source modulated first): d = s * sa + d * (1 - sa).
 inline void blendPixel(Uint8* d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     uint32_t inv = 255 - a;
-    d[0] = static_cast<Uint8>(div255(r * a) + div255(inv * d[0]));
-    d[1] = static_cast<Uint8>(div255(g * a) + div255(inv * d[1]));
-    d[2] = static_cast<Uint8>(div255(b * a) + div255(inv * d[2]));
-    d[3] = static_cast<Uint8>(a + div255(inv * d[3]));
+    d[0] = static_cast<Uint8>(div255(r * a + inv * d[0]));
+    d[1] = static_cast<Uint8>(div255(g * a + inv * d[1]));
+    d[2] = static_cast<Uint8>(div255(b * a + inv * d[2]));
+    d[3] = static_cast<Uint8>(div255(255 * a + inv * d[3]));
 }
 
 inline void blendOne(Uint8* d, const Uint8* s, const Uint8 mod[4], bool plain) {
@@ -126,6 +129,29 @@ bool hasAvx2() {
     return yes;
 }
 #endif
+
+// True when the n texels from p are all the same.
+bool uniformTexels(const Uint8* p, int n) {
+    uint32_t first;
+    std::memcpy(&first, p, 4);
+    for (int i = 1; i < n; ++i) {
+        uint32_t v;
+        std::memcpy(&v, p + 4 * i, 4);
+        if (v != first) return false;
+    }
+    return true;
+}
+
+// True when every texel of `src` is opaque; big sources are not looked at (false).
+bool opaqueTexels(const Uint8* texels, int pitch, const SDL_Rect& src) {
+    if (src.w * src.h > 64 * 1024) return false;
+    for (int y = src.y; y < src.y + src.h; ++y) {
+        const Uint8* p = texels + static_cast<ptrdiff_t>(y) * pitch + src.x * 4 + 3;
+        for (int x = 0; x < src.w; ++x)
+            if (p[4 * x] != 255) return false;
+    }
+    return true;
+}
 
 // Blends n pixels into d. The source pixel of target pixel i is row + col[i] (byte offsets), or
 // row + col[0] + 4 i when contiguous, or row itself when col is null.
@@ -308,20 +334,41 @@ bool clipTo(SDL_Rect& r, const SDL_Surface* target, const SDL_Rect* clip) {
 }
 }  // namespace
 
+void DrawContext::clearRect(const Rect& screenRect, const Color& c) {
+    if (collecting_) return;
+    const Uint8 px[4] = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    // SDL's software fill truncates its rect.
+    SDL_Rect r{static_cast<int>(screenRect.x),
+               static_cast<int>(static_cast<float>(screenH_) - screenRect.yMax()),
+               std::max(static_cast<int>(screenRect.w), 1), std::max(static_cast<int>(screenRect.h), 1)};
+    if (!target_ || target_->format->format != SDL_PIXELFORMAT_RGBA32) {
+        noteSdlDraw();
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl_, px[0], px[1], px[2], px[3]);
+        SDL_RenderFillRect(sdl_, &r);
+        return;
+    }
+    SDL_Rect clip = clips_.empty() ? SDL_Rect{} : clipPixels();
+    if (!clipTo(r, target_, clips_.empty() ? nullptr : &clip)) return;
+    Op op{};
+    op.kind = Op::Clear;
+    op.rect = r;
+    std::memcpy(op.color, px, 4);
+    op.cover = px[3] == 255;
+    queue(op);
+}
+
 void DrawContext::fillDirect(const SDL_Rect& dst, const Uint8 c[4]) {
     if (c[3] == 0) return;
     SDL_Rect clip = clips_.empty() ? SDL_Rect{} : clipPixels();
     SDL_Rect r = dst;
     if (!clipTo(r, target_, clips_.empty() ? nullptr : &clip)) return;
-    if (sdlPending_) SDL_RenderFlush(sdl_);
-    sdlPending_ = false;
-    auto* base = static_cast<Uint8*>(target_->pixels);
-    const Uint8 white[4] = {255, 255, 255, 255};
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        Uint8* d = base + static_cast<ptrdiff_t>(y) * target_->pitch + r.x * 4;
-        // A solid colour is the blend of one texel, read in place for every pixel.
-        blendSpan(d, c, nullptr, r.w, false, white);
-    }
+    Op op{};
+    op.kind = Op::Fill;
+    op.rect = r;
+    std::memcpy(op.color, c, 4);
+    op.cover = c[3] == 255;
+    queue(op);
 }
 
 bool DrawContext::blitDirect(SDL_Texture* tex, const SDL_Rect& dst, const SDL_Rect& src, bool flipX,
@@ -339,12 +386,104 @@ bool DrawContext::blitDirect(SDL_Texture* tex, const SDL_Rect& dst, const SDL_Re
     SDL_Rect clip = clips_.empty() ? SDL_Rect{} : clipPixels();
     SDL_Rect r = dst;
     if (!clipTo(r, target_, clips_.empty() ? nullptr : &clip)) return true;
-    if (sdlPending_) SDL_RenderFlush(sdl_);
-    sdlPending_ = false;
     void* pixels = nullptr;
     int pitch = 0;
+    // A software renderer's streaming texture hands out its own pixels, which stay put while the
+    // texture lives (the whole frame), so the draw may run after the unlock.
     if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_UnlockTexture(tex);
+    Op op{};
+    op.kind = Op::Blit;
+    op.rect = r;
+    op.dst = dst;
+    op.src = src;
+    op.flipX = flipX;
+    op.flipY = flipY;
+    std::memcpy(op.color, mod, 4);
+    op.texels = static_cast<const Uint8*>(pixels);
+    op.pitch = pitch;
+    op.cover = mod[3] == 255 && r.w * r.h >= kMinCover && opaqueTexels(op.texels, pitch, src);
+    queue(op);
+    return true;
+}
 
+void DrawContext::queue(const Op& op) {
+    if (ops_.empty() && sdlPending_) {
+        // SDL's queued draws land first: they come before these in the frame.
+        SDL_RenderFlush(sdl_);
+        sdlPending_ = false;
+    }
+    ops_.push_back(op);
+}
+
+void DrawContext::noteSdlDraw() {
+    runQueued();
+    sdlPending_ = true;
+}
+
+void DrawContext::runQueued() {
+    if (ops_.empty()) return;
+    // Later opaque draws hide what lies wholly or partly under them: only the uncovered parts of
+    // each draw are painted. Each pixel's value depends only on where it is, so a draw cut into
+    // pieces paints the same pixels.
+    covers_.clear();
+    visible_.clear();
+    for (size_t i = ops_.size(); i-- > 0;) {
+        Op& op = ops_[i];
+        pieces_.clear();
+        pieces_.push_back(op.rect);
+        for (const SDL_Rect& c : covers_) {
+            for (size_t k = 0; k < pieces_.size() && pieces_.size() < kMaxPieces;) {
+                SDL_Rect p = pieces_[k];
+                int x0 = std::max(p.x, c.x), y0 = std::max(p.y, c.y);
+                int x1 = std::min(p.x + p.w, c.x + c.w), y1 = std::min(p.y + p.h, c.y + c.h);
+                if (x1 <= x0 || y1 <= y0) {
+                    ++k;
+                    continue;
+                }
+                // p minus c: the bands above and below it, then left and right of it.
+                pieces_[k] = pieces_.back();
+                pieces_.pop_back();
+                if (y0 > p.y) pieces_.push_back({p.x, p.y, p.w, y0 - p.y});
+                if (p.y + p.h > y1) pieces_.push_back({p.x, y1, p.w, p.y + p.h - y1});
+                if (x0 > p.x) pieces_.push_back({p.x, y0, x0 - p.x, y1 - y0});
+                if (p.x + p.w > x1) pieces_.push_back({x1, y0, p.x + p.w - x1, y1 - y0});
+            }
+            if (pieces_.empty()) break;
+        }
+        op.firstPiece = visible_.size();
+        visible_.insert(visible_.end(), pieces_.begin(), pieces_.end());
+        if (op.cover && covers_.size() < kMaxCovers) covers_.push_back(op.rect);
+    }
+    // Painted in the order they were drawn.
+    for (size_t i = 0; i < ops_.size(); ++i) {
+        size_t end = i == 0 ? visible_.size() : ops_[i - 1].firstPiece;
+        for (size_t k = ops_[i].firstPiece; k < end; ++k) run(ops_[i], visible_[k]);
+    }
+    ops_.clear();
+}
+
+void DrawContext::run(const Op& op, const SDL_Rect& r) {
+    auto* base = static_cast<Uint8*>(target_->pixels);
+    if (op.kind == Op::Clear) {
+        uint32_t v;
+        std::memcpy(&v, op.color, 4);
+        for (int y = r.y; y < r.y + r.h; ++y)
+            std::fill_n(reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch) + r.x,
+                        r.w, v);
+        return;
+    }
+    if (op.kind == Op::Fill) {
+        const Uint8 white[4] = {255, 255, 255, 255};
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            Uint8* d = base + static_cast<ptrdiff_t>(y) * target_->pitch + r.x * 4;
+            // A solid colour is the blend of one texel, read in place for every pixel.
+            blendSpan(d, op.color, nullptr, r.w, false, white);
+        }
+        return;
+    }
+    const SDL_Rect& dst = op.dst;
+    const SDL_Rect& src = op.src;
     // Nearest sampling in 16.16 steps from the unclipped rect's corner, as SDL's scaled blit.
     int64_t incX = (static_cast<int64_t>(src.w) << 16) / dst.w;
     int64_t incY = (static_cast<int64_t>(src.h) << 16) / dst.h;
@@ -352,20 +491,29 @@ bool DrawContext::blitDirect(SDL_Texture* tex, const SDL_Rect& dst, const SDL_Re
     for (int i = 0; i < r.w; ++i) {
         int sx = static_cast<int>((static_cast<int64_t>(r.x - dst.x + i) * incX) >> 16);
         if (sx >= src.w) sx = src.w - 1;
-        columns_[static_cast<size_t>(i)] = (src.x + (flipX ? src.w - 1 - sx : sx)) * 4;
+        columns_[static_cast<size_t>(i)] = (src.x + (op.flipX ? src.w - 1 - sx : sx)) * 4;
     }
-    bool contiguous = !flipX && incX == (int64_t{1} << 16);
-    auto* base = static_cast<Uint8*>(target_->pixels);
-    const auto* texels = static_cast<const Uint8*>(pixels);
+    bool contiguous = !op.flipX && incX == (int64_t{1} << 16);
+    // A stretched source (a sliced panel's middle) is mostly rows of one colour: those blend as a
+    // solid span, with no per-pixel reads of the texture.
+    bool stretched = incX <= (int64_t{1} << 15);
+    const Uint8* lastRow = nullptr;
+    bool uniform = false;
     for (int y = 0; y < r.h; ++y) {
         int sy = static_cast<int>((static_cast<int64_t>(r.y - dst.y + y) * incY) >> 16);
         if (sy >= src.h) sy = src.h - 1;
-        const Uint8* row = texels + static_cast<ptrdiff_t>(src.y + (flipY ? src.h - 1 - sy : sy)) * pitch;
+        const Uint8* row =
+            op.texels + static_cast<ptrdiff_t>(src.y + (op.flipY ? src.h - 1 - sy : sy)) * op.pitch;
         Uint8* d = base + static_cast<ptrdiff_t>(r.y + y) * target_->pitch + r.x * 4;
-        blendSpan(d, row, columns_.data(), r.w, contiguous, mod);
+        if (stretched && row != lastRow) {
+            lastRow = row;
+            uniform = uniformTexels(row + src.x * 4, src.w);
+        }
+        if (stretched && uniform)
+            blendSpan(d, row + src.x * 4, nullptr, r.w, false, op.color);
+        else
+            blendSpan(d, row, columns_.data(), r.w, contiguous, op.color);
     }
-    SDL_UnlockTexture(tex);
-    return true;
 }
 
 }  // namespace engine

@@ -28,6 +28,9 @@ public:
     DrawContext(SDL_Renderer* r, TextureCache* textures, int screenHeight, uint64_t generation,
                 SDL_Surface* target = nullptr)
         : sdl_(r), textures_(textures), screenH_(screenHeight), generation_(generation), target_(target) {}
+    ~DrawContext() { runQueued(); }
+    DrawContext(const DrawContext&) = delete;
+    DrawContext& operator=(const DrawContext&) = delete;
 
     SDL_Renderer* sdl() const { return sdl_; }
     TextureCache& textures() const { return *textures_; }
@@ -41,6 +44,10 @@ public:
     void drawTriangles(SDL_Texture* tex, const Affine2D& m, const std::vector<TexVertex>& tris,
                        const Color& tint);
 
+    // Paints `screenRect` (screen pixels) with the colour as it stands, alpha included: a
+    // camera's clear.
+    void clearRect(const Rect& screenRect, const Color& c);
+
     // Clipping in screen pixels; nested clips intersect.
     void pushClip(const Rect& screenRect);
     void popClip();
@@ -51,11 +58,30 @@ public:
     // A pass that only gathers the textures the frame needs: draws change no pixel.
     void setCollecting(bool on) { collecting_ = on; }
     bool collecting() const { return collecting_; }
-    // For draws made on sdl() directly: SDL's queued draws must land before pixels are written by
-    // hand.
-    void noteSdlDraw() { sdlPending_ = true; }
+    // For draws made on sdl() directly, before making them: the hand-made draws queued so far
+    // land first, and SDL's queued draws land before the next hand-made ones.
+    void noteSdlDraw();
+    // Paints the hand-made draws queued so far (they wait so that what later opaque draws hide
+    // is never painted). The frame's end and every SDL draw call it.
+    void runQueued();
 
 private:
+    // A hand-made draw waiting in the queue, already clipped to `rect`.
+    struct Op {
+        enum Kind : uint8_t { Clear, Fill, Blit } kind;
+        bool flipX, flipY;
+        bool cover;      // paints all of `rect` opaque
+        Uint8 color[4];  // the clear's or fill's colour, the blit's modulation
+        SDL_Rect rect, dst, src;
+        const Uint8* texels;
+        int pitch;
+        size_t firstPiece;  // its visible parts in visible_, up to the previous op's first
+    };
+    static constexpr int kMinCover = 4096;  // pixels; smaller covers hide too little to pay
+    static constexpr size_t kMaxCovers = 64;
+    static constexpr size_t kMaxPieces = 32;
+    void queue(const Op& op);
+    void run(const Op& op, const SDL_Rect& part);
     void applyClip();
     SDL_Rect clipPixels() const;
     bool blitDirect(SDL_Texture* tex, const SDL_Rect& dst, const SDL_Rect& src, bool flipX, bool flipY,
@@ -70,6 +96,8 @@ private:
     bool collecting_ = false;
     std::vector<Rect> clips_;
     std::vector<int> columns_;  // source column per target column, for the current blit
+    std::vector<Op> ops_;
+    std::vector<SDL_Rect> covers_, pieces_, visible_;
     int drawCalls_ = 0;
 };
 

@@ -202,14 +202,7 @@ void Renderer::draw(Scene& scene, bool gatherOnly) {
     for (Camera* cam : cams) {
         Rect r = cam->pixelRect();
         ctx.pushClip(r);
-        if (cam->clearFlags == CameraClear::SolidColor && !gatherOnly) {
-            const Color& bg = cam->backgroundColor;
-            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(sdl_, byte(bg.r), byte(bg.g), byte(bg.b), byte(bg.a));
-            SDL_FRect fr{r.x, static_cast<float>(height_) - r.yMax(), r.w, r.h};
-            SDL_RenderFillRectF(sdl_, &fr);
-            ctx.noteSdlDraw();
-        }
+        if (cam->clearFlags == CameraClear::SolidColor && !gatherOnly) ctx.clearRect(r, cam->backgroundColor);
         for (auto& it : world) {
             if (!cam->drawsLayer(it.layer)) continue;
             if (it.sprite)

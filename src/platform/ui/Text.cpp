@@ -115,6 +115,8 @@ void Text::draw(DrawContext& ctx, const UiFrame& f) {
                 style.pixelSize = std::max(lo, style.pixelSize * 9 / 10);
             }
         }
+        // Queued draws may still read the old texture's pixels.
+        ctx.runQueued();
         releaseTexture();
         if (surface_) SDL_FreeSurface(surface_);
         surface_ = TextRasterizer::rasterize(text, style);
@@ -123,7 +125,10 @@ void Text::draw(DrawContext& ctx, const UiFrame& f) {
     }
     if (!surface_) return;
     if (!texture_ || textureGeneration_ != ctx.generation()) {
-        if (textureGeneration_ == ctx.generation()) releaseTexture();
+        if (textureGeneration_ == ctx.generation()) {
+            ctx.runQueued();
+            releaseTexture();
+        }
         texture_ = TextureCache::upload(ctx.sdl(), surface_);
         textureGeneration_ = ctx.generation();
         if (!texture_) return;

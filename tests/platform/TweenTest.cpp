@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ void expectVec(Vec3 got, Vec3 want, float tol = 1e-4f) {
 }  // namespace
 
 class TweenTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { TweenManager::instance().clear(); }
     void TearDown() override { TweenManager::instance().clear(); }
     Scene scene;
@@ -263,6 +264,25 @@ TEST_F(TweenTest, DestroyedOwnerOrTargetEndsTheTweenSilently) {
     EXPECT_FALSE(onDoomed.isActive());
     EXPECT_FALSE(onTint.isActive());
     EXPECT_EQ(TweenManager::instance().activeCount(), 0u);
+}
+
+TEST_F(TweenTest, AnOwnerOrTargetDeletedOutrightEndsTheTween) {
+    // Nodes outside any scene are freed at once, with no destroy flag to read first.
+    auto loose = std::make_unique<SceneNode>("Loose");
+    auto painted = std::make_unique<SceneNode>("Painted");
+    auto* tint = painted->addComponent<Tint>();
+    auto onLoose = Tween::localMoveX(loose.get(), 10, 1);
+    auto onTint = Tween::fadeTo(*tint, node, 0, 1);
+    auto onNode = Tween::localMoveX(node, 10, 1);
+    run(0.25f);
+    loose.reset();
+    painted.reset();
+    run(0.25f);
+    EXPECT_FALSE(onLoose.isActive());
+    EXPECT_FALSE(onTint.isActive());
+    EXPECT_TRUE(onNode.isActive());
+    EXPECT_EQ(TweenManager::instance().activeCount(), 1u);
+    EXPECT_NEAR(node->localPosition.x, 7.5f, 1e-4f);  // out-quad, halfway
 }
 
 TEST_F(TweenTest, ShakeWobblesAndEndsOnTheOriginalScale) {

@@ -504,6 +504,32 @@ TEST_F(UiTest, RaycastSeesCanvasesAddedShownHiddenAndDestroyedBetweenFrames) {
     EXPECT_EQ(names(), (std::vector<std::string>{"Front"}));
 }
 
+TEST_F(UiTest, RaycastFollowsANodesGraphicsAsTheyChangeBetweenCalls) {
+    SceneNode* canvas = screenCanvas();
+    SceneNode* card = uiChild(canvas, "Card", {0.5f, 0.5f}, {0, 0}, {200, 200});
+    Image* face = image(card);
+    auto hits = [] {
+        std::vector<Graphic*> out;
+        for (auto& h : UiLayout::raycastAll(Screen::fromTopLeft({320, 568}))) out.push_back(h.graphic);
+        return out;
+    };
+    frame();
+    EXPECT_EQ(hits(), (std::vector<Graphic*>{face}));
+    auto* label = card->addComponent<Text>();
+    EXPECT_EQ(hits(), (std::vector<Graphic*>{label, face}));
+    face->setEnabled(false);
+    EXPECT_EQ(hits(), (std::vector<Graphic*>{label}));
+    // Not a tree change: read on every call.
+    label->raycastTarget = false;
+    EXPECT_TRUE(hits().empty());
+    label->raycastTarget = true;
+    label->destroy();
+    EXPECT_TRUE(hits().empty());
+    face->setEnabled(true);
+    frame();
+    EXPECT_EQ(hits(), (std::vector<Graphic*>{face}));
+}
+
 TEST_F(UiTest, ScrollViewClipsOnlyWhileItsScrollRectIsEnabled) {
     SceneNode* canvas = screenCanvas();
     SceneNode* view = uiChild(canvas, "View", {0.5f, 0.5f}, {0, 0}, {100, 100});

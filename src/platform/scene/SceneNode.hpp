@@ -26,9 +26,6 @@ public:
     SceneNode(const SceneNode&) = delete;
     SceneNode& operator=(const SceneNode&) = delete;
 
-    std::string name;
-    std::string tag;
-
     // Transform. Rotation is Euler degrees; the 2D world uses z only.
     Vec3 localPosition;
     Vec3 localEulerAngles;
@@ -53,6 +50,9 @@ public:
         Component* canvas = nullptr;
         Component* layout = nullptr;
         Component* scroll = nullptr;
+        // The first enabled graphic (hit tests), and whether there is more than one.
+        Component* graphic = nullptr;
+        bool moreGraphics = false;
     };
     mutable UiScan uiScan;
     RectTransform& rectTransform();
@@ -123,10 +123,6 @@ public:
     // to where they sit in a tree; per-frame scans keep what they found while it stands still.
     static uint64_t treeVersion() { return treeVersion_; }
 
-    // The layout this node was built from, so it can be cloned (nodes made in code have none).
-    std::shared_ptr<const nlohmann::json> layoutSource;
-    std::string layoutFile;
-
 private:
     friend class Scene;
     friend class Component;
@@ -144,6 +140,15 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<SceneNode>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+
+public:
+    // Declared after the fields the per-frame UI walk reads, so those share fewer cache lines.
+    std::string name;
+    std::string tag;
+
+    // The layout this node was built from, so it can be cloned (nodes made in code have none).
+    std::shared_ptr<const nlohmann::json> layoutSource;
+    std::string layoutFile;
 };
 
 }  // namespace engine

@@ -59,6 +59,8 @@ struct Entry {
     double time = 0;  // position including the delay, as last applied
 
     Ref<SceneNode> owner;
+    // Object::deaths() when the owner's (and coloured component's) handles last read live.
+    mutable uint64_t liveAt = ~uint64_t{0};
     Colored* colored = nullptr;
     Ref<Component> coloredComponent;  // when the coloured thing is a component, it must live too
     bool tracksColored = false;

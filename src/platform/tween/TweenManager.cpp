@@ -78,12 +78,25 @@ TweenHandle tween_detail::start(Entry&& e) {
     return m.handle(m.create(std::move(e)));
 }
 
+// A handle's check reads its shared token, a cache miss per tween per frame; while nothing was
+// deleted, the pointers seen live last time still are.
 bool TweenManager::ownerAlive(const Entry& e) const {
-    SceneNode* n = e.owner.get();
-    if (!n || n->isDestroyed()) return false;
-    if (!e.tracksColored) return true;
-    Component* c = e.coloredComponent.get();
-    return c && !c->isDestroyed();
+    const uint64_t deaths = Object::deaths();
+    const bool seen = e.liveAt == deaths;
+    SceneNode* n = seen ? e.owner.unchecked() : e.owner.get();
+    if (!n) return false;
+    Component* c = nullptr;
+    if (e.tracksColored) {
+        c = seen ? e.coloredComponent.unchecked() : e.coloredComponent.get();
+        if (!c) return false;
+    }
+    e.liveAt = deaths;
+    if (n->isDestroyed()) return false;
+    return !c || !c->isDestroyed();
+}
+
+SceneNode* TweenManager::ownerOf(const Entry& e) const {
+    return e.liveAt == Object::deaths() ? e.owner.unchecked() : e.owner.get();
 }
 
 void TweenManager::markDead(Entry& e) {
@@ -368,7 +381,7 @@ void TweenManager::capture(Entry& e) {
 
 void TweenManager::read(const Entry& e, float out[4]) const {
     Vec3 v;
-    SceneNode* n = e.owner.get();
+    SceneNode* n = ownerOf(e);
     switch (e.prop) {
         case Prop::Position:
             v = n->position();
@@ -411,7 +424,7 @@ void TweenManager::write(Entry& e, const float v[4]) {
     if ((e.mask & full) != full) read(e, cur);
     float m[4];
     for (int c = 0; c < 4; ++c) m[c] = (e.mask & (1 << c)) ? v[c] : cur[c];
-    SceneNode* n = e.owner.get();
+    SceneNode* n = ownerOf(e);
     const Vec3 x{m[0], m[1], m[2]};
     switch (e.prop) {
         case Prop::Position:

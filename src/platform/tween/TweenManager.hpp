@@ -39,6 +39,8 @@ private:
     TweenHandle handle(uint32_t index) const;
 
     bool ownerAlive(const Entry& e) const;
+    // The owner, skipping its handle's check while no object was deleted since it read live.
+    SceneNode* ownerOf(const Entry& e) const;
     void markDead(Entry& e);
     void free(uint32_t index);
     void complete(Entry& e);

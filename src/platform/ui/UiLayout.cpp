@@ -62,6 +62,17 @@ const SceneNode::UiScan& scanOf(const SceneNode& n) {
         s.canvas = enabledComponent<Canvas>(n);
         s.layout = enabledComponent<VerticalLayout>(n);
         s.scroll = enabledComponent<ScrollRect>(n);
+        s.graphic = nullptr;
+        s.moreGraphics = false;
+        for (auto& c : n.components()) {
+            auto* g = componentCast<Graphic>(c.get());
+            if (!g || !g->enabled() || g->isDestroyed()) continue;
+            if (s.graphic) {
+                s.moreGraphics = true;
+                break;
+            }
+            s.graphic = g;
+        }
         s.version = SceneNode::treeVersion();
     }
     return s;
@@ -115,6 +126,16 @@ std::optional<Rect> childClip(const UiFrame& f, const SceneNode& n) {
 struct NoClip {
     static constexpr bool kTracks = false;
     void operator()(const std::optional<Rect>&) const {}
+    bool prunes(const std::optional<Rect>&) const { return false; }
+};
+
+// Hit tests skip what lies below a clip that leaves the point out: clips only narrow going
+// down, so nothing there can be hit (the long shop list is most of the UI's nodes).
+struct PointOutsideClip {
+    static constexpr bool kTracks = false;
+    Vec2 point;
+    void operator()(const std::optional<Rect>&) const {}
+    bool prunes(const std::optional<Rect>& clip) const { return clip && !clip->contains(point); }
 };
 
 // Depth-first, parent before children; inactive nodes skipped unless asked for. A template, so
@@ -125,6 +146,7 @@ void walk(SceneNode& n, const UiFrame& f, bool includeInactive, Visit& visit, On
     if (n.childCount() == 0) return;
     UiFrame inner = f;
     inner.clip = childClip(f, n);
+    if (onClip.prunes(inner.clip)) return;
     bool clipped = OnClip::kTracks && inner.clip != f.clip;
     if (clipped) onClip(inner.clip);
     for (auto& ch : n.children()) {
@@ -138,6 +160,7 @@ void walk(SceneNode& n, const UiFrame& f, bool includeInactive, Visit& visit, On
 struct ClipToContext {
     static constexpr bool kTracks = true;
     DrawContext& ctx;
+    bool prunes(const std::optional<Rect>&) const { return false; }
     void operator()(const std::optional<Rect>& r) const {
         if (r)
             ctx.pushClip(*r);
@@ -291,13 +314,23 @@ void UiLayout::raycastAll(const Scene& scene, Vec2 p, std::vector<UiHit>& out) {
         UiFrame root;
         if (!rootOf(c, nullptr, root)) return;
         hits.clear();
-        walk(*const_cast<SceneNode*>(c.node()), root, false, [&](SceneNode& n, const UiFrame& f) {
+        auto visit = [&](SceneNode& n, const UiFrame& f) {
+            const SceneNode::UiScan& s = scanOf(n);
+            if (!s.graphic) return;
+            if (!s.moreGraphics) {
+                auto* g = static_cast<Graphic*>(s.graphic);
+                // The point test first: it reads only the frame, and most graphics miss.
+                if (f.contains(p) && g->raycastTarget) hits.push_back({&n, g});
+                return;
+            }
             for (auto& comp : n.components()) {
                 auto* g = componentCast<Graphic>(comp.get());
                 if (g && g->raycastTarget && g->enabled() && !g->isDestroyed() && f.contains(p))
                     hits.push_back({&n, g});
             }
-        });
+        };
+        PointOutsideClip prune{p};
+        walk(*const_cast<SceneNode*>(c.node()), root, false, visit, prune);
         out.insert(out.end(), hits.rbegin(), hits.rend());
     };
     for (auto it = screen.rbegin(); it != screen.rend(); ++it) test(*it->canvas);

@@ -21,7 +21,9 @@ class SceneNode;
 // A UI node's localPosition is its pivot relative to its parent rect's pivot, in reference units.
 // It is kept in step with the rect's anchoredPosition while rects resolve: when code (a tween,
 // a fit manager) moved localPosition since the last resolve, that wins and the anchored position
-// follows; otherwise the rect wins and localPosition is rewritten.
+// follows; otherwise the rect wins and localPosition is rewritten. Rects resolve when a frame
+// is drawn, when frame() (or screenRect) asks for a node, and in the pointer's hit test every
+// frame, which leaves out what a scroll viewport clips away from the pointer.
 class UiLayout {
 public:
     // The outermost enabled canvas above the node (or on it); null for a node outside any canvas.

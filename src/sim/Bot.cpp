@@ -12,6 +12,7 @@
 #include "master/MasterManager.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/physics/BoxCollider2D.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Screen.hpp"
 #include "platform/time/Clock.hpp"
@@ -70,6 +71,14 @@ bool onBoard(engine::Vec2 at) {
     for (const engine::UiHit& hit : engine::UiHitTest::raycastAll(engine::Screen::fromTopLeft(at)))
         if (hit.node && hit.node->tag != "NoUI" && hit.node->tag != "Ticker") return false;
     return true;
+}
+
+// Whether a press here lands on a board object (an item, a building, a closed tile), which takes
+// the press instead of the camera. Buildings reach well beyond their tile.
+bool pressHitsBoardObject(engine::Camera& camera, engine::Vec2 at) {
+    engine::Vec2 screen = engine::Screen::fromTopLeft(at);
+    engine::Vec3 world = camera.screenToWorldPoint({screen.x, screen.y, 0});
+    return engine::Physics2D::overlapPoint(world.xy()) != nullptr;
 }
 
 bool hasFreeTile() {
@@ -162,7 +171,7 @@ bool Bot::panToward(engine::Vec2 target) {
     DatabaseManager* db = DatabaseManager::i();
     engine::Camera* camera = engine::Camera::main();
     if (!db || !camera) return false;
-    // Presses must start on empty ground, clear of every animal and basket.
+    // Presses must start on empty ground, clear of every animal, basket and building.
     std::vector<engine::Vec2> items;
     for (const auto& item : db->boxItemDataList)
         if (auto at = tileWindowPosition(item->boxMasterId)) items.push_back(*at);
@@ -190,7 +199,7 @@ bool Bot::panToward(engine::Vec2 target) {
             if (!onBoard(p) || end.x < 0 || end.y < 0 || end.x > engine::Screen::width() ||
                 end.y > engine::Screen::height())
                 continue;
-            bool clear = true;
+            bool clear = !pressHitsBoardObject(*camera, p);
             for (const auto& it : items) clear = clear && std::hypot(it.x - p.x, it.y - p.y) > spacing * 0.7f;
             float d = std::hypot(p.x - centre.x, p.y - centre.y);
             if (clear && d < bestDistance) {

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "core/AnimalData.hpp"
+#include "core/DatabaseManager.hpp"
+#include "master/MasterManager.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/scene/SceneNode.hpp"
+#include "sim/Bot.hpp"
+#include "support/GameHarness.hpp"
+#include "support/RunGame.hpp"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// The island at its largest, with its only pair of dogs on the two bottom tiles, which the
+// opening view leaves under the button bar.
+json topPairSave(const engine::DateTime& now) {
+    json save = json::parse(std::ifstream(fs::path(SNOUTVILLE_TEST_DATA) / "saves/late_game/expected.json"));
+    save["mapData"] = {{"level", 9}, {"point", 0}};
+    save["playerData"]["lastUpdated"] = {{"kind", "local"}, {"ticks", now.ticks}};
+    json boxes = json::array(), items = json::array();
+    for (const json& i : save["boxItemDataList"])
+        if (i["kind"] == "BuildingData") items.push_back(i);
+    std::ifstream csv(fs::path(SNOUTVILLE_SOURCE_ASSETS) / "Masters/csv/BoxMaster.csv");
+    std::string line;
+    std::getline(csv, line);
+    while (std::getline(csv, line)) {
+        int id, level, x, y;
+        char type[16];
+        if (std::sscanf(line.c_str(), "%d,%d,%15[^,],%d,%d", &id, &level, type, &x, &y) != 5) continue;
+        bool paired = id == 31 || id == 32;
+        boxes.push_back({{"boxMasterId", id},
+                         {"boxType", std::string(type) == "building" ? "BUILDING"
+                                     : paired                        ? "ANIMAL"
+                                                                     : "BLANK"},
+                         {"x", x},
+                         {"y", y}});
+        if (paired)
+            items.push_back(
+                {{"kind", "AnimalData"}, {"boxMasterId", id}, {"level", 1}, {"attackBoxMasterId", 0}});
+    }
+    save["boxDataList"] = boxes;
+    save["boxItemDataList"] = items;
+    return save;
+}
+
+int levelOn(int boxMasterId) {
+    for (const auto& item : Tumblepaw::DatabaseManager::i()->boxItemDataList)
+        if (auto a = std::dynamic_pointer_cast<Tumblepaw::AnimalData>(item);
+            a && a->boxMasterId == boxMasterId)
+            return a->level;
+    return 0;
+}
+
+}  // namespace
+
+TEST(BotPanTest, DragsTheIslandToReachAPairUnderTheHud) {
+    fs::path dir = fs::temp_directory_path() / ("snoutville-botpan-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    GameHarness::Options options;
+    options.dataDir = (dir / "data").string();
+    std::ofstream(dir / "save.json") << topPairSave(options.clock).dump();
+    GameRun load = runGame("save load " + (dir / "save.json").string() + " --data-dir " + options.dataDir);
+    ASSERT_EQ(load.exitCode, 0) << load.output;
+
+    {
+        GameHarness h(options);
+        ASSERT_TRUE(h.start()) << h.error();
+        h.advance(1);
+        ASSERT_EQ(levelOn(31), 1);
+        ASSERT_EQ(levelOn(32), 1);
+        engine::Vec3 start = engine::Camera::main()->node()->position();
+
+        // Looks at the board every second and does nothing but merge.
+        sim::Strategy mergeOnly{"merge-only", 1, 0, 0, false, false, 1, 0};
+        sim::Bot bot(h.engine(), mergeOnly, 1.0f / 30, 1);
+        bot.play(8);
+
+        engine::Vec3 now = engine::Camera::main()->node()->position();
+        EXPECT_GT(std::abs(now.y - start.y), 0.1f) << "the island was never dragged";
+        EXPECT_EQ(std::max(levelOn(31), levelOn(32)), 2) << "the bottom pair was never merged";
+    }
+    fs::remove_all(dir);
+}

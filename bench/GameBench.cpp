@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "perf/Figures.hpp"
 #include "perf/GameBoard.hpp"
 #include "perf/Process.hpp"
 #include "platform/resources/Resources.hpp"
@@ -52,6 +53,22 @@ void BM_GameUpdate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GameUpdate)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// A minute of busy play (screens opened and closed, sorts, shuffles) per iteration, only the
+// updates timed; "realtime" is game seconds per wall second.
+void BM_GameScriptedRun(benchmark::State& state) {
+    auto b = board(state);
+    if (!b) return;
+    double game = 0, wall = 0;
+    for (auto _ : state) {
+        double w = perf::scriptedRun(*b, 60);
+        state.SetIterationTime(w);
+        game += 60;
+        wall += w;
+    }
+    state.counters["realtime"] = wall > 0 ? game / wall : 0;
+}
+BENCHMARK(BM_GameScriptedRun)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The software renderer drawing the whole scene at 540 x 960.
 void BM_GameRender(benchmark::State& state) {

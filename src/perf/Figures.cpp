@@ -52,8 +52,14 @@ void timeFrames(GameBoard& board, int updates, int renders, double& updateUs, do
     renderMs = median(ms);
 }
 
-// Ten minutes of play on the full board: the screens open and close, the board is sorted and
-// shuffled, a picture is drawn every second. Returns the wall seconds spent in updates.
+std::string fixed(double v, int digits) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", digits, v);
+    return buf;
+}
+
+}  // namespace
+
 double scriptedRun(GameBoard& board, double seconds) {
     using namespace Tumblepaw;
     engine::Scene& scene = board.engine().scene();
@@ -99,14 +105,6 @@ double scriptedRun(GameBoard& board, double seconds) {
     }
     return wall;
 }
-
-std::string fixed(double v, int digits) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", digits, v);
-    return buf;
-}
-
-}  // namespace
 
 Budget Budget::quick() {
     Budget b;

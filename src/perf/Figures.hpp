@@ -38,6 +38,13 @@ struct Figures {
     std::string machine;
 };
 
+class GameBoard;
+
+// Play on a started board for `seconds` of game time: the screens open and close, the board is
+// sorted and shuffled, a picture is drawn every second. Returns the wall seconds spent in
+// updates (the real-time factor is seconds / that).
+double scriptedRun(GameBoard& board, double seconds);
+
 // Runs every measurement on its own temporary boards; false with a message when a board
 // can't start.
 bool measure(const Budget& budget, Figures& out, std::string* error);

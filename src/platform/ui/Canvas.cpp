@@ -54,6 +54,31 @@ const bool registered = ComponentRegistry::instance()
                             .done();
 }  // namespace
 
+namespace {
+std::vector<const Canvas*>& registry() {
+    static std::vector<const Canvas*> list;
+    return list;
+}
+}  // namespace
+
+Canvas::Canvas() {
+    registry().push_back(this);
+}
+
+Canvas::~Canvas() {
+    auto& list = registry();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i] == this) {
+            list[i] = list.back();
+            list.pop_back();
+            break;
+        }
+}
+
+const std::vector<const Canvas*>& Canvas::all() {
+    return registry();
+}
+
 int Canvas::sortingLayer() const {
     return SortingLayer::index(sortingLayerName);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/math/Vec.hpp"
 #include "platform/render/Affine2D.hpp"
@@ -25,6 +26,14 @@ enum class CanvasScaleMode {
 // among the sprites by its sorting layer and order.
 class Canvas : public Component {
 public:
+    Canvas();
+    ~Canvas() override;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    // Every canvas in existence, in no particular order: the UI finds its roots here instead of
+    // walking whole scenes.
+    static const std::vector<const Canvas*>& all();
+
     CanvasRenderMode renderMode = CanvasRenderMode::Screen;
     int sortOrder = 0;
     Vec2 referenceResolution{640, 1136};

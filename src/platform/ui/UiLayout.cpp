@@ -185,22 +185,39 @@ struct CanvasEntry {
     const Canvas* canvas;
 };
 
-// The outermost enabled canvases of active nodes, in hierarchy order.
-void collectCanvases(const SceneNode& n, bool inside, size_t& index, std::vector<CanvasEntry>& out) {
-    if (!n.activeInHierarchy() || n.isDestroyed()) return;
-    size_t here = index++;
-    if (!inside) {
-        if (auto* c = canvasOn(n)) {
-            inside = true;
-            out.push_back({here, c});
-        }
+// The node's place in the scene (sibling indices from its root down), for hierarchy order.
+void pathOf(const SceneNode& n, std::vector<uint32_t>& out) {
+    out.clear();
+    for (const SceneNode* a = &n; a; a = a->parent()) out.push_back(static_cast<uint32_t>(a->siblingIndex()));
+    std::reverse(out.begin(), out.end());
+}
+
+// The outermost enabled canvases of live, active nodes in the scene, in hierarchy order, found
+// from the canvases themselves: walking the whole scene (board items included) for a handful of
+// canvases cost more than anything else in a frame where the tree changed.
+void collectCanvases(const Scene& scene, std::vector<CanvasEntry>& out) {
+    thread_local std::vector<std::pair<std::vector<uint32_t>, const Canvas*>> found;
+    size_t count = 0;
+    for (const Canvas* c : Canvas::all()) {
+        const SceneNode* n = c->node();
+        if (!n || n->scene() != &scene || !n->activeInHierarchy() || canvasOn(*n) != c) continue;
+        bool keep = true;
+        for (const SceneNode* a = n; a && keep; a = a->parent())
+            keep = !a->isDestroyed() && (a == n || !canvasOn(*a));
+        if (!keep) continue;
+        if (found.size() <= count) found.emplace_back();
+        pathOf(*n, found[count].first);
+        found[count].second = c;
+        ++count;
     }
-    for (auto& ch : n.children()) collectCanvases(*ch, inside, index, out);
+    std::sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t k = 0; k < count; ++k) out.push_back({k, found[k].second});
 }
 
 // Which canvases there are changes only with the tree (nodes added, moved, (de)activated,
-// destroyed; components enabled or destroyed), so the walk over the whole scene (board items
-// included) runs again only when SceneNode::treeVersion() moved.
+// destroyed; components enabled or destroyed), so the list is made again only when
+// SceneNode::treeVersion() moved.
 const std::vector<CanvasEntry>& canvasesOf(const Scene& scene) {
     struct Cache {
         const Scene* scene = nullptr;
@@ -211,8 +228,7 @@ const std::vector<CanvasEntry>& canvasesOf(const Scene& scene) {
     thread_local Cache cache;
     if (!cache.valid || cache.scene != &scene || cache.version != SceneNode::treeVersion()) {
         cache.list.clear();
-        size_t index = 0;
-        for (auto& r : scene.roots()) collectCanvases(*r, false, index, cache.list);
+        collectCanvases(scene, cache.list);
         cache.scene = &scene;
         cache.version = SceneNode::treeVersion();
         cache.valid = true;

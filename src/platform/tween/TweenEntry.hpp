@@ -41,6 +41,7 @@ struct Step {
     std::function<void()> callback;
 };
 
+// What every frame reads comes first, so a running tween touches two cache lines.
 struct Entry {
     uint32_t serial = 0;
     uint32_t parent = kNone;  // the sequence that runs this entry, if any
@@ -49,6 +50,7 @@ struct Entry {
     bool started = false;  // start values captured (the delay has passed)
     bool relative = false;
     bool hasFrom = false;
+    bool tracksColored = false;
     Prop prop = Prop::Float;
     uint8_t mask = 0xF;
     Ease ease = Ease::OutQuad;
@@ -61,16 +63,15 @@ struct Entry {
     Ref<SceneNode> owner;
     // Object::deaths() when the owner's (and coloured component's) handles last read live.
     mutable uint64_t liveAt = ~uint64_t{0};
-    Colored* colored = nullptr;
-    Ref<Component> coloredComponent;  // when the coloured thing is a component, it must live too
-    bool tracksColored = false;
-    std::function<float()> getter;
-    std::function<void(float)> setter;
-
-    float to[4]{};
-    float from[4]{};
     float start[4]{};
     float end[4]{};
+    Colored* colored = nullptr;
+    Ref<Component> coloredComponent;  // when the coloured thing is a component, it must live too
+
+    std::function<float()> getter;
+    std::function<void(float)> setter;
+    float to[4]{};
+    float from[4]{};
     std::vector<Vec3> shake;  // offsets at evenly spaced keys; first and last are zero
 
     std::vector<Step> steps;

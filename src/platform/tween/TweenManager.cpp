@@ -127,7 +127,7 @@ void TweenManager::update(float dt) {
             markDead(e);
             continue;
         }
-        if (!e.paused) advance(e, e.time + dt);
+        if (!e.paused && !stepWithinLoop(e, dt)) advance(e, e.time + dt);
     }
     if (--busy_ > 0) return;
     size_t w = 0;
@@ -213,6 +213,23 @@ void TweenManager::complete(Entry& e) {
         }
     }
     --busy_;
+}
+
+// What advance() does in a running tween's usual frame (still inside the loop it was in, so
+// nothing ends and nothing fires), without its general bookkeeping; false for any other frame.
+bool TweenManager::stepWithinLoop(Entry& e, float dt) {
+    if (!e.started || e.prop == Prop::Sequence || !(e.duration > 0)) return false;
+    const double u = e.time + dt;
+    const double tOld = e.time - e.delay, tNew = u - e.delay;
+    if (!(u > e.time) || tOld < 0) return false;
+    const double D = e.duration;
+    const long long i = (long long)std::floor(tNew / D);
+    if ((long long)std::floor(tOld / D) != i || (!e.endless() && i >= e.loops)) return false;
+    const double local = tNew - double(i) * D;
+    if (local >= D) return false;
+    e.time = u;
+    applyTween(e, int(i & 1), local);
+    return true;
 }
 
 void TweenManager::advance(Entry& e, double u) {

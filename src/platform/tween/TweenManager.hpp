@@ -49,6 +49,7 @@ private:
     // Moves an entry to time `u` (delay included), applying values and, when moving forward,
     // firing callbacks in time order.
     void advance(Entry& e, double u);
+    bool stepWithinLoop(Entry& e, float dt);
     void playLoops(Entry& e, double tOld, double tNew, bool fromStart);
     void applyTween(Entry& e, int loop, double local);
     void sequenceSpan(Entry& e, double a, double b, bool includeA);

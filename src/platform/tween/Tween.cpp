@@ -151,7 +151,7 @@ bool Tween::isTweening(SceneNode* node) {
     if (!node) return false;
     for (size_t k = 0; k < m.run_.size(); ++k) {
         if (m.runOwner_[k] != node) continue;
-        const Entry& e = *m.slots_[m.run_[k]];
+        const Entry& e = m.slots_[m.run_[k]];
         if (e.alive && e.parent == tween_detail::kNone && e.owner.get() == node) return true;
     }
     return false;

@@ -46,7 +46,7 @@ TweenManager& TweenManager::instance() {
 
 TweenManager::Entry* TweenManager::find(uint32_t index, uint32_t serial) const {
     if (serial == 0 || index >= slots_.size()) return nullptr;
-    Entry* e = slots_[index].get();
+    Entry* e = &slots_[index];
     return e->serial == serial && e->alive ? e : nullptr;
 }
 
@@ -55,12 +55,11 @@ uint32_t TweenManager::create(Entry&& e) {
     if (!free_.empty()) {
         idx = free_.back();
         free_.pop_back();
-        *slots_[idx] = std::move(e);
+        slots_[idx] = std::move(e);
     } else {
-        idx = uint32_t(slots_.size());
-        slots_.push_back(std::make_unique<Entry>(std::move(e)));
+        idx = slots_.push(std::move(e));
     }
-    Entry& made = *slots_[idx];
+    Entry& made = slots_[idx];
     made.serial = nextSerial_++;
     if (nextSerial_ == 0) nextSerial_ = 1;
     made.alive = true;
@@ -70,7 +69,7 @@ uint32_t TweenManager::create(Entry&& e) {
 }
 
 TweenHandle TweenManager::handle(uint32_t index) const {
-    return TweenHandle(index, slots_[index]->serial);
+    return TweenHandle(index, slots_[index].serial);
 }
 
 TweenHandle tween_detail::start(Entry&& e) {
@@ -102,11 +101,11 @@ SceneNode* TweenManager::ownerOf(const Entry& e) const {
 void TweenManager::markDead(Entry& e) {
     e.alive = false;
     for (auto& st : e.steps)
-        if (st.child != kNone) markDead(*slots_[st.child]);
+        if (st.child != kNone) markDead(slots_[st.child]);
 }
 
 void TweenManager::free(uint32_t index) {
-    Entry& e = *slots_[index];
+    Entry& e = slots_[index];
     if (e.serial == 0) return;  // already freed along with its sequence
     for (auto& st : e.steps)
         if (st.child != kNone) free(st.child);
@@ -121,7 +120,7 @@ void TweenManager::update(float dt) {
     // Tweens created by callbacks land past `n` and first move on the next update.
     const size_t n = run_.size();
     for (size_t k = 0; k < n; ++k) {
-        Entry& e = *slots_[run_[k]];
+        Entry& e = slots_[run_[k]];
         if (!e.alive || e.parent != kNone) continue;
         if (!ownerAlive(e)) {
             markDead(e);
@@ -133,7 +132,7 @@ void TweenManager::update(float dt) {
     size_t w = 0;
     for (size_t k = 0; k < run_.size(); ++k) {
         uint32_t idx = run_[k];
-        Entry& e = *slots_[idx];
+        Entry& e = slots_[idx];
         if (e.serial == 0 || e.parent != kNone) continue;
         if (!e.alive) {
             free(idx);
@@ -148,7 +147,7 @@ void TweenManager::update(float dt) {
 
 void TweenManager::clear() {
     if (busy_ > 0) {
-        for (auto& s : slots_) s->alive = false;
+        for (size_t i = 0; i < slots_.size(); ++i) slots_[i].alive = false;
         return;
     }
     slots_.clear();
@@ -160,7 +159,7 @@ void TweenManager::clear() {
 size_t TweenManager::activeCount() const {
     size_t n = 0;
     for (uint32_t idx : run_) {
-        const Entry& e = *slots_[idx];
+        const Entry& e = slots_[idx];
         if (e.alive && e.parent == kNone && ownerAlive(e)) ++n;
     }
     return n;
@@ -173,7 +172,7 @@ int TweenManager::killOwnedBy(SceneNode* node, bool completeFirst) {
     const size_t n = run_.size();
     for (size_t k = 0; k < n; ++k) {
         if (runOwner_[k] != node) continue;  // most entries: no visit to the entry at all
-        Entry& e = *slots_[run_[k]];
+        Entry& e = slots_[run_[k]];
         if (!e.alive || e.parent != kNone || e.owner.get() != node) continue;
         ++count;
         if (completeFirst)
@@ -334,7 +333,7 @@ void TweenManager::sequenceAt(Entry& e, double s) {
     for (size_t k = e.steps.size(); k-- > 0;) {
         const auto& st = e.steps[k];
         if (st.child == kNone || st.at <= s) continue;
-        Entry& c = *slots_[st.child];
+        Entry& c = slots_[st.child];
         if (!c.alive || !c.started) continue;
         if (!ownerAlive(c)) {
             markDead(c);
@@ -346,7 +345,7 @@ void TweenManager::sequenceAt(Entry& e, double s) {
         const auto& st = e.steps[k];
         if (st.at > s) break;
         if (st.child == kNone) continue;
-        Entry& c = *slots_[st.child];
+        Entry& c = slots_[st.child];
         if (!c.alive) continue;
         if (!ownerAlive(c)) {
             markDead(c);

@@ -58,7 +58,28 @@ private:
     void read(const Entry& e, float out[4]) const;
     void write(Entry& e, const float v[4]);
 
-    std::vector<std::unique_ptr<Entry>> slots_;
+    // Entries in blocks that never move: references stay good while callbacks create tweens,
+    // and tweens made together sit together, so a frame's pass reads memory in order.
+    class Slots {
+    public:
+        Entry& operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+        size_t size() const { return size_; }
+        uint32_t push(Entry&& e) {
+            if (size_ % kBlock == 0) blocks_.push_back(std::make_unique<Entry[]>(kBlock));
+            (*this)[size_] = std::move(e);
+            return static_cast<uint32_t>(size_++);
+        }
+        void clear() {
+            blocks_.clear();
+            size_ = 0;
+        }
+
+    private:
+        static constexpr size_t kBlock = 64;
+        std::vector<std::unique_ptr<Entry[]>> blocks_;
+        size_t size_ = 0;
+    };
+    Slots slots_;
     std::vector<uint32_t> free_;
     std::vector<uint32_t> run_;  // top-level entries in creation order
     // Each run_ entry's owner as it was created (an owner never changes while its slot is in

@@ -10,6 +10,7 @@
 #include "core/DatabaseManager.hpp"
 #include "master/MasterManager.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/resources/Resources.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "sim/Bot.hpp"
 #include "support/GameHarness.hpp"
@@ -29,23 +30,19 @@ json topPairSave(const engine::DateTime& now) {
     json boxes = json::array(), items = json::array();
     for (const json& i : save["boxItemDataList"])
         if (i["kind"] == "BuildingData") items.push_back(i);
-    std::ifstream csv(fs::path(SNOUTVILLE_SOURCE_ASSETS) / "Masters/csv/BoxMaster.csv");
-    std::string line;
-    std::getline(csv, line);
-    while (std::getline(csv, line)) {
-        int id, level, x, y;
-        char type[16];
-        if (std::sscanf(line.c_str(), "%d,%d,%15[^,],%d,%d", &id, &level, type, &x, &y) != 5) continue;
-        bool paired = id == 31 || id == 32;
-        boxes.push_back({{"boxMasterId", id},
-                         {"boxType", std::string(type) == "building" ? "BUILDING"
-                                     : paired                        ? "ANIMAL"
-                                                                     : "BLANK"},
-                         {"x", x},
-                         {"y", y}});
+    for (const auto& row : Tumblepaw::MasterManager::boxMasterList) {
+        bool paired = row->boxMasterId == 31 || row->boxMasterId == 32;
+        boxes.push_back({{"boxMasterId", row->boxMasterId},
+                         {"boxType", row->mapType == Tumblepaw::MapType::BUILDING ? "BUILDING"
+                                     : paired                                     ? "ANIMAL"
+                                                                                  : "BLANK"},
+                         {"x", row->x},
+                         {"y", row->y}});
         if (paired)
-            items.push_back(
-                {{"kind", "AnimalData"}, {"boxMasterId", id}, {"level", 1}, {"attackBoxMasterId", 0}});
+            items.push_back({{"kind", "AnimalData"},
+                             {"boxMasterId", row->boxMasterId},
+                             {"level", 1},
+                             {"attackBoxMasterId", 0}});
     }
     save["boxDataList"] = boxes;
     save["boxItemDataList"] = items;
@@ -68,6 +65,11 @@ TEST(BotPanTest, DragsTheIslandToReachAPairUnderTheHud) {
     fs::create_directories(dir);
     GameHarness::Options options;
     options.dataDir = (dir / "data").string();
+    // The tile table, as the game reads it, to lay the save out on.
+    std::string savedRoot = engine::Resources::root();
+    engine::Resources::setRoot(SNOUTVILLE_SOURCE_ASSETS);
+    Tumblepaw::MasterManager::load();
+    engine::Resources::setRoot(savedRoot);
     std::ofstream(dir / "save.json") << topPairSave(options.clock).dump();
     GameRun load = runGame("save load " + (dir / "save.json").string() + " --data-dir " + options.dataDir);
     ASSERT_EQ(load.exitCode, 0) << load.output;

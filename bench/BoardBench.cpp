@@ -4,7 +4,7 @@
 
 #include "board/MapManager.hpp"
 #include "core/DatabaseManager.hpp"
-#include "core/GameTimeManager.hpp"
+#include "game/GameTimeManager.hpp"
 #include "master/MasterManager.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/scene/Scene.hpp"

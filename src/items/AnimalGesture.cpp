@@ -6,7 +6,7 @@
 #include "board/MapManager.hpp"
 #include "core/DatabaseManager.hpp"
 #include "core/GameDefine.hpp"
-#include "core/GameTimeManager.hpp"
+#include "game/GameTimeManager.hpp"
 #include "items/Animal.hpp"
 #include "items/AnimalRenderer.hpp"
 #include "items/EffectManager.hpp"

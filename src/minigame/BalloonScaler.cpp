@@ -3,7 +3,7 @@
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/scene/SceneNode.hpp"
 
-namespace Tumblepaw::MiniModule {
+namespace Tumblepaw::MiniGame {
 
 void BalloonScaler::onEnable() {
     defaultPosition = node()->localPosition.xy();
@@ -27,4 +27,4 @@ const bool registered = engine::ComponentRegistry::instance()
                             .done();
 }
 
-}  // namespace Tumblepaw::MiniModule
+}  // namespace Tumblepaw::MiniGame

@@ -2,7 +2,7 @@
 #include "platform/math/Vec.hpp"
 #include "platform/scene/Component.hpp"
 
-namespace Tumblepaw::MiniModule {
+namespace Tumblepaw::MiniGame {
 
 // Draws the balloon at its size: scaled, and risen by RISE layout units per size unit.
 class BalloonScaler : public engine::Component {
@@ -22,4 +22,4 @@ private:
     bool placed_ = false;
 };
 
-}  // namespace Tumblepaw::MiniModule
+}  // namespace Tumblepaw::MiniGame

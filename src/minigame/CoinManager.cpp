@@ -7,7 +7,7 @@
 #include "platform/log/Log.hpp"
 #include "platform/scene/SceneNode.hpp"
 
-namespace MiniGame {
+namespace Tumblepaw::MiniGame {
 
 void CoinManager::onEnable() {
     startGame();
@@ -58,4 +58,4 @@ const bool registered = engine::ComponentRegistry::instance()
                             .done();
 }
 
-}  // namespace MiniGame
+}  // namespace Tumblepaw::MiniGame

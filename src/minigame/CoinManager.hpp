@@ -5,7 +5,7 @@
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Object.hpp"
 
-namespace MiniGame {
+namespace Tumblepaw::MiniGame {
 
 // A row of coins laid out whenever its scene object becomes active.
 class CoinManager : public engine::Component {
@@ -24,4 +24,4 @@ public:
     void startGame();
 };
 
-}  // namespace MiniGame
+}  // namespace Tumblepaw::MiniGame

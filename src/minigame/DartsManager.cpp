@@ -11,7 +11,7 @@
 #include "platform/time/Time.hpp"
 #include "presentation/AspectFitCamera.hpp"
 
-namespace MiniGame {
+namespace Tumblepaw::MiniGame {
 
 namespace {
 
@@ -118,4 +118,4 @@ const bool registered = engine::ComponentRegistry::instance()
                             .done();
 }
 
-}  // namespace MiniGame
+}  // namespace Tumblepaw::MiniGame

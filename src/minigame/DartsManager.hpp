@@ -6,7 +6,7 @@
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Object.hpp"
 
-namespace MiniGame {
+namespace Tumblepaw::MiniGame {
 
 // One dart at a swinging target. Takes over the main camera while a throw runs and gives it
 // back exactly in endGame().
@@ -46,4 +46,4 @@ public:
     static float judge(float targetX, float targetDirX);
 };
 
-}  // namespace MiniGame
+}  // namespace Tumblepaw::MiniGame

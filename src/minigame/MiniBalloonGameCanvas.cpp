@@ -7,7 +7,7 @@
 #include "platform/scene/SceneNode.hpp"
 #include "platform/time/Time.hpp"
 
-namespace Tumblepaw::MiniModule {
+namespace Tumblepaw::MiniGame {
 
 namespace {
 
@@ -88,4 +88,4 @@ const bool registered = engine::ComponentRegistry::instance()
                             .done();
 }
 
-}  // namespace Tumblepaw::MiniModule
+}  // namespace Tumblepaw::MiniGame

@@ -4,7 +4,7 @@
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Object.hpp"
 
-namespace Tumblepaw::MiniModule {
+namespace Tumblepaw::MiniGame {
 
 class BalloonScaler;
 
@@ -32,4 +32,4 @@ public:
     void explode();
 };
 
-}  // namespace Tumblepaw::MiniModule
+}  // namespace Tumblepaw::MiniGame

@@ -44,21 +44,21 @@ void MiniGameManager::showDartsGame(std::function<void(float)> callback) {
         }
     }
     hideUI();
-    auto* darts = dartsSceneNode->getComponent<::MiniGame::DartsManager>();
+    auto* darts = dartsSceneNode->getComponent<MiniGame::DartsManager>();
     if (!darts) {
         engine::log::error("darts game has no DartsManager");
         return;
     }
-    engine::Ref<::MiniGame::DartsManager> ref(darts);
+    engine::Ref<MiniGame::DartsManager> ref(darts);
     darts->startGame([ref, callback = std::move(callback)](float score) {
         if (callback) callback(score);
-        if (::MiniGame::DartsManager* d = ref.get()) d->endGame();
+        if (MiniGame::DartsManager* d = ref.get()) d->endGame();
     });
 }
 
 void MiniGameManager::showBalloonGame(std::function<void(float)> callback) {
     engine::Scene* scene = engine::Scene::current();
-    auto* balloon = scene ? scene->findObjectOfType<MiniModule::MiniBalloonGameCanvas>(true) : nullptr;
+    auto* balloon = scene ? scene->findObjectOfType<MiniGame::MiniBalloonGameCanvas>(true) : nullptr;
     if (!balloon) {
         engine::log::error("no balloon game in the scene");
         return;

@@ -33,9 +33,9 @@ void setText(engine::SceneNode* root, const char* path, const std::string& text)
     if (auto* t = n ? n->getComponent<engine::Text>() : nullptr) t->text = text;
 }
 
-MiniModule::MiniBalloonGameCanvas* balloonCanvas() {
+MiniGame::MiniBalloonGameCanvas* balloonCanvas() {
     engine::Scene* scene = engine::Scene::current();
-    return scene ? scene->findObjectOfType<MiniModule::MiniBalloonGameCanvas>(true) : nullptr;
+    return scene ? scene->findObjectOfType<MiniGame::MiniBalloonGameCanvas>(true) : nullptr;
 }
 
 }  // namespace
@@ -234,13 +234,13 @@ void MiniGameMenuCanvas::playBalloon() {
     host->showBalloonGame([self](float size) {
         const bool popped = MiniGamePrize::balloonPopped(size);
         const double prize = MiniGamePrize::grantGold(MiniGamePrize::balloonPrize(size));
-        MiniModule::MiniBalloonGameCanvas* balloon = balloonCanvas();
+        MiniGame::MiniBalloonGameCanvas* balloon = balloonCanvas();
         if (popped && balloon) balloon->explode();
         char buf[32];
         std::snprintf(buf, sizeof buf, "Size x%.1f", static_cast<double>(size));
         std::string score = popped ? std::string("Pop! It burst") : std::string(buf);
         auto closed = [] {
-            if (MiniModule::MiniBalloonGameCanvas* b = balloonCanvas()) b->hide();
+            if (MiniGame::MiniBalloonGameCanvas* b = balloonCanvas()) b->hide();
         };
         GameUtil::Instance()->wait(BALLOON_RESULT_DELAY, [self, score, prize, closed] {
             if (MiniGameMenuCanvas* m = self.get()) m->showResult("Balloon", score, prize, closed);

@@ -5,7 +5,7 @@
 #include "board/Box.hpp"
 #include "board/MapManager.hpp"
 #include "core/DatabaseManager.hpp"
-#include "core/TimerManager.hpp"
+#include "game/TimerManager.hpp"
 #include "master/MasterManager.hpp"
 #include "platform/hub/NotificationCenter.hpp"
 #include "platform/layout/ComponentRegistry.hpp"

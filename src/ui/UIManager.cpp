@@ -4,7 +4,7 @@
 
 #include "board/MapManager.hpp"
 #include "core/DatabaseManager.hpp"
-#include "core/TimerManager.hpp"
+#include "game/TimerManager.hpp"
 #include "items/EffectManager.hpp"
 #include "platform/hub/NotificationCenter.hpp"
 #include "platform/layout/ComponentRegistry.hpp"

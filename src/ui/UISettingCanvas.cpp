@@ -6,7 +6,7 @@
 #include "core/AppDefine.hpp"
 #include "core/DatabaseManager.hpp"
 #include "core/DateUtil.hpp"
-#include "core/DebugManager.hpp"
+#include "game/DebugManager.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/Scene.hpp"

@@ -1,6 +1,6 @@
 #include "ui/UISpawnImage.hpp"
 
-#include "core/TimerManager.hpp"
+#include "game/TimerManager.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 
 namespace Tumblepaw {

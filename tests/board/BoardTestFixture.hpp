@@ -8,7 +8,7 @@
 #include "board/Box.hpp"
 #include "board/MapManager.hpp"
 #include "core/DatabaseManager.hpp"
-#include "core/GameTimeManager.hpp"
+#include "game/GameTimeManager.hpp"
 #include "master/MasterManager.hpp"
 #include "platform/hub/NotificationCenter.hpp"
 #include "platform/resources/Resources.hpp"

@@ -6,7 +6,7 @@
 
 #include "core/Base64.hpp"
 #include "core/DatabaseManager.hpp"
-#include "core/DebugManager.hpp"
+#include "game/DebugManager.hpp"
 #include "core/RecordsTestData.hpp"
 #include "core/SaveJson.hpp"
 #include "core/SaveWrapper.hpp"

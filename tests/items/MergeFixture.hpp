@@ -13,7 +13,7 @@
 #include "board/MapManager.hpp"
 #include "core/DatabaseManager.hpp"
 #include "core/SaveJson.hpp"
-#include "core/TimerManager.hpp"
+#include "game/TimerManager.hpp"
 #include "items/Animal.hpp"
 #include "items/AnimalGesture.hpp"
 #include "master/MasterManager.hpp"

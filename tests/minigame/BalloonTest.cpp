@@ -6,8 +6,8 @@
 #include "platform/input/Input.hpp"
 #include "platform/scene/Scene.hpp"
 
-using Tumblepaw::MiniModule::BalloonScaler;
-using Tumblepaw::MiniModule::MiniBalloonGameCanvas;
+using Tumblepaw::MiniGame::BalloonScaler;
+using Tumblepaw::MiniGame::MiniBalloonGameCanvas;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "support/GameHarness.hpp"
 
 using namespace Tumblepaw;
-using ::MiniGame::DartsManager;
+using MiniGame::DartsManager;
 
 namespace {
 

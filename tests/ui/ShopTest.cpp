@@ -11,7 +11,7 @@
 #include "core/BoxData.hpp"
 #include "core/DatabaseManager.hpp"
 #include "core/DateUtil.hpp"
-#include "core/TimerManager.hpp"
+#include "game/TimerManager.hpp"
 #include "items/Animal.hpp"
 #include "master/MasterManager.hpp"
 #include "platform/sdk/AdNetwork.hpp"

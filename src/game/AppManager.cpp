@@ -1,8 +1,8 @@
-#include "core/AppManager.hpp"
+#include "game/AppManager.hpp"
 
 #include "core/DatabaseManager.hpp"
 #include "core/DateUtil.hpp"
-#include "core/GameManager.hpp"
+#include "game/GameManager.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/Scene.hpp"

@@ -1,4 +1,4 @@
-#include "core/TimerManager.hpp"
+#include "game/TimerManager.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "board/MapManager.hpp"
 #include "core/DatabaseManager.hpp"
-#include "core/GameTimeManager.hpp"
+#include "game/GameTimeManager.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/math/Random.hpp"

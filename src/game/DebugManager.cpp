@@ -1,4 +1,4 @@
-#include "core/DebugManager.hpp"
+#include "game/DebugManager.hpp"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "core/IGameState.hpp"
+#include "game/IGameState.hpp"
 #include "core/ManagerBase.hpp"
 
 namespace Tumblepaw {

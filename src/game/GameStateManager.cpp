@@ -1,4 +1,4 @@
-#include "core/GameStateManager.hpp"
+#include "game/GameStateManager.hpp"
 
 #include "platform/layout/ComponentRegistry.hpp"
 

@@ -6,8 +6,8 @@
 
 #include "board/MapManager.hpp"
 #include "core/DatabaseManager.hpp"
-#include "core/GameTimeManager.hpp"
-#include "core/TimerManager.hpp"
+#include "game/GameTimeManager.hpp"
+#include "game/TimerManager.hpp"
 #include "master/MasterManager.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/time/Clock.hpp"

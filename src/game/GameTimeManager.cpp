@@ -1,4 +1,4 @@
-#include "core/GameTimeManager.hpp"
+#include "game/GameTimeManager.hpp"
 
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/time/Time.hpp"

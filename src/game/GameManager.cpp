@@ -1,10 +1,10 @@
-#include "core/GameManager.hpp"
+#include "game/GameManager.hpp"
 
 #include <algorithm>
 
 #include "board/MapManager.hpp"
 #include "core/DatabaseManager.hpp"
-#include "core/TimerManager.hpp"
+#include "game/TimerManager.hpp"
 #include "items/Building.hpp"
 #include "master/MasterManager.hpp"
 #include "master/StringMasterManager.hpp"

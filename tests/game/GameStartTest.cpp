@@ -7,9 +7,9 @@
 
 #include "board/MapManager.hpp"
 #include "core/DatabaseManager.hpp"
-#include "core/DebugManager.hpp"
-#include "core/GameManager.hpp"
-#include "core/GameTimeManager.hpp"
+#include "game/DebugManager.hpp"
+#include "game/GameManager.hpp"
+#include "game/GameTimeManager.hpp"
 #include "master/MasterManager.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/sdk/LocalNotifications.hpp"

@@ -138,6 +138,20 @@ pid_t spawnGame(const std::filesystem::path& dataDir, const std::string& script,
     return pid;
 }
 
+// Waits until the game has written its report number n (it got that far into the script), or
+// gives up after a generous bound so a slow machine or a sanitizer build still gets there.
+bool waitForReport(const std::filesystem::path& reports, int n, pid_t pid) {
+    const auto file = reports / ("m" + std::to_string(n) + ".json");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (std::filesystem::exists(file)) return true;
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) != 0) return false;  // it ended on its own
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 int killsWanted() {
     const char* v = std::getenv("SNOUTVILLE_CRASH_KILLS");  // tools/crash-test --long sets 50
     int n = v ? std::atoi(v) : 0;
@@ -158,17 +172,29 @@ TEST(CrashTest, EveryKillRestartsWithTheLastSavedGoldAndLevel) {
     const char* seedEnv = std::getenv("SNOUTVILLE_CRASH_SEED");
     const unsigned seed = seedEnv ? static_cast<unsigned>(std::strtoul(seedEnv, nullptr, 10)) : 20261223u;
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> delayMs(150, 1500);
+    // Kills are placed by how far the game got, not by wall-clock time, so a slow machine kills at
+    // the same moments of play: the first during start-up, the others after 1 to 16 reports (a
+    // quarter second of play each) and a random part of the next one.
+    std::uniform_int_distribution<int> reportsBeforeKill(1, 16), startupDelayMs(0, 150), extraMs(0, 60);
 
     std::optional<Progress> saved;  // what the last restart found
     int progressed = 0;
+    int late = 0;  // kills after at least a second and a quarter of play: a save came before them
     for (int k = 0; k < kills; ++k) {
         SCOPED_TRACE("kill " + std::to_string(k + 1) + " of " + std::to_string(kills) + ", seed " +
                      std::to_string(seed));
         std::string script = writeScript(tmp.path() / "play.txt", reports, rng);
         pid_t pid = spawnGame(dataDir, script, rng());
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
+        const int reportsWanted = k == 0 ? 0 : reportsBeforeKill(rng);
+        if (reportsWanted == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(startupDelayMs(rng)));
+        } else {
+            ASSERT_TRUE(waitForReport(reports, reportsWanted - 1, pid))
+                << "the game showed no play (report " << reportsWanted << ") within two minutes";
+            std::this_thread::sleep_for(std::chrono::milliseconds(extraMs(rng)));
+        }
+        if (reportsWanted >= 5) ++late;
 
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0)
@@ -190,11 +216,11 @@ TEST(CrashTest, EveryKillRestartsWithTheLastSavedGoldAndLevel) {
         if (reported >= 0) {
             EXPECT_GE(restored.playTime, reported - kSaveGap);
         }
-        if (!saved || !(*restored.progress == *saved)) ++progressed;
+        if (reportsWanted >= 5 && (!saved || !(*restored.progress == *saved))) ++progressed;
         saved = restored.progress;
     }
-    // The kills came late enough for the game to play and save between them.
-    EXPECT_GT(progressed, kills / 2);
+    // The late kills came after the game had played and saved since the one before.
+    EXPECT_GT(progressed, late / 2);
 
     // A plain run after all of it starts from the last save and ends cleanly.
     GameRun last = runGame("--headless --data-dir '" + dataDir.string() + "' --frames 120");

@@ -56,6 +56,19 @@ TEST_F(CliTest, TreeWritesTheLiveSceneAsJson) {
     EXPECT_NE(text.find("\"visible\": true"), std::string::npos);
 }
 
+// A paused game lets no game time pass: waiting changes nothing that would be saved.
+TEST_F(CliTest, WaitingWhilePausedChangesNothing) {
+    fs::path before = dir / "before.json", after = dir / "after.json";
+    GameRun r = runGame("--headless --data-dir " + (dir / "data").string() + " --script " +
+                        script("wait 3\npause\ndump " + before.string() + "\nwait 120\ndump " + after.string() +
+                               "\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto read = [](const fs::path& p) { return nlohmann::json::parse(std::ifstream(p)); };
+    nlohmann::json a = read(before), b = read(after);
+    EXPECT_EQ(a["playerData"]["gold"], b["playerData"]["gold"]);
+    EXPECT_TRUE(a == b) << nlohmann::json::diff(a, b).dump();
+}
+
 TEST_F(CliTest, BadOptionsAreRefusedWithUsageErrors) {
     EXPECT_EQ(runGame("--headless --window 12by7 --data-dir " + dir.string()).exitCode, 2);
     EXPECT_EQ(runGame("--headless --dt 0 --data-dir " + dir.string()).exitCode, 2);

@@ -14,6 +14,7 @@
 #include "platform/log/Log.hpp"
 #include "platform/sdk/LocalNotifications.hpp"
 #include "platform/time/Clock.hpp"
+#include "platform/time/Time.hpp"
 #include "rules/AnimalLogic.hpp"
 #include "rules/GoldLogic.hpp"
 #include "support/GameHarness.hpp"
@@ -145,6 +146,35 @@ TEST_F(GameStartTest, AColdStartIsAReturnAndPausingSavesAndSchedulesReminders) {
     EXPECT_TRUE(bonusShown());
     EXPECT_FALSE(h.scene().findObjectOfType<UITutorialCanvas>()->isCarousel);  // merged before
     fs::remove_all(dir);
+}
+
+// Minimised or hidden, the game stands still; coming back pays for the absence once.
+TEST_F(GameStartTest, APausedGameStandsStillAndItsReturnPaysOnce) {
+    GameHarness h;
+    ASSERT_TRUE(h.start());
+    h.advance(5);
+    auto* db = DatabaseManager::i();
+    AnimalLogic::getPlayerAnimalData(1)->mergeCount = 1;
+    const double rate = GoldLogic::getEarnGoldSeconds();
+    const double bonus = std::min(3600 * rate, GoldLogic::makeTreasureBonus(db->playerData->level));
+    ASSERT_GT(rate, 0);
+    h.engine().pause();
+    const double gold = db->playerData->gold, played = db->userConfigData->playTime;
+    const double frameTime = engine::Time::time();
+    const size_t items = MapManager::i()->boxItemList.size();
+
+    h.advance(2 * 3600);  // the device clock moves, the game doesn't
+    EXPECT_EQ(db->playerData->gold, gold);
+    EXPECT_EQ(db->userConfigData->playTime, played);
+    EXPECT_EQ(engine::Time::time(), frameTime);
+    EXPECT_EQ(MapManager::i()->boxItemList.size(), items);
+
+    h.engine().resume();
+    h.step();
+    EXPECT_NEAR(db->playerData->gold - gold, bonus, rate);  // and at most one frame's own income
+    EXPECT_TRUE(bonusShown());
+    h.advance(60);
+    EXPECT_NEAR(db->playerData->gold - gold, bonus + 60 * rate, 2 * rate);
 }
 
 TEST_F(GameStartTest, AGameResetReloadsTheSceneIntoANewRunKeepingThePermanentRecords) {

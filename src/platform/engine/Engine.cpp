@@ -1,5 +1,10 @@
 #include "platform/engine/Engine.hpp"
 
+#include <algorithm>
+#include <thread>
+
+#include "platform/engine/FramePacer.hpp"
+
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/hub/NotificationCenter.hpp"
 #include "platform/input/Input.hpp"
@@ -81,6 +86,11 @@ bool Engine::start(std::string* error) {
         }
     }
     restoreWindowGeometry();
+    if (window()) {
+        // Setting up the renderer may hide and show the window once: no trip away from the game.
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_WINDOWEVENT);
+    }
     std::string scenePath = options_.scene;
     if (scenePath.empty()) return true;  // an empty scene that the caller fills
     scene_.setBuilder([scenePath](Scene& s) {
@@ -97,22 +107,16 @@ bool Engine::start(std::string* error) {
 
 void Engine::frame(float dt) {
     Scene::setCurrent(&scene_);
-    Time::advance(dt);
-    if (renderer_ && !renderer_->headless()) {
-        renderer_->pollEvents([this](const SDL_Event& e) {
-            Keyboard::handleEvent(e);
-            if (e.type == SDL_QUIT) {
-                quit();
-            } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-                toggleFullscreen();
-            } else if (e.type == SDL_WINDOWEVENT) {
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) pause();
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED) resume();
-                if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    trackWindowGeometry();
-            }
-        });
+    if (renderer_ && !renderer_->headless())
+        renderer_->pollEvents([this](const SDL_Event& e) { handleEvent(e); });
+    if (paused_) {
+        // Away: no game time passes and nothing is drawn; resume goes on from this point and
+        // the away rules pay for the absence once.
+        Input::beginFrame();
+        Keyboard::beginFrame();
+        return;
     }
+    Time::advance(dt);
     EventSystem::process(scene_);
     scene_.runStarts();
     scene_.update();
@@ -129,16 +133,75 @@ void Engine::frame(float dt) {
     Keyboard::beginFrame();
 }
 
+void Engine::handleEvent(const SDL_Event& e) {
+    Keyboard::handleEvent(e);
+    if (e.type == SDL_QUIT) {
+        quit();
+    } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+        toggleFullscreen();
+    } else if (e.type == SDL_WINDOWEVENT) {
+        switch (e.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                pause();
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                // Restoring one of two states (hidden and minimised) is not yet back on screen.
+                if (!windowAway()) resume();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                focused_ = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                focused_ = false;
+                break;
+            case SDL_WINDOWEVENT_MOVED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                trackWindowGeometry();
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+bool Engine::windowAway() const {
+    SDL_Window* w = window();
+    return w && (SDL_GetWindowFlags(w) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+}
+
+double Engine::frameRate() const {
+    if (!renderer_) return kFallbackRate;
+    int hz = renderer_->refreshRate();
+    double rate = hz > 0 ? hz : kFallbackRate;
+    // Nobody is looking closely: keep the island alive on a fraction of the work.
+    if (!focused_) rate = std::min(rate, kUnfocusedRate);
+    return rate;
+}
+
 int Engine::runWindowed() {
-    uint64_t last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    using Clock = FramePacer::Clock;
+    FramePacer pacer(frameRate());
+    // Where presenting waits for the display, the limiter aims a little higher, so that it only
+    // steps in when the wait doesn't happen and never makes a frame miss its refresh.
+    const double vsyncMargin = renderer_ && renderer_->vsync() ? 1.1 : 1.0;
+    Clock::time_point last = Clock::now();
     while (!quit_) {
-        uint64_t now = SDL_GetPerformanceCounter();
-        float dt = static_cast<float>(static_cast<double>(now - last) / freq);
+        if (paused_) {
+            // Hidden or minimised: sleep until the window says something.
+            if (renderer_) renderer_->waitEvents(kAwayWakeMs, [this](const SDL_Event& e) { handleEvent(e); });
+            pacer.restart();
+            last = Clock::now();
+            continue;
+        }
+        Clock::time_point now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         frame(dt);
-        // Minimised: nothing to show, so don't spin.
-        if (paused_) SDL_Delay(50);
+        pacer.setRate(frameRate() * (focused_ ? vsyncMargin : 1.0));
+        std::this_thread::sleep_until(pacer.next(Clock::now()));
     }
     return 0;
 }

@@ -58,13 +58,24 @@ public:
     void pause();
     void resume();
     bool paused() const { return paused_; }
+    // Whether the window has the keyboard focus (always true headless).
+    bool focused() const { return focused_; }
+    // The rate the window's loop draws at now: the display's refresh (60 Hz when unknown),
+    // less without focus.
+    double frameRate() const;
     void quit();
     bool quitRequested() const { return quit_; }
 
     Scene& scene() { return scene_; }
     const EngineOptions& options() const { return options_; }
 
+    static constexpr double kFallbackRate = 60;
+    static constexpr double kUnfocusedRate = 20;
+
 private:
+    static constexpr int kAwayWakeMs = 500;
+    void handleEvent(const SDL_Event& e);
+    bool windowAway() const;
     SDL_Window* window() const;
     void restoreWindowGeometry();
     void trackWindowGeometry();
@@ -75,6 +86,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     Scene scene_;  // after the renderer, so it goes first and its textures find the renderer alive
     bool paused_ = false;
+    bool focused_ = true;
     bool quit_ = false;
 };
 

@@ -152,18 +152,41 @@ void Renderer::updateOutputSize() {
 
 void Renderer::pollEvents(const std::function<void(const SDL_Event&)>& handler) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_WINDOWEVENT &&
-            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
-            updateOutputSize();
-        if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) {
-            // The GPU dropped our textures: reload sprites, and let texts rebuild theirs.
-            if (textures_) textures_->clear();
-            generation_ = ++g_generation;
-        }
-        Input::handleEvent(e);
-        if (handler) handler(e);
+    while (SDL_PollEvent(&e)) dispatch(e, handler);
+}
+
+void Renderer::waitEvents(int timeoutMs, const std::function<void(const SDL_Event&)>& handler) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, timeoutMs)) dispatch(e, handler);
+    pollEvents(handler);
+}
+
+int Renderer::refreshRate() const {
+    if (!window_) return 0;
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) != 0 || mode.refresh_rate <= 0) {
+        int display = SDL_GetWindowDisplayIndex(window_);
+        if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
     }
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
+bool Renderer::vsync() const {
+    SDL_RendererInfo info{};
+    return sdl_ && window_ && SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+}
+
+void Renderer::dispatch(const SDL_Event& e, const std::function<void(const SDL_Event&)>& handler) {
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+        updateOutputSize();
+    if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) {
+        // The GPU dropped our textures: reload sprites, and let texts rebuild theirs.
+        if (textures_) textures_->clear();
+        generation_ = ++g_generation;
+    }
+    Input::handleEvent(e);
+    if (handler) handler(e);
 }
 
 void Renderer::draw(Scene& scene, bool gatherOnly) {

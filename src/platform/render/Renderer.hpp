@@ -49,6 +49,12 @@ public:
     // Hands every pending SDL event to `handler` after feeding the pointer ones to Input and
     // tracking window resizes.
     void pollEvents(const std::function<void(const SDL_Event&)>& handler);
+    // Sleeps until an event arrives or `timeoutMs` pass, then hands over every pending event.
+    void waitEvents(int timeoutMs, const std::function<void(const SDL_Event&)>& handler);
+    // The refresh rate of the window's display in Hz; 0 when unknown.
+    int refreshRate() const;
+    // Whether presenting a frame waits for the display.
+    bool vsync() const;
 
     void render(Scene& scene);
     // A PNG of the last frame.
@@ -66,6 +72,7 @@ private:
     bool createHeadless(int w, int h, std::string* error);
     void destroyRenderer();
     void updateOutputSize();
+    void dispatch(const SDL_Event& e, const std::function<void(const SDL_Event&)>& handler);
     void draw(Scene& scene, bool gatherOnly = false);
     SDL_Surface* capture();
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "core/DatabaseManager.hpp"
+#include "minigame/MiniGamePrize.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/math/Random.hpp"
@@ -15,6 +15,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
 #include "rules/GoldLogic.hpp"
+#include "rules/RewardLogic.hpp"
 #include "services/ADService.hpp"
 #include "services/GameUtil.hpp"
 
@@ -65,12 +66,12 @@ void GoldRouletteManager::showGame(Callback cb) {
 void GoldRouletteManager::createItemsGold() {
     itemList.clear();
     itemOptionList.clear();
-    const DatabaseManager* db = DatabaseManager::i();
-    const int level = db && db->playerData ? db->playerData->level : 1;
+    // Each amount is rounded as the reel writes it, so the reel shows exactly what it holds.
+    const double perMinute = RewardLogic::incomePerSecond() * 60;
     for (int i = 0; i < REEL_SIZE; ++i) {
-        int a = engine::Random::range(level - 3, level + 1);
-        if (a < 0) a = 1;
-        itemList.push_back(Item{GoldLogic::makeTreasureBonus(a) * engine::Random::range(0.8f, 1.2f)});
+        const double minutes = engine::Random::range(static_cast<float>(MiniGamePrize::REEL_MIN_MINUTES),
+                                                     static_cast<float>(MiniGamePrize::REEL_MAX_MINUTES));
+        itemList.push_back(Item{RewardLogic::roundGold(perMinute * minutes)});
         itemOptionList.push_back(ItemOption{MULTIPLIERS[i % std::size(MULTIPLIERS)]});
     }
 }
@@ -131,7 +132,12 @@ void GoldRouletteManager::refreshReels() {
 
 double GoldRouletteManager::makePrize() const {
     if (!hit || !hitOption) return 0;
-    return hit->gold * hitOption->percent * PRIZE_SHARE;
+    return RewardLogic::roundGold(hit->gold * hitOption->percent);
+}
+
+double GoldRouletteManager::topPrize() {
+    return RewardLogic::roundGold(RewardLogic::incomePerSecond() * 60 * MiniGamePrize::REEL_MAX_MINUTES *
+                                  MULTIPLIERS[std::size(MULTIPLIERS) - 1]);
 }
 
 void GoldRouletteManager::finish() {

@@ -13,7 +13,8 @@ class SceneNode;
 
 namespace Tumblepaw::MiniGame {
 
-// A two-reel slot machine: gold amounts near the player's treasure bonus times a multiplier.
+// A two-reel slot machine: gold amounts of one to five minutes of the player's income times a
+// multiplier.
 // Both reels tick every tenth of a second; Stop halts the gold reel, then the multiplier.
 class GoldRouletteManager : public ManagerBase<GoldRouletteManager> {
 public:
@@ -49,9 +50,9 @@ public:
     static constexpr float GOLD_STOP = 0.5f;
     static constexpr float OPTION_STOP = 1.0f;
     static constexpr float FINISH = 1.2f;
-    // The prize is a quarter of what the reels show.
-    static constexpr double PRIZE_SHARE = 0.25;
     static constexpr float MULTIPLIERS[] = {0.5f, 1, 2, 3};
+    // The most one game can pay before a video: the top of the gold reel times the top multiplier.
+    static double topPrize();
 
     void awake() override;
     void update() override;
@@ -64,7 +65,8 @@ public:
 
     // The reels' contents for the player's current level.
     void createItemsGold();
-    // hit.gold x hitOption.percent x PRIZE_SHARE; 0 before both reels stopped.
+    // What the reels show: hit.gold x hitOption.percent, as the screen writes it; 0 before both
+    // reels stopped.
     double makePrize() const;
 
 private:

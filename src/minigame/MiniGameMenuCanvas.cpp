@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "board/MapManager.hpp"
 #include "minigame/GoldRouletteManager.hpp"
@@ -56,8 +57,6 @@ const char* MiniGameMenuCanvas::buttonName(Entry entry) {
 
 MiniGameMenuCanvas::EntryState MiniGameMenuCanvas::entryState(Entry entry) {
     EntryState s;
-    const bool ready = MiniGamePrize::isReady();
-    const double top = MiniGamePrize::treasureBonus() * 0.5;
     switch (entry) {
         case Entry::ROULETTE: {
             MapManager* map = MapManager::i();
@@ -75,14 +74,19 @@ MiniGameMenuCanvas::EntryState MiniGameMenuCanvas::entryState(Entry entry) {
         }
         case Entry::GOLD_ROULETTE:
             if (!MiniGame::GoldRouletteManager::i()) return s;
-            s.note = "Win gold";
+            s.note = "Win up to " + GoldLogic::getGoldStr(MiniGame::GoldRouletteManager::topPrize());
             break;
         case Entry::DARTS:
         case Entry::BALLOON:
-            s.note = "Win up to " + GoldLogic::getGoldStr(top);
+            s.note = "Win up to " + GoldLogic::getGoldStr(MiniGamePrize::topPrize());
             break;
     }
-    s.interactable = ready;
+    // Each game keeps its own clock, shown where the player looks for that game.
+    if (!MiniGamePrize::isReady(entry)) {
+        s.note = "Next prize in " + MiniGamePrize::remainingStr(entry);
+        return s;
+    }
+    s.interactable = true;
     return s;
 }
 
@@ -131,9 +135,14 @@ void MiniGameMenuCanvas::render() {
         if (auto* button = b->getComponent<engine::Button>()) button->interactable = s.interactable;
         setText(b, "Note", s.note);
     }
+    // With every game resting, the soonest one tells the wait.
+    std::optional<Entry> soonest;
+    for (Entry e : ENTRIES)
+        if (!soonest || MiniGamePrize::remaining(e) < MiniGamePrize::remaining(*soonest)) soonest = e;
     setText(panel, "PrizeLabel",
-            MiniGamePrize::isReady() ? std::string("Every game wins a prize!")
-                                     : "Next prize in " + MiniGamePrize::remainingStr());
+            !soonest || MiniGamePrize::isReady(*soonest)
+                ? std::string("Every game wins a prize!")
+                : "Next prize in " + MiniGamePrize::remainingStr(*soonest));
 }
 
 void MiniGameMenuCanvas::onClickButton(engine::SceneNode* btn) {
@@ -186,7 +195,7 @@ void MiniGameMenuCanvas::playRoulette() {
             engine::SceneNode* tile = blanks[engine::Random::range(0, static_cast<int>(blanks.size()))].get();
             if (auto box = MapManager::getBoxData(tile)) {
                 map->createBasketForShopBag(box, r.animalMaster);
-                MiniGamePrize::grantOther();
+                MiniGamePrize::grantOther(Entry::ROULETTE);
             }
         } else {
             engine::log::warning("no free tile for the roulette's shop bag");
@@ -203,7 +212,7 @@ void MiniGameMenuCanvas::playGoldRoulette() {
     if (MiniGameManager* host = MiniGameManager::i()) host->hideUI();
     if (UIManager* ui = UIManager::i()) ui->hide();
     roulette->showGame([](const MiniGame::GoldRouletteManager::Result& r) {
-        MiniGamePrize::grantGold(r.gold);
+        MiniGamePrize::grantGold(Entry::GOLD_ROULETTE, r.gold);
         if (MiniGameManager* h = MiniGameManager::i()) h->showUI();
     });
 }
@@ -218,9 +227,11 @@ void MiniGameMenuCanvas::playDarts() {
     leaveHud();
     engine::Ref<MiniGameMenuCanvas> self(this);
     host->showDartsGame([self](float score) {
-        const double prize = MiniGamePrize::grantGold(MiniGamePrize::dartsPrize(score));
-        if (MiniGameMenuCanvas* m = self.get())
+        const double prize = MiniGamePrize::grantGold(Entry::DARTS, MiniGamePrize::dartsPrize(score));
+        if (MiniGameMenuCanvas* m = self.get()) {
+            m->resultGame_ = Entry::DARTS;
             m->showResult("Darts", "Score " + std::to_string(static_cast<int>(std::lround(score))), prize);
+        }
     });
     // The host shows the HUD for the game; the menu wants the board to itself.
     if (UIManager* ui = UIManager::i()) ui->hide();
@@ -233,7 +244,7 @@ void MiniGameMenuCanvas::playBalloon() {
     engine::Ref<MiniGameMenuCanvas> self(this);
     host->showBalloonGame([self](float size) {
         const bool popped = MiniGamePrize::balloonPopped(size);
-        const double prize = MiniGamePrize::grantGold(MiniGamePrize::balloonPrize(size));
+        const double prize = MiniGamePrize::grantGold(Entry::BALLOON, MiniGamePrize::balloonPrize(size));
         MiniGame::MiniBalloonGameCanvas* balloon = balloonCanvas();
         if (popped && balloon) balloon->explode();
         char buf[32];
@@ -243,7 +254,10 @@ void MiniGameMenuCanvas::playBalloon() {
             if (MiniGame::MiniBalloonGameCanvas* b = balloonCanvas()) b->hide();
         };
         GameUtil::Instance()->wait(BALLOON_RESULT_DELAY, [self, score, prize, closed] {
-            if (MiniGameMenuCanvas* m = self.get()) m->showResult("Balloon", score, prize, closed);
+            if (MiniGameMenuCanvas* m = self.get()) {
+                m->resultGame_ = Entry::BALLOON;
+                m->showResult("Balloon", score, prize, closed);
+            }
         });
     });
     if (UIManager* ui = UIManager::i()) ui->hide();
@@ -258,7 +272,7 @@ void MiniGameMenuCanvas::showResult(const std::string& title, const std::string&
     setText(r, "Panel/ScoreLabel", score);
     setText(r, "Panel/PrizeLabel",
             prize > 0 ? "You win " + GoldLogic::getGoldStr(prize)
-                      : "Next prize in " + MiniGamePrize::remainingStr());
+                      : "Next prize in " + MiniGamePrize::remainingStr(resultGame_));
     r->setActive(true);
 }
 

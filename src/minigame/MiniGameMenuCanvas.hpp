@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "minigame/MiniGamePrize.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Object.hpp"
 
@@ -12,7 +13,8 @@ namespace Tumblepaw::UIModule {
 // balloon end on. Shows and hides its two children, so its clock keeps ticking while hidden.
 class MiniGameMenuCanvas : public engine::Component {
 public:
-    enum class Entry { ROULETTE, GOLD_ROULETTE, DARTS, BALLOON };
+    // One entry per game, each with its own prize clock.
+    using Entry = MiniGamePrize::Game;
     static constexpr std::array<Entry, 4> ENTRIES{Entry::ROULETTE, Entry::GOLD_ROULETTE, Entry::DARTS,
                                                   Entry::BALLOON};
 
@@ -53,6 +55,7 @@ private:
     void leaveHud();
     void showUI();
     std::function<void()> onResultClosed_;
+    Entry resultGame_ = Entry::DARTS;
 };
 
 }  // namespace Tumblepaw::UIModule

@@ -10,12 +10,26 @@
 #include "core/DateUtil.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/store/PreferenceStore.hpp"
-#include "rules/GoldLogic.hpp"
+#include "rules/RewardLogic.hpp"
 
 namespace Tumblepaw {
 
-double MiniGamePrize::remaining() {
-    const std::string text = engine::PreferenceStore::instance().getString(KEY);
+std::string MiniGamePrize::key(Game game) {
+    switch (game) {
+        case Game::ROULETTE:
+            return "MINI_GAME_PRIZE_TIME_ROULETTE";
+        case Game::GOLD_ROULETTE:
+            return "MINI_GAME_PRIZE_TIME_GOLD_ROULETTE";
+        case Game::DARTS:
+            return "MINI_GAME_PRIZE_TIME_DARTS";
+        case Game::BALLOON:
+            return "MINI_GAME_PRIZE_TIME_BALLOON";
+    }
+    return "MINI_GAME_PRIZE_TIME";
+}
+
+double MiniGamePrize::remaining(Game game) {
+    const std::string text = engine::PreferenceStore::instance().getString(key(game));
     if (text.empty()) return 0;
     int64_t last = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), last);
@@ -28,41 +42,40 @@ double MiniGamePrize::remaining() {
     return std::clamp(COOLDOWN - since, 0.0, COOLDOWN);
 }
 
-void MiniGamePrize::start() {
-    engine::PreferenceStore::instance().setString(KEY, std::to_string(Quillon::DateUtil::getNow().ticks));
+void MiniGamePrize::start(Game game) {
+    engine::PreferenceStore::instance().setString(key(game),
+                                                  std::to_string(Quillon::DateUtil::getNow().ticks));
 }
 
-double MiniGamePrize::treasureBonus() {
-    DatabaseManager* db = DatabaseManager::i();
-    int level = db && db->playerData ? db->playerData->level : 1;
-    return GoldLogic::makeTreasureBonus(level);
+double MiniGamePrize::minutes(double m) {
+    return RewardLogic::goldForMinutes(m);
 }
 
 double MiniGamePrize::dartsPrize(float score) {
-    return treasureBonus() * std::clamp(static_cast<double>(score), 50.0, 100.0) / 100.0 * 0.5;
+    return RewardLogic::roundGold(topPrize() * std::clamp(static_cast<double>(score), 50.0, 100.0) / 100.0);
 }
 
 double MiniGamePrize::balloonPrize(float size) {
-    if (balloonPopped(size)) return treasureBonus() * 0.05;
-    return treasureBonus() * 0.1 * std::max(0.0f, size);
+    if (balloonPopped(size)) return RewardLogic::roundGold(topPrize() * 0.1);
+    return RewardLogic::roundGold(topPrize() * std::clamp(static_cast<double>(size), 0.0, 5.0) / BALLOON_MAX);
 }
 
-double MiniGamePrize::grantGold(double gold) {
+double MiniGamePrize::grantGold(Game game, double gold) {
     DatabaseManager* db = DatabaseManager::i();
-    if (!db || !db->playerData || !(gold > 0)) return 0;
+    if (!db || !db->playerData || !(gold > 0) || !std::isfinite(gold)) return 0;
     db->playerData->gold += gold;
     db->save();
-    start();
+    start(game);
     return gold;
 }
 
-void MiniGamePrize::grantOther() {
+void MiniGamePrize::grantOther(Game game) {
     if (DatabaseManager* db = DatabaseManager::i()) db->save();
-    start();
+    start(game);
 }
 
-std::string MiniGamePrize::remainingStr() {
-    const int s = static_cast<int>(std::ceil(remaining()));
+std::string MiniGamePrize::remainingStr(Game game) {
+    const int s = static_cast<int>(std::ceil(remaining(game)));
     char buf[16];
     std::snprintf(buf, sizeof buf, "%d:%02d", s / 60, s % 60);
     return buf;

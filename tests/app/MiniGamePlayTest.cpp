@@ -88,13 +88,12 @@ TEST_F(MiniGamePlayTest, EachGameOpensFromTheMenuPlaysToItsResultAndGivesTheBoar
         "wait 1\ntap-node **/ToolsButton\nwait 0.5\ntap-node **/MiniGameButton\nwait 0.5\nscreenshot " +
         path("menu.png") + "\ntap-node **/RouletteButton\nwait 4\nscreenshot " + path("roulette-mid.png") +
         "\ntap-node **/StopButton\nwait 10\nscreenshot " + path("roulette-result.png") +
-        "\ntap-node **/CloseButton\nwait 1\ndump " + path("roulette.json") + "\nclock +601\n" +
+        "\ntap-node **/CloseButton\nwait 1\ndump " + path("roulette.json") + "\n" +
         open("GoldRouletteButton") + "wait 1\nscreenshot " + path("gold-mid.png") +
         "\ntap-node **/StopButton\nwait 4\nscreenshot " + path("gold-result.png") +
-        "\ntap-node **/CloseButton\nwait 1\ndump " + path("gold.json") + "\nclock +601\n" +
-        open("DartsButton") + "wait 0.6\nscreenshot " + path("darts-mid.png") +
-        "\ntap 270 480\nwait 1\nscreenshot " + path("darts-result.png") +
-        "\ntap-node **/CloseButton\nwait 1\ndump " + path("darts.json") + "\nclock +601\n" +
+        "\ntap-node **/CloseButton\nwait 1\ndump " + path("gold.json") + "\n" + open("DartsButton") +
+        "wait 0.6\nscreenshot " + path("darts-mid.png") + "\ntap 270 480\nwait 1\nscreenshot " +
+        path("darts-result.png") + "\ntap-node **/CloseButton\nwait 1\ndump " + path("darts.json") + "\n" +
         open("BalloonButton") + "wait 1.2\nscreenshot " + path("balloon-mid.png") +
         "\ntap 270 480\nwait 1.5\nscreenshot " + path("balloon-result.png") +
         "\ntap-node **/CloseButton\nwait 1\ndump " + path("balloon.json") + "\ntree " + path("tree.json") +
@@ -109,7 +108,7 @@ TEST_F(MiniGamePlayTest, EachGameOpensFromTheMenuPlaysToItsResultAndGivesTheBoar
                  g2 = darts["playerData"]["gold"], g3 = balloon["playerData"]["gold"];
     // Dogs earn meanwhile, so only the darts' floor is exact.
     EXPECT_GT(g1 - g0, 1) << "gold roulette";
-    EXPECT_GT(g2 - g1, 90 - 1) << "darts: at least a quarter of the level-7 treasure bonus of 360";
+    EXPECT_GT(g2 - g1, 1.5 * 60 * 110 - 1) << "darts: at least half of three minutes of a level-7 dog";
     EXPECT_GT(g3 - g2, 10) << "balloon";
 
     json tree = read("tree.json");

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
 #include "rules/GoldLogic.hpp"
+#include "rules/RewardLogic.hpp"
 #include "ui/DialogTestFixture.hpp"
 
 using namespace Tumblepaw;
@@ -95,14 +96,12 @@ TEST_F(GoldRouletteTest, TheReelsStopOnTheFirstTicksAfterTheirTimes) {
     EXPECT_TRUE(shown(part("ResultCanvas/Wrapper")));
 }
 
-TEST_F(GoldRouletteTest, TheReelsHoldFiveOfEachMultiplierAndGoldNearTheTreasureBonus) {
-    struct Case {
-        int playerLevel;
-        std::vector<int> levels;  // the bonus levels the gold reel may use
-    } cases[] = {{12, {9, 10, 11, 12}}, {2, {0, 1, 2}}, {1, {0, 1}}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.playerLevel);
-        db->playerData->level = c.playerLevel;
+TEST_F(GoldRouletteTest, TheReelsHoldFiveOfEachMultiplierAndOneToFiveMinutesOfIncome) {
+    for (int level : {12, 2, 1}) {
+        SCOPED_TRACE(level);
+        db->playerData->level = level;
+        const double perMinute = RewardLogic::incomePerSecond() * 60;
+        ASSERT_GT(perMinute, 0);
         game->createItemsGold();
         ASSERT_EQ(game->itemList.size(), 20u);
         std::map<float, int> counts;
@@ -111,20 +110,20 @@ TEST_F(GoldRouletteTest, TheReelsHoldFiveOfEachMultiplierAndGoldNearTheTreasureB
         for (int round = 0; round < 10; ++round) {
             game->createItemsGold();
             for (const auto& item : game->itemList) {
-                bool near = false;
-                for (int level : c.levels) {
-                    const double bonus = GoldLogic::makeTreasureBonus(level);
-                    near = near || (item.gold >= bonus * 0.8 - 1e-9 && item.gold <= bonus * 1.2 + 1e-9);
-                }
-                EXPECT_TRUE(near) << item.gold;
+                EXPECT_GE(item.gold, perMinute * 0.995) << item.gold;
+                EXPECT_LE(item.gold, perMinute * 5.005) << item.gold;
+                EXPECT_EQ(RewardLogic::roundGold(item.gold), item.gold) << "the reel shows what it holds";
             }
         }
     }
 }
 
-TEST_F(GoldRouletteTest, ThePrizeIsAQuarterOfTheReelsAndAVideoDoublesItOnce) {
+TEST_F(GoldRouletteTest, ThePrizeIsWhatTheReelsShowAndAVideoDoublesItOnce) {
     playToResult();
-    const double prize = game->hit->gold * game->hitOption->percent * 0.25;
+    // The reels still read what they stopped on: gold times multiplier is the win, whole.
+    EXPECT_EQ(text("Canvas/Stage/Box01/Text"), GoldLogic::getGoldStr(game->hit->gold));
+    const double prize = RewardLogic::roundGold(game->hit->gold * game->hitOption->percent);
+    EXPECT_NEAR(prize, game->hit->gold * game->hitOption->percent, 0.005 * (1 + prize / 1000));
     EXPECT_DOUBLE_EQ(game->prize, prize);
     const std::string label = "ResultCanvas/Wrapper/ResultFrame/PrizeWrapper/PrizeLabel";
     EXPECT_EQ(text(label), "You win " + GoldLogic::getGoldStr(prize));

@@ -5,6 +5,7 @@
 #include "board/MapManager.hpp"
 #include "core/BoxType.hpp"
 #include "minigame/DartsManager.hpp"
+#include "minigame/GoldRouletteManager.hpp"
 #include "minigame/MiniGameFixture.hpp"
 #include "minigame/MiniGameManager.hpp"
 #include "minigame/MiniGameMenuCanvas.hpp"
@@ -27,7 +28,8 @@ protected:
     void SetUp() override {
         MiniGameFixture::SetUp();
         tap("**/SkipButton");
-        engine::PreferenceStore::instance().deleteKey(MiniGamePrize::KEY);
+        for (Menu::Entry e : Menu::ENTRIES)
+            engine::PreferenceStore::instance().deleteKey(MiniGamePrize::key(e));
         menu = h.scene().findObjectOfType<Menu>(true);
         ASSERT_NE(menu, nullptr);
     }
@@ -81,20 +83,39 @@ TEST_F(MiniGameMenuTest, TheRouletteWaitsForAShopDogAndAFreeTile) {
     }
 }
 
-TEST_F(MiniGameMenuTest, WhileThePrizeClockRunsNoGameOpensAndTheWaitTicks) {
+TEST_F(MiniGameMenuTest, AGameThatPaidRestsOnItsOwnEntryWhileTheOthersStayOpen) {
     db->playerData->level = 7;
     freeTile();
     menu->show();
     EXPECT_EQ(text("Wrapper/Panel/PrizeLabel"), "Every game wins a prize!");
-    MiniGamePrize::start();
+    MiniGamePrize::start(Menu::Entry::DARTS);
     h.advance(1.1);
-    for (Menu::Entry e : Menu::ENTRIES) EXPECT_FALSE(interactable(e)) << Menu::buttonName(e);
-    EXPECT_EQ(text("Wrapper/Panel/PrizeLabel"), "Next prize in 9:59");
+    for (Menu::Entry e : Menu::ENTRIES)
+        EXPECT_EQ(interactable(e), e != Menu::Entry::DARTS) << Menu::buttonName(e);
+    EXPECT_EQ(note(Menu::Entry::DARTS), "Next prize in 4:59");
+    EXPECT_EQ(text("Wrapper/Panel/PrizeLabel"), "Every game wins a prize!");
     h.advance(1);
-    EXPECT_EQ(text("Wrapper/Panel/PrizeLabel"), "Next prize in 9:58");
-    engine::Clock::addOffsetSeconds(600);
+    EXPECT_EQ(note(Menu::Entry::DARTS), "Next prize in 4:58");
+
+    // With every game resting, the panel tells the soonest.
+    for (Menu::Entry e : {Menu::Entry::ROULETTE, Menu::Entry::GOLD_ROULETTE, Menu::Entry::BALLOON})
+        MiniGamePrize::start(e);
+    h.advance(1.1);
+    EXPECT_EQ(text("Wrapper/Panel/PrizeLabel"), "Next prize in 4:57");
+    engine::Clock::addOffsetSeconds(300);
     h.advance(1.1);
     for (Menu::Entry e : Menu::ENTRIES) EXPECT_TRUE(interactable(e)) << Menu::buttonName(e);
+}
+
+TEST_F(MiniGameMenuTest, EntriesOfferPrizesInMinutesOfIncome) {
+    db->playerData->level = 7;
+    menu->show();
+    const double top = MiniGamePrize::topPrize();
+    EXPECT_GE(top, 3 * 60 * 110 - 1e-6) << "three minutes of at least one level-7 dog";
+    EXPECT_EQ(note(Menu::Entry::DARTS), "Win up to " + GoldLogic::getGoldStr(top));
+    EXPECT_EQ(note(Menu::Entry::BALLOON), "Win up to " + GoldLogic::getGoldStr(top));
+    EXPECT_EQ(note(Menu::Entry::GOLD_ROULETTE),
+              "Win up to " + GoldLogic::getGoldStr(MiniGame::GoldRouletteManager::topPrize()));
 }
 
 TEST_F(MiniGameMenuTest, DartsFromTheMenuPayTheirScoreAndTheBoardComesBackWithTheHud) {
@@ -118,7 +139,8 @@ TEST_F(MiniGameMenuTest, DartsFromTheMenuPayTheirScoreAndTheBoardComesBackWithTh
     EXPECT_LE(gold, MiniGamePrize::dartsPrize(100) + 1e-9);
     EXPECT_EQ(text("Result/Panel/PrizeLabel"), "You win " + GoldLogic::getGoldStr(gold));
     EXPECT_EQ(text("Result/Panel/Title"), "Darts");
-    EXPECT_FALSE(MiniGamePrize::isReady());
+    EXPECT_FALSE(MiniGamePrize::isReady(Menu::Entry::DARTS));
+    EXPECT_TRUE(MiniGamePrize::isReady(Menu::Entry::BALLOON)) << "the other games keep their prize";
     EXPECT_EQ(menu->node()->find("Result/Panel/Coins/Wrapper")->childCount(), 31u)
         << "the row of 30 and its template";
 

@@ -193,6 +193,9 @@ void Animal::levelup(const std::shared_ptr<AnimalData>& target) {
         return;
     }
     if (playerAnimal) playerAnimal->mergeCount += 1;
+    // Two animals of the old level make way for one of the next.
+    double incomeGain = GoldLogic::makeGold(*nextMaster) - 2 * GoldLogic::makeGold(*animalData);
+    if (ToolLogic::isDoubleMode()) incomeGain *= 2;
     target->level = next;
 
     if (db->playerData && db->playerData->level < next) {
@@ -219,11 +222,13 @@ void Animal::levelup(const std::shared_ptr<AnimalData>& target) {
     // Delivery is synchronous, so the count already includes this merge.
     ComboManager* comboManager = ComboManager::i();
     int c = comboManager ? comboManager->getCombo() : 0;
+    double bonus = 0;
     if (c > 1 && db->playerData) {
-        double bonus = c * GameDefine::ATTACK_TIME * GoldLogic::makeGold(*animalData);
+        bonus = c * GameDefine::ATTACK_TIME * GoldLogic::makeGold(*animalData);
         if (ToolLogic::isDoubleMode()) bonus *= 2;
         db->playerData->gold += bonus;
     }
+    if (EffectManager* fx = EffectManager::i()) fx->showMerge(targetObject, incomeGain, c, bonus);
     destroy();
 }
 

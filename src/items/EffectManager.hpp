@@ -1,32 +1,87 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/ManagerBase.hpp"
 #include "items/Pooler.hpp"
+#include "platform/math/Vec.hpp"
+#include "platform/render/Rect.hpp"
+#include "platform/scene/Object.hpp"
 #include "platform/scene/SceneNode.hpp"
 
 namespace Tumblepaw::BoxItemModule {
 
 // The board's floating effects and its touch and merge sounds. Popups are reused through
-// first-in first-out pools, so a busy board does not keep creating objects.
+// first-in first-out pools, so a busy board does not keep creating objects. Every moving
+// effect of the board lives here, so one switch can quiet them all.
 class EffectManager : public ManagerBase<EffectManager> {
 public:
     static constexpr const char* GOLD_TEMPLATE = "Templates/ForEffect/EffectGoldCanvas";
+    static constexpr const char* MERGE_TEMPLATE = "Templates/ForEffect/EffectMergeCanvas";
     static constexpr const char* LABEL_NAME = "EffectLabel";
+    // A popup starts this far above the animal's feet (clear of its head) and rises RISE
+    // over LIFE seconds.
+    static constexpr float HEAD = 0.62f;
+    static constexpr float RISE = 0.3f;
+    static constexpr float LIFE = 1.0f;
+    // A pop that finds no clear place waits this long at most, then is left out: the gold is
+    // paid either way, and a busy board shows fewer numbers rather than a pile of them.
+    static constexpr float MAX_WAIT = 0.75f;
+    static constexpr int MAX_GOLD_POPS = 6;
 
     Pooler goldPooler;
     Pooler baketsuPooler;
+    Pooler mergePooler;
 
-    // The amount rising above a board object and fading out.
+    void update() override;
+
+    // The amount rising above a board object and fading out, as soon as it has room.
     void showGold(engine::SceneNode* o, double gold);
     // A copy of the button's "EffectLabel" rising from it; the label itself stays hidden.
     void showBaketsu(engine::SceneNode* o);
+    // A merge's reward: sparks, a pop of the merged animal, its new income and the combo.
+    void showMerge(engine::SceneNode* o, double incomeGain, int combo, double comboBonus);
     void seTouch();
     void seMerge();
 
+    // Screen controls no popup may cover (the HUD registers its pills and buttons).
+    void keepClearOf(engine::SceneNode* control);
+
+    // The popups on screen now, with their world rects (for the HUD and tests).
+    struct Pop {
+        engine::Ref<engine::SceneNode> canvas;
+        engine::Vec2 start;  // centre at age 0
+        engine::Vec2 size;   // world units
+        float age = 0;
+        bool gold = true;
+    };
+    const std::vector<Pop>& pops() const { return pops_; }
+    size_t waitingPops() const { return waiting_.size(); }
+
 private:
-    engine::SceneNode* newGoldCanvas();
+    struct Waiting {
+        engine::Ref<engine::SceneNode> owner;
+        double gold = 0;
+        float waited = 0;
+    };
+
+    engine::SceneNode* newCanvas(const char* templatePath);
+    engine::SceneNode* takeCanvas(Pooler& pool, const char* templatePath);
+    // Shows a waiting pop if it fits now; false leaves it waiting.
+    bool tryPlace(const Waiting& w);
+    bool fits(engine::Vec2 centre, engine::Vec2 size, bool gold) const;
+    void launch(engine::SceneNode* canvas, engine::Vec2 centre, engine::Vec2 size, bool gold);
+    void retire(size_t index);
+    engine::SceneNode* floatLabel(engine::Vec2 centre, const std::string& text, engine::Color fill,
+                                  int fontSize, bool coin);
+    std::vector<engine::Rect> keepClearRects() const;
+    static engine::Rect worldRect(engine::Vec2 centre, engine::Vec2 size);
+    static float riseAt(float age);
     static void playOneOf(const char* a, const char* b);
+
+    std::vector<Pop> pops_;
+    std::vector<Waiting> waiting_;
+    std::vector<engine::Ref<engine::SceneNode>> keepClear_;
 };
 
 }  // namespace Tumblepaw::BoxItemModule

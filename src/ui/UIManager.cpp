@@ -68,6 +68,11 @@ void UIManager::start() {
         list->setActive(false);
     }
     toolsShowing = false;
+    // Gold popups never cover the numbers and buttons of the HUD.
+    if (auto* effects = BoxItemModule::EffectManager::i())
+        for (const char* p : {"Wrapper/Top/GoldBack", "Wrapper/Top/EarnBack", "Wrapper/Top/SpawnBar",
+                              "Wrapper/ButtonsBackground", "Wrapper/AnimalListButton"})
+            effects->keepClearOf(path(p));
     render();
 }
 
@@ -91,11 +96,13 @@ void UIManager::onClickButton(engine::SceneNode* btn) {
     } else if (btn->name == "ShopButton") {
         if (!callLive("UIAnimalShopCanvas", "show", nullptr)) engine::log::warning("no shop to show");
     } else if (btn->name == "AnimalListButton") {
-        if (!callLive("UIAnimalListCanvas", "toggle", nullptr)) engine::log::warning("no animal list to show");
+        if (!callLive("UIAnimalListCanvas", "toggle", nullptr))
+            engine::log::warning("no animal list to show");
     } else if (btn->name == "MissionButton") {
         if (!callLive("MissionCanvas", "show", nullptr)) engine::log::warning("no mission screen to show");
     } else if (btn->name == "MiniGameButton") {
-        if (!callLive("MiniGameMenuCanvas", "show", nullptr)) engine::log::warning("no mini-games menu to show");
+        if (!callLive("MiniGameMenuCanvas", "show", nullptr))
+            engine::log::warning("no mini-games menu to show");
     } else if (btn->name == "SortButton") {
         if (MapManager* map = MapManager::i()) map->sortList();
     }

@@ -77,7 +77,7 @@ protected:
         Tumblepaw::MasterManager::load();
         for (const auto& row : Tumblepaw::MasterManager::boxMasterList) {
             int id = row->boxMasterId;
-            if (row->map_level <= 1) {
+            if (row->map_level <= b.mapLevel) {
                 const char* type = id == 1 && b.building                                ? "BUILDING"
                                    : b.animals.count(id)                                ? "ANIMAL"
                                    : std::count(b.baskets.begin(), b.baskets.end(), id) ? "BASKET"

@@ -146,6 +146,18 @@ def make_sweat(frame):
     return svg.render()
 
 
+# --- merge sparks ---------------------------------------------------------------------------------
+
+def make_spark():
+    """A four-point spark, white so the game tints it with any colour of the palette."""
+    svg = Svg(32, 32)
+    star = path(poly_d(star_points(16, 16, 14, 5, 4)), "#FFFFFF", stroke=INK, stroke_width=2.4,
+                stroke_linejoin="round")
+    svg.add(star)
+    svg.add(circle(13, 12, 2.2, "#FFFFFF", opacity=0.9))
+    return svg.render()
+
+
 # --- how-to pages ---------------------------------------------------------------------------------
 
 PAGE_W, PAGE_H = 500, 380
@@ -283,6 +295,7 @@ def all_hud():
         "MovieImage": make_movie_image(),
         "ase_1": make_sweat(1),
         "ase_2": make_sweat(2),
+        "spark": make_spark(),
     })
     out.update({"howtoplay_01": make_howto_1(), "howtoplay_02": make_howto_2(), "howtoplay_03": make_howto_3()})
     return out

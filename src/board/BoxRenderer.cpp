@@ -73,7 +73,10 @@ void BoxRenderer::renderClosed() {
     DatabaseManager* db = DatabaseManager::i();
     int point = db && db->mapData ? db->mapData->point : 0;
     if (point <= 0) {
+        // Invisible, so it takes no press either: a drag that starts here pans the island.
+        engine::Tween::kill(groundRenderer->node());
         groundRenderer->sprite.clear();
+        if (auto* collider = node()->getComponent<engine::BoxCollider2D>()) collider->destroy();
         return;
     }
     if (!node()->getComponent<engine::BoxCollider2D>())

@@ -268,10 +268,17 @@ void MapManager::arrange(bool shuffle) {
     std::stable_sort(animals.begin(), animals.end(),
                      [](const auto& a, const auto& b) { return a->level > b->level; });
 
+    // Buildings never move (the dogs linked to them point at their tile): the dogs sort around them.
+    std::vector<int> buildingTiles;
+    for (const auto& item : db->boxItemDataList)
+        if (item && dynamic_cast<const BuildingData*>(item.get())) buildingTiles.push_back(item->boxMasterId);
+    auto takesADog = [&](const BoxData& b) {
+        return b.boxType != BoxType::CLOSED && b.boxType != BoxType::BUILDING &&
+               std::find(buildingTiles.begin(), buildingTiles.end(), b.boxMasterId) == buildingTiles.end();
+    };
     std::vector<std::shared_ptr<BoxData>> tiles;
     for (const auto& ref : boxObjectList)
-        if (auto data = getBoxData(ref.get()); data && data->boxType != BoxType::CLOSED)
-            tiles.push_back(data);
+        if (auto data = getBoxData(ref.get()); data && takesADog(*data)) tiles.push_back(data);
     std::stable_sort(tiles.begin(), tiles.end(),
                      [](const auto& a, const auto& b) { return a->y != b->y ? a->y > b->y : a->x < b->x; });
     if (shuffle) {

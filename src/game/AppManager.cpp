@@ -16,6 +16,11 @@ namespace Tumblepaw::GameModule {
 namespace {
 constexpr double kAttributionRefresh = 3600;
 
+double secondsSinceLastUpdate() {
+    auto* db = DatabaseManager::i();
+    return db && db->playerData ? Quillon::DateUtil::getPassedTime(db->playerData->lastUpdated) : 0;
+}
+
 PushManager* pushManager() {
     engine::Scene* s = engine::Scene::current();
     return s ? s->findObjectOfType<PushManager>() : nullptr;
@@ -24,15 +29,19 @@ PushManager* pushManager() {
 
 void AppManager::onEnable() {
     hasResumed = true;
+    away = secondsSinceLastUpdate();
     // The token itself is a secret of the device: it is never written anywhere.
-    engine::PushMessaging::onTokenReceived([](const std::string&) { engine::log::info("Received Registration Token"); });
+    engine::PushMessaging::onTokenReceived(
+        [](const std::string&) { engine::log::info("Received Registration Token"); });
     engine::PushMessaging::onMessageReceived(
         [](const std::string& from) { engine::log::info("Received a new message from: {}", from); });
     QuillonAD::ADService::Instance()->init();
     engine::Attribution::connect();
 }
 
-void AppManager::onDisable() { engine::PushMessaging::clear(); }
+void AppManager::onDisable() {
+    engine::PushMessaging::clear();
+}
 
 void AppManager::onApplicationPause(bool paused) {
     if (paused) {
@@ -42,6 +51,7 @@ void AppManager::onApplicationPause(bool paused) {
         if (auto* push = pushManager()) push->setPushNotification();
     } else {
         hasResumed = true;
+        away = secondsSinceLastUpdate();
         if (auto* push = pushManager()) push->cancel();
     }
 }
@@ -51,9 +61,8 @@ void AppManager::update() {
     hasResumed = false;
     auto* db = DatabaseManager::i();
     if (!db || !db->playerData) return;
-    double passed = Quillon::DateUtil::getPassedTime(db->playerData->lastUpdated);
-    if (auto* game = GameManager::i()) game->resume(passed);
-    if (passed > kAttributionRefresh) engine::Attribution::connect();
+    if (auto* game = GameManager::i()) game->resume(away);
+    if (away > kAttributionRefresh) engine::Attribution::connect();
 }
 
 namespace {

@@ -9,6 +9,9 @@ namespace Tumblepaw::GameModule {
 class AppManager : public engine::Component {
 public:
     bool hasResumed = false;
+    // Seconds away, measured when the return happens: the once-a-second save stamps
+    // `lastUpdated` and may run before this component's first frame after the return.
+    double away = 0;
 
     void onEnable() override;
     void onDisable() override;

@@ -1,5 +1,6 @@
 #include "game/DebugManager.hpp"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/DatabaseManager.hpp"
@@ -15,8 +16,14 @@ void DebugManager::reset() {
         engine::log::error("game reset: no DatabaseManager in the scene");
         return;
     }
+    // The shop and the list make a progress record for every level they show; only the levels
+    // this run reached (up to its best dog) earn a rebirth.
+    int reached = db->playerData ? db->playerData->level : 0;
+    for (const auto& item : db->boxItemDataList)
+        if (const auto* animal = dynamic_cast<const AnimalData*>(item.get()))
+            reached = std::max(reached, animal->level);
     for (const auto& played : db->playerAnimalDataList) {
-        if (!played) continue;
+        if (!played || played->level > reached) continue;
         std::shared_ptr<PermanentUserAnimalData> kept;
         for (const auto& p : db->userAnimalDataList)
             if (p && p->level == played->level) {

@@ -125,7 +125,12 @@ void GameManager::start() {
 void GameManager::update() {
     time += engine::Time::deltaTime();
     if (time > 1.0f) {
-        if (auto* db = DatabaseManager::i()) db->save();
+        if (auto* db = DatabaseManager::i()) {
+            // Time away is measured from the last save, so a killed game is not paid for the
+            // whole session on its next start.
+            if (db->playerData) db->playerData->lastUpdated = engine::Clock::now();
+            db->save();
+        }
         time = 0;
     }
 }

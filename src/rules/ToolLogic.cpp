@@ -20,9 +20,17 @@ const PermanentUserToolData* permanent() {
     return db ? db->userToolData.get() : nullptr;
 }
 
-bool running(engine::DateTime start) {
-    // A start in the future (the clock was set back) counts as running.
-    return Quillon::DateUtil::getPassedTime(start) < ToolLogic::BASE_TIME;
+// Seconds since a window started. A start in the future (the clock was set back) counts as
+// starting now and is saved so, so no window lasts longer than its own length from now.
+double elapsed(engine::DateTime& start) {
+    double passed = Quillon::DateUtil::getPassedTime(start);
+    if (passed >= 0) return passed;
+    start = Quillon::DateUtil::getNow();
+    return 0;
+}
+
+bool running(engine::DateTime& start) {
+    return elapsed(start) < ToolLogic::BASE_TIME;
 }
 
 // base + the window's counter while it runs; an expired counter is cleared on the way. Sums in
@@ -38,29 +46,29 @@ int64_t counted(int64_t base, int32_t UserOptionData::*counter, engine::DateTime
 }  // namespace
 
 bool ToolLogic::canHoldButton() {
-    const UserOptionData* o = options();
+    UserOptionData* o = options();
     return o && running(o->holdButtonFreeDate);
 }
 
 bool ToolLogic::canQuickMerge() {
-    const UserOptionData* o = options();
+    UserOptionData* o = options();
     return o && running(o->quickMergeFreeDate);
 }
 
 bool ToolLogic::canNoAds() {
-    const UserOptionData* o = options();
+    UserOptionData* o = options();
     return o && running(o->noAdsFreeDate);
 }
 
 bool ToolLogic::isDoubleMode() {
-    const UserOptionData* o = options();
+    UserOptionData* o = options();
     return o && running(o->lastDoubleDate);
 }
 
 float ToolLogic::getDoubleModeRest() {
-    const UserOptionData* o = options();
+    UserOptionData* o = options();
     if (!o) return 0.0f;
-    double rest = (BASE_TIME - Quillon::DateUtil::getPassedTime(o->lastDoubleDate)) / BASE_TIME;
+    double rest = (BASE_TIME - elapsed(o->lastDoubleDate)) / BASE_TIME;
     return static_cast<float>(std::clamp(rest, 0.0, 1.0));
 }
 

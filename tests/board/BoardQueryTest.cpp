@@ -143,4 +143,36 @@ TEST_F(BoardQueryTest, ScatterKeepsTheBoardConsistent) {
     }
 }
 
+TEST_F(BoardQueryTest, SortAndScatterNeverMoveTheBuilding) {
+    firstMapLevel();
+    boxData(1)->boxType = BoxType::BUILDING;
+    auto building = buildingRecord(1);
+    // Enough dogs that a sort in reading order reaches the building's tile (the fifth), each
+    // linked to the building.
+    std::vector<std::shared_ptr<AnimalData>> linked;
+    for (int id : {2, 3, 4, 5, 6, 7}) linked.push_back(animalRecord(id, id, 1));
+    map->init();
+    auto buildingStays = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(building->boxMasterId, 1);
+        EXPECT_EQ(boxData(1)->boxType, BoxType::BUILDING);
+        for (const auto& a : linked) {
+            EXPECT_NE(a->boxMasterId, 1);
+            // A dog moved away from the building drops its link; none points at another tile.
+            EXPECT_TRUE(a->attackBoxMasterId == 0 || a->attackBoxMasterId == building->boxMasterId);
+        }
+        expectInvariants();
+    };
+
+    map->sortList();
+    buildingStays("sort");
+    EXPECT_EQ(levelsOn({7, 2, 8, 6, 3, 9}), (std::vector<int>{7, 6, 5, 4, 3, 2})) << "around the building";
+    for (int round = 0; round < 5; ++round) {
+        map->randomList();
+        buildingStays("scatter");
+    }
+    h.step(30);
+    EXPECT_EQ(itemObject(building)->position(), boxObject(1)->position());
+}
+
 }  // namespace

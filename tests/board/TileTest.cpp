@@ -42,6 +42,27 @@ TEST_F(TileTest, ClosedTileWithoutPointsIsInvisibleAndUntappable) {
     EXPECT_FALSE(hasCollider(2));
 }
 
+TEST_F(TileTest, AClosedTileThatTurnsInvisibleTakesNoPress) {
+    tile(1);
+    tile(2, BoxType::CLOSED);
+    tile(3, BoxType::CLOSED);
+    db->mapData->point = 1;
+    map->init();
+    h.advance(0.5);
+    ASSERT_TRUE(hasCollider(2));
+    map->openBox(boxData(3));  // the last point
+    h.step();
+    EXPECT_EQ(db->mapData->point, 0);
+    BoxRenderer* r = rendererOf(2);
+    EXPECT_EQ(r->groundRenderer->sprite, "");
+    EXPECT_FALSE(engine::Tween::isTweening(r->groundRenderer->node())) << "no blink left running";
+    EXPECT_FALSE(hasCollider(2));
+    EXPECT_EQ(engine::Physics2D::overlapPoint(boxObject(2)->position().xy()), nullptr);
+    db->mapData->point = 1;  // a new point brings the blink and the press back
+    r->render();
+    EXPECT_TRUE(hasCollider(2));
+}
+
 TEST_F(TileTest, OpenedTileIsPlainGroundWithoutCollider) {
     tile(2, BoxType::CLOSED);
     db->mapData->point = 1;

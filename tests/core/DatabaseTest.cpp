@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/SaveJson.hpp"
 #include "core/SaveWrapper.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
+#include "rules/AnimalLogic.hpp"
 
 using namespace Tumblepaw;
 using records_test::StoreTest;
@@ -222,6 +224,8 @@ TEST_F(DatabaseTest, ALevelReachedInEveryRunCountsEveryReset) {
         auto played = std::make_shared<PlayerAnimalData>();
         played->level = 6;
         DatabaseManager::i()->playerAnimalDataList.push_back(played);
+        DatabaseManager::i()->playerData = std::make_shared<PlayerData>();
+        DatabaseManager::i()->playerData->level = 6;
         scene.findObjectOfType<DebugManager>()->reset();
         scene.performReloadIfRequested();
     }
@@ -229,6 +233,48 @@ TEST_F(DatabaseTest, ALevelReachedInEveryRunCountsEveryReset) {
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0]->level, 6);
     EXPECT_EQ(kept[0]->rebirthCount, 3);
+}
+
+// The shop and the list make a progress record for every level they show, reached or not.
+TEST_F(DatabaseTest, AResetRebirthsOnlyTheLevelsTheRunReached) {
+    struct Case {
+        const char* name;
+        int playerLevel;
+        int dogOnBoard;  // 0: none
+        int reached;
+    } cases[] = {
+        {"the best merge", 3, 0, 3},
+        {"a dropped dog above it", 3, 5, 5},
+        {"a new game", 1, 0, 1},
+    };
+    scene.setBuilder([](engine::Scene& s) {
+        s.createRoot("DatabaseManager")->addComponent<DatabaseManager>()->load();
+        s.createRoot("DebugManager")->addComponent<DebugManager>();
+    });
+    scene.createRoot("DebugManager")->addComponent<DebugManager>();
+    auto kept = std::make_shared<PermanentUserAnimalData>();
+    kept->level = 20;
+    kept->rebirthCount = 4;  // saved counts stay as they are
+    db->userAnimalDataList.push_back(kept);
+    std::map<int, int> expected{{20, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DatabaseManager* run = DatabaseManager::i();
+        run->playerData = std::make_shared<PlayerData>();
+        run->playerData->level = c.playerLevel;
+        if (c.dogOnBoard) {
+            auto dog = std::make_shared<AnimalData>();
+            dog->level = c.dogOnBoard;
+            run->boxItemDataList.push_back(dog);
+        }
+        for (int level = 1; level <= 32; ++level) AnimalLogic::getPlayerAnimalData(level);
+        for (int level = 1; level <= c.reached; ++level) ++expected[level];
+        scene.findObjectOfType<DebugManager>()->reset();
+        scene.performReloadIfRequested();
+        std::map<int, int> counts;
+        for (const auto& p : DatabaseManager::i()->userAnimalDataList) counts[p->level] = p->rebirthCount;
+        EXPECT_EQ(counts, expected);
+    }
 }
 
 TEST_F(DatabaseTest, LayoutsCanPlaceTheManagersAndBindTheReset) {

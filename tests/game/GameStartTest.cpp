@@ -198,3 +198,68 @@ TEST_F(GameStartTest, AGameResetReloadsTheSceneIntoANewRunKeepingThePermanentRec
     EXPECT_EQ(fresh->userConfigData->fastCount, 42);  // permanent
     EXPECT_FALSE(MapManager::i()->boxObjectList.empty());
 }
+
+namespace {
+// A run on the saved game in `dir` whose clock starts `at` seconds after the harness default.
+GameHarness::Options runAt(const fs::path& dir, double at) {
+    GameHarness::Options o;
+    o.dataDir = dir.string();
+    o.clock = o.clock.addSeconds(at);
+    return o;
+}
+}  // namespace
+
+// The harness going away without a pause is the game being killed: only what the once-a-second
+// save wrote survives.
+TEST_F(GameStartTest, AKilledGameIsPaidOnlyForTheTimeAfterItsLastSave) {
+    struct Case {
+        const char* name;
+        double restartAfter;  // seconds from the kill to the restart
+        bool paid;
+    } cases[] = {
+        {"a minute later: the session itself is no absence", 60, false},
+        {"two hours later: paid for the time away", 7200, true},
+    };
+    constexpr double kSession = 700;  // longer than the shortest paid absence
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path dir = fs::temp_directory_path() / ("snoutville-killed-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        {
+            GameHarness h(runAt(dir, 0));
+            ASSERT_TRUE(h.start()) << h.error();
+            h.step(2);
+            AnimalLogic::getPlayerAnimalData(1)->mergeCount = 1;
+            h.advance(kSession, 0.25f);
+        }
+        double restart = kSession + c.restartAfter;
+        {
+            GameHarness h(runAt(dir, restart));
+            ASSERT_TRUE(h.start()) << h.error();
+            h.step();
+            EXPECT_EQ(bonusShown(), c.paid);
+            h.advance(5);
+        }
+        // Killed again at once: the next start pays nothing more.
+        GameHarness h(runAt(dir, restart + 5 + 60));
+        ASSERT_TRUE(h.start()) << h.error();
+        h.step();
+        EXPECT_FALSE(bonusShown());
+        fs::remove_all(dir);
+    }
+}
+
+// The first frame after a return may also be the frame of the once-a-second save, which runs
+// earlier in the frame than the return handling.
+TEST_F(GameStartTest, AReturnIsPaidEvenWhenItsFirstFrameSaves) {
+    GameHarness h;
+    ASSERT_TRUE(h.start());
+    h.step(2);
+    AnimalLogic::getPlayerAnimalData(1)->mergeCount = 1;
+    h.engine().pause();
+    engine::Clock::addOffsetSeconds(2 * 3600);
+    GameManager::i()->time = 0.999f;
+    h.engine().resume();
+    h.step();
+    EXPECT_TRUE(bonusShown());
+}

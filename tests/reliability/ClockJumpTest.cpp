@@ -66,7 +66,7 @@ TEST_P(ClockJumpBetweenRuns, GoldStaysSaneAndToolWindowsFollowTheSavedStarts) {
     ASSERT_NEAR(player().gold, before, 1e-9);  // the saved gold, nothing credited yet
     const double cap = GoldLogic::makeTreasureBonus(player().level);
     const double rate = GoldLogic::getEarnGoldSeconds();
-    // A start in the future runs until the clock passes it; one far in the past is long over.
+    // A start in the future counts as starting now; one far in the past is long over.
     EXPECT_EQ(ToolLogic::isDoubleMode(), away < ToolLogic::BASE_TIME);
     EXPECT_GE(ToolLogic::getDoubleModeRest(), 0.0f);
     EXPECT_LE(ToolLogic::getDoubleModeRest(), 1.0f);

@@ -87,9 +87,11 @@ nlohmann::json makeBaseline(const std::string& dataDir) {
     return SaveJson::dumpRecords(*DatabaseManager::i());
 }
 
-// Play time grows with every frame played, so records are compared without it.
+// Play time and the stamp of the last save move with every frame played, so records are
+// compared without them.
 nlohmann::json withoutPlayTime(nlohmann::json records) {
     if (records["userConfigData"].is_object()) records["userConfigData"].erase("playTime");
+    if (records["playerData"].is_object()) records["playerData"].erase("lastUpdated");
     return records;
 }
 

@@ -118,3 +118,43 @@ TEST_F(ToolLogicTest, CountedToolsAddTheirCounterWhileRunningAndClearItAfter) {
         EXPECT_EQ(*counter, c.counterAfter);
     }
 }
+
+// Setting the clock back after a start must not stretch the window: a start a day ahead of the
+// clock runs one window from now and is over a window later.
+TEST_F(ToolLogicTest, AStartInTheFutureCountsAsStartingNow) {
+    struct Tool {
+        const char* name;
+        engine::DateTime UserOptionData::*start;
+        int32_t UserOptionData::*counter;  // null for the plain windows
+        bool (*running)();
+    };
+    const Tool tools[] = {
+        {"hold", &UserOptionData::holdButtonFreeDate, nullptr, &ToolLogic::canHoldButton},
+        {"quick merge", &UserOptionData::quickMergeFreeDate, nullptr, &ToolLogic::canQuickMerge},
+        {"no ads", &UserOptionData::noAdsFreeDate, nullptr, &ToolLogic::canNoAds},
+        {"double", &UserOptionData::lastDoubleDate, nullptr, &ToolLogic::isDoubleMode},
+        {"double rest", &UserOptionData::lastDoubleDate, nullptr,
+         [] { return ToolLogic::getDoubleModeRest() > 0; }},
+        {"spawn level", &UserOptionData::spawnLevelFreeDate, &UserOptionData::spawnLevelFree,
+         [] { return ToolLogic::getSpawnLevel() > 0; }},
+        {"spawn speed", &UserOptionData::spawnSpeedFreeDate, &UserOptionData::spawnSpeedFree,
+         [] { return ToolLogic::getSpawnSpeed() > 1; }},
+        {"gift rate", &UserOptionData::giftRateFreeDate, &UserOptionData::giftRateFree,
+         [] { return ToolLogic::getGiftRate() > 1; }},
+    };
+    setPlayerLevel(5);
+    auto& o = *db->userOptionData;
+    for (const Tool& t : tools) {
+        SCOPED_TRACE(t.name);
+        engine::Clock::setFixed(kNow);
+        o.*t.start = ago(-86400);
+        if (t.counter) o.*t.counter = 1;
+        EXPECT_TRUE(t.running());
+        EXPECT_EQ((o.*t.start).ticks, kNow.ticks);
+        engine::Clock::setFixed(kNow.addSeconds(ToolLogic::BASE_TIME - 1));
+        EXPECT_TRUE(t.running());
+        engine::Clock::setFixed(kNow.addSeconds(ToolLogic::BASE_TIME));
+        EXPECT_FALSE(t.running());
+        o.*t.start = ago(100 * 86400.0);
+    }
+}

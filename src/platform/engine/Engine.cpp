@@ -221,8 +221,7 @@ bool Engine::screenshot(const std::string& file, std::string* error) {
 }
 
 SDL_Window* Engine::window() const {
-    if (!renderer_ || renderer_->headless() || !renderer_->sdl()) return nullptr;
-    return SDL_RenderGetWindow(renderer_->sdl());
+    return renderer_ ? renderer_->window() : nullptr;
 }
 
 bool Engine::fullscreen() const {

@@ -84,14 +84,45 @@ bool Renderer::open(const RendererOptions& o, std::string* error) {
         if (!window_) return fail("can't open the window");
         Uint32 flags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         sdl_ = SDL_CreateRenderer(window_, -1, flags);
-        if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!sdl_) return fail("can't create a renderer");
-        generation_ = ++g_generation;
-        textures_ = std::make_unique<TextureCache>(sdl_);
+        if (sdl_ && drawsOnTheCpu(sdl_)) {
+            // Without a graphics card our own blender is several times cheaper than a software GL
+            // driver or SDL's generic blitter: draw off-screen and copy the frame to the window.
+            log::info("no graphics acceleration; drawing in software");
+            SDL_DestroyRenderer(sdl_);
+            sdl_ = nullptr;
+            // The copy goes straight to the window (shared memory on X11), not through GL again.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            int pw = w, ph = h;
+            SDL_GetWindowSize(window_, &pw, &ph);
+            if (!createHeadless(pw, ph, error)) {
+                close();
+                return false;
+            }
+        } else {
+            if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            if (!sdl_) return fail("can't create a renderer");
+            generation_ = ++g_generation;
+            textures_ = std::make_unique<TextureCache>(sdl_);
+        }
     }
     updateOutputSize();
     g_current = this;
     return true;
+}
+
+bool Renderer::drawsOnTheCpu(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0) return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    if (!SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name) return false;
+    std::string n = name;
+    return n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
+           n.find("Software Rasterizer") != std::string::npos || n.find("swrast") != std::string::npos;
 }
 
 bool Renderer::createHeadless(int w, int h, std::string* error) {
@@ -130,17 +161,26 @@ void Renderer::close() {
 }
 
 void Renderer::resize(int w, int h) {
-    if (!surface_ || w <= 0 || h <= 0 || (w == width_ && h == height_)) return;
+    if (!surface_ || window_ || w <= 0 || h <= 0 || (w == width_ && h == height_)) return;
     destroyRenderer();
     if (createHeadless(w, h, nullptr)) updateOutputSize();
 }
 
 void Renderer::updateOutputSize() {
+    if (window_ && surface_) {
+        // Drawn off-screen for a window: the picture follows the window's size.
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        if (ww > 0 && wh > 0 && (ww != surface_->w || wh != surface_->h)) {
+            destroyRenderer();
+            createHeadless(ww, wh, nullptr);
+        }
+    }
     if (!sdl_) return;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
     float scale = 1.0f;
-    if (window_) {
+    if (window_ && !surface_) {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
         if (ww > 0) scale = static_cast<float>(w) / static_cast<float>(ww);
@@ -173,7 +213,7 @@ int Renderer::refreshRate() const {
 
 bool Renderer::vsync() const {
     SDL_RendererInfo info{};
-    return sdl_ && window_ && SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    return sdl_ && window_ && !surface_ && SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
 }
 
 void Renderer::dispatch(const SDL_Event& e, const std::function<void(const SDL_Event&)>& handler) {
@@ -252,9 +292,20 @@ void Renderer::render(Scene& scene) {
     }
     lastScene_ = &scene;
     draw(scene);
-    SDL_RenderPresent(sdl_);
+    if (window_ && surface_)
+        present();
+    else
+        SDL_RenderPresent(sdl_);
     drewFrame_ = true;
     textures_->endFrame();
+}
+
+void Renderer::present() {
+    SDL_RenderFlush(sdl_);
+    SDL_Surface* shown = SDL_GetWindowSurface(window_);
+    if (!shown) return;
+    SDL_BlitSurface(surface_, nullptr, shown, nullptr);
+    SDL_UpdateWindowSurface(window_);
 }
 
 SDL_Surface* Renderer::capture() {

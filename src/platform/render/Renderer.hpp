@@ -38,7 +38,11 @@ public:
     bool open(const RendererOptions& options, std::string* error = nullptr);
     void close();
     bool isOpen() const { return sdl_ != nullptr; }
-    bool headless() const { return surface_ != nullptr; }
+    bool headless() const { return surface_ && !window_; }
+    SDL_Window* window() const { return window_; }
+    // Whether frames are drawn by our own blender into an off-screen picture (headless, or a
+    // window without graphics acceleration).
+    bool software() const { return surface_ != nullptr; }
 
     // Output size in pixels (the window's drawable size on high-DPI displays).
     int width() const { return width_; }
@@ -70,6 +74,9 @@ public:
 
 private:
     bool createHeadless(int w, int h, std::string* error);
+    // SDL's own software renderer, or GL on a software rasteriser.
+    static bool drawsOnTheCpu(SDL_Renderer* r);
+    void present();
     void destroyRenderer();
     void updateOutputSize();
     void dispatch(const SDL_Event& e, const std::function<void(const SDL_Event&)>& handler);

@@ -133,7 +133,8 @@ int runMain(int argc, char** argv) {
         cli.seedGiven = true;
     });
     cmd.add_option("--lang", cli.lang,
-                   "Language code instead of the system's (en, ja, ko, zh-hans, zh-hant)");
+                   "Language code instead of the system's and the saved choice (en, ja, ko, zh-hans, "
+                   "zh-hant, fr, de, es, it, pt-BR)");
     cmd.add_option("--window", cli.window, "Window size WIDTHxHEIGHT")->capture_default_str();
     cmd.add_option("--dt", cli.dt, "Headless: seconds per frame")->check(CLI::Range(0.0001, 1.0));
     cmd.add_option("--frames", cli.frames, "Headless: frames to run (after the script)")

@@ -12,6 +12,8 @@ struct PermanentUserConfigData {
     float music = 0.0f;
     float sound = 0.0f;
     LangType langType = LangType::ENGLISH;
+    // Whether the player picked langType in the settings; until then the device decides.
+    bool langChosen = false;
     double playTime = 0.0;
     double fastCount = 0.0;
     int32_t rewardCount = 0;

@@ -88,6 +88,7 @@ void put(pb::PermanentUserConfigData* m, const PermanentUserConfigData& r) {
     m->set_music(r.music);
     m->set_sound(r.sound);
     m->set_lang_type(static_cast<int32_t>(r.langType));
+    m->set_lang_chosen(r.langChosen);
     m->set_play_time(r.playTime);
     m->set_fast_count(r.fastCount);
     m->set_reward_count(r.rewardCount);
@@ -98,6 +99,7 @@ void get(const pb::PermanentUserConfigData& m, PermanentUserConfigData& r) {
     r.music = m.music();
     r.sound = m.sound();
     r.langType = static_cast<LangType>(m.lang_type());
+    r.langChosen = m.lang_chosen();
     r.playTime = m.play_time();
     r.fastCount = m.fast_count();
     r.rewardCount = m.reward_count();

@@ -41,7 +41,16 @@ const EnumNames<BasketType> kBasketTypes = {{BasketType::ANIMAL, "ANIMAL"},
                                             {BasketType::SPAWN_SPEED, "SPAWN_SPEED"},
                                             {BasketType::GIFT_RATE, "GIFT_RATE"},
                                             {BasketType::DOUBLE_MODE, "DOUBLE_MODE"}};
-const EnumNames<LangType> kLangTypes = {{LangType::ENGLISH, "ENGLISH"}, {LangType::JAPANESE, "JAPANESE"}};
+const EnumNames<LangType> kLangTypes = {{LangType::ENGLISH, "ENGLISH"},
+                                        {LangType::JAPANESE, "JAPANESE"},
+                                        {LangType::KOREAN, "KOREAN"},
+                                        {LangType::CHINESE_SIMPLIFIED, "CHINESE_SIMPLIFIED"},
+                                        {LangType::CHINESE_TRADITIONAL, "CHINESE_TRADITIONAL"},
+                                        {LangType::FRENCH, "FRENCH"},
+                                        {LangType::GERMAN, "GERMAN"},
+                                        {LangType::SPANISH, "SPANISH"},
+                                        {LangType::ITALIAN, "ITALIAN"},
+                                        {LangType::PORTUGUESE_BR, "PORTUGUESE_BR"}};
 const EnumNames<engine::DateTime::Kind> kDateKinds = {{engine::DateTime::Kind::Unspecified, "unspecified"},
                                                       {engine::DateTime::Kind::Utc, "utc"},
                                                       {engine::DateTime::Kind::Local, "local"}};
@@ -105,6 +114,7 @@ Json toJson(const PermanentUserConfigData& r) {
     return {{"music", number(r.music)},
             {"sound", number(r.sound)},
             {"langType", enumJson(r.langType, kLangTypes)},
+            {"langChosen", r.langChosen},
             {"playTime", number(r.playTime)},
             {"fastCount", number(r.fastCount)},
             {"rewardCount", r.rewardCount},
@@ -192,6 +202,14 @@ public:
         if (!v->is_boolean()) return fail(at(name), "expected true or false");
         out = v->get<bool>();
         return true;
+    }
+    // A member later versions added: older files lack it and keep `out` as it is.
+    bool optionalBoolean(const char* name, bool& out) {
+        if (ok_ && v_.find(name) == v_.end()) {
+            seen_.emplace_back(name);
+            return true;
+        }
+        return boolean(name, out);
     }
     template <class E>
     bool enumeration(const char* name, E& out, const EnumNames<E>& names) {
@@ -321,7 +339,8 @@ bool read(const Json& v, const std::string& path, std::string* e, PermanentUserA
 bool read(const Json& v, const std::string& path, std::string* e, PermanentUserConfigData& r) {
     Obj o(v, path, e);
     return o.f32("music", r.music) && o.f32("sound", r.sound) &&
-           o.enumeration("langType", r.langType, kLangTypes) && o.f64("playTime", r.playTime) &&
+           o.enumeration("langType", r.langType, kLangTypes) &&
+           o.optionalBoolean("langChosen", r.langChosen) && o.f64("playTime", r.playTime) &&
            o.f64("fastCount", r.fastCount) && o.i32("rewardCount", r.rewardCount) &&
            o.date("registDate", r.registDate) && o.boolean("vibration", r.vibration) && o.done();
 }

@@ -9,8 +9,10 @@
 #include "master/MasterManager.hpp"
 #include "master/StringMasterManager.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
+#include "platform/sdk/Device.hpp"
 #include "platform/time/Clock.hpp"
 #include "platform/time/Time.hpp"
+#include "platform/ui/Text.hpp"
 #include "presentation/AudioService.hpp"
 #include "rules/GoldLogic.hpp"
 #include "rules/ToolLogic.hpp"
@@ -48,9 +50,23 @@ void GameManager::awake() {
     if (db) db->load();
     makeInitData();
     StringMasterManager::load();
-    StringMasterManager::setLanguageAuto();
+    applyLanguage();
     if (auto* map = MapManager::i()) map->init();
     AudioService::Instance()->PlayBgm("Enjoying the Race");
+}
+
+void GameManager::applyLanguage() {
+    StringMasterManager::setLanguageAuto();
+    // A language given on the command line wins over the player's saved choice for this run.
+    DatabaseManager* db = DatabaseManager::i();
+    if (!engine::Device::languageOverridden() && db && db->userConfigData && db->userConfigData->langChosen)
+        if (const auto* l = StringMasterManager::languageOf(db->userConfigData->langType))
+            StringMasterManager::setLanguage(std::string(l->code));
+    engine::Text::setLookup([](std::string_view key) -> std::optional<std::string> {
+        const std::optional<std::string>* value = StringMasterManager::rawValue(key);
+        if (!value || !*value) return std::nullopt;
+        return StringMasterManager::convert(**value, std::vector<std::string>{});
+    });
 }
 
 void GameManager::makeInitData() {

@@ -20,6 +20,9 @@ public:
 
     // The records a brand-new game (or a missing record) starts with.
     static void makeInitData();
+    // The text language: the device's (or --lang), else the player's saved choice; texts of
+    // layouts with a key look it up from here on.
+    static void applyLanguage();
 
 private:
     static bool hasEverMerged();

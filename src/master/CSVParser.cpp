@@ -26,7 +26,7 @@ std::vector<std::string> split(std::string_view s, char sep) {
 
 }  // namespace
 
-std::vector<CSVParser::Row> CSVParser::parse(std::string_view textAsset) {
+std::vector<CSVParser::Row> CSVParser::parse(std::string_view textAsset, bool shortRows) {
     std::string_view t = textAsset;
     // Files saved by spreadsheet programs often start with a byte-order mark; it is not text.
     if (t.substr(0, 3) == "\xEF\xBB\xBF") t.remove_prefix(3);
@@ -43,15 +43,16 @@ std::vector<CSVParser::Row> CSVParser::parse(std::string_view textAsset) {
     std::vector<std::string> header = split(lines.front(), ',');
     std::vector<Row> rows;
     for (size_t i = 1; i < lines.size(); ++i)
-        if (auto row = ParseLine(lines[i], header)) rows.push_back(std::move(*row));
+        if (auto row = ParseLine(lines[i], header, shortRows)) rows.push_back(std::move(*row));
     return rows;
 }
 
 std::optional<CSVParser::Row> CSVParser::ParseLine(std::string_view line,
-                                                   const std::vector<std::string>& headerElements) {
+                                                   const std::vector<std::string>& headerElements,
+                                                   bool shortRows) {
     std::vector<std::string> cells = split(line, ',');
     if (cells.size() == 1) return std::nullopt;
-    if (cells.size() != headerElements.size()) {
+    if (shortRows ? cells.size() > headerElements.size() : cells.size() != headerElements.size()) {
         engine::log::warning("can't load: {}", line);
         return std::nullopt;
     }

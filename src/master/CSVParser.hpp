@@ -15,11 +15,13 @@ public:
     using Row = std::map<std::string, std::string, std::less<>>;
 
     // The rows of a whole text, in line order; skipped lines leave no row.
-    static std::vector<Row> parse(std::string_view textAsset);
+    // With `shortRows`, a line with fewer cells than the header keeps the cells it has and
+    // lacks the trailing columns (a table that grows columns still reads its older rows).
+    static std::vector<Row> parse(std::string_view textAsset, bool shortRows = false);
     // One data line against the header's column names; none for an empty line, a line without
     // commas, or (with the warning "can't load: <line>") a line with the wrong number of cells.
-    static std::optional<Row> ParseLine(std::string_view line,
-                                        const std::vector<std::string>& headerElements);
+    static std::optional<Row> ParseLine(std::string_view line, const std::vector<std::string>& headerElements,
+                                        bool shortRows = false);
 };
 
 }  // namespace Tumblepaw

@@ -2,8 +2,8 @@
 #include <optional>
 #include <string>
 
-// One text key with its text per language; a value is absent only when the table lacks its
-// column, while an empty cell is an empty text.
+// One text key with its text per language; a value is absent when the table lacks its column
+// or the row ends before it.
 struct StringMaster {
     std::optional<std::string> key;
     std::optional<std::string> en;
@@ -12,4 +12,9 @@ struct StringMaster {
     // Simplified Chinese lives in "taiwan" and Traditional in "china"; the rows are written so.
     std::optional<std::string> taiwan;
     std::optional<std::string> china;
+    std::optional<std::string> fr;
+    std::optional<std::string> de;
+    std::optional<std::string> es;
+    std::optional<std::string> it;
+    std::optional<std::string> ptBR;  // column "pt-BR"
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
+#include <set>
 
 #include "master/CSVParser.hpp"
 #include "platform/log/Log.hpp"
@@ -32,11 +33,48 @@ void StringMasterManager::load() {
     auto text = engine::Resources::loadText("Masters/csv/StringMaster");
     if (!text) engine::log::warning("can't find master table Masters/csv/StringMaster");
     std::vector<StringMaster> list;
-    for (const auto& row : Tumblepaw::CSVParser::parse(text.value_or(""))) {
+    // Rows written before a language column existed end early; their missing cells read English.
+    for (const auto& row : Tumblepaw::CSVParser::parse(text.value_or(""), true)) {
         list.push_back({column(row, "key"), column(row, "en"), column(row, "ja"), column(row, "korean"),
-                        column(row, "taiwan"), column(row, "china")});
+                        column(row, "taiwan"), column(row, "china"), column(row, "fr"), column(row, "de"),
+                        column(row, "es"), column(row, "it"), column(row, "pt-BR")});
     }
     masterList = std::move(list);
+    warned().clear();
+}
+
+const std::vector<StringMasterManager::Language>& StringMasterManager::languages() {
+    using Tumblepaw::LangType;
+    static const std::vector<Language> all = {
+        {"en", LangType::ENGLISH, "English"},
+        {"ja", LangType::JAPANESE, "日本語"},
+        {"korean", LangType::KOREAN, "한국어"},
+        {"taiwan", LangType::CHINESE_SIMPLIFIED, "简体中文"},
+        {"china", LangType::CHINESE_TRADITIONAL, "繁體中文"},
+        {"fr", LangType::FRENCH, "Français"},
+        {"de", LangType::GERMAN, "Deutsch"},
+        {"es", LangType::SPANISH, "Español"},
+        {"it", LangType::ITALIAN, "Italiano"},
+        {"pt-BR", LangType::PORTUGUESE_BR, "Português (Brasil)"},
+    };
+    return all;
+}
+
+const StringMasterManager::Language* StringMasterManager::languageOf(Tumblepaw::LangType type) {
+    for (const Language& l : languages())
+        if (l.type == type) return &l;
+    return nullptr;
+}
+
+const StringMasterManager::Language* StringMasterManager::languageOf(std::string_view code) {
+    for (const Language& l : languages())
+        if (code == l.code) return &l;
+    return nullptr;
+}
+
+std::set<std::string, std::less<>>& StringMasterManager::warned() {
+    static std::set<std::string, std::less<>> keys;
+    return keys;
 }
 
 void StringMasterManager::setLanguageAuto() {
@@ -65,6 +103,10 @@ std::string StringMasterManager::toLanguageCode(std::string_view deviceLanguage)
     const std::string& lang = tags.front();
     if (lang == "ko") return "korean";
     if (lang == "ja") return "ja";
+    for (const char* latin : {"fr", "de", "es", "it"})
+        if (lang == latin) return latin;
+    // Brazilian is the one Portuguese the table holds; it reads better than English anywhere.
+    if (lang == "pt") return "pt-BR";
     if (lang != "zh") return "en";
     // The script decides; without one, the region stands for the script its readers use.
     // Chinese with neither reads English, as there is no telling which text fits.
@@ -82,20 +124,34 @@ std::string StringMasterManager::toLanguageCode(std::string_view deviceLanguage)
 
 const std::optional<std::string>& StringMasterManager::getValue(const StringMaster& master,
                                                                 const std::optional<std::string>& lang) {
-    if (lang == "ja") return master.ja;
-    if (lang == "korean") return master.korean;
-    if (lang == "taiwan") return master.taiwan;
-    if (lang == "china") return master.china;
+    const std::optional<std::string>* cell = &master.en;
+    if (lang == "ja") cell = &master.ja;
+    if (lang == "korean") cell = &master.korean;
+    if (lang == "taiwan") cell = &master.taiwan;
+    if (lang == "china") cell = &master.china;
+    if (lang == "fr") cell = &master.fr;
+    if (lang == "de") cell = &master.de;
+    if (lang == "es") cell = &master.es;
+    if (lang == "it") cell = &master.it;
+    if (lang == "pt-BR") cell = &master.ptBR;
+    if (cell == &master.en || (*cell && !(*cell)->empty())) return *cell;
+    // A text not yet translated: English beats a blank label.
+    const std::string key = master.key.value_or("");
+    if (warned().insert(key).second) engine::log::warning("no {} text for {}; showing English", *lang, key);
     return master.en;
 }
 
-std::string StringMasterManager::get(std::string_view key, const std::vector<std::string>& args) {
+const std::optional<std::string>* StringMasterManager::rawValue(std::string_view key) {
     auto row = std::find_if(masterList.begin(), masterList.end(),
                             [&](const StringMaster& m) { return m.key && *m.key == key; });
-    if (row == masterList.end()) return "";
-    const auto& value = getValue(*row, language);
-    if (!value) return "";
-    return convert(*value, args);
+    if (row == masterList.end()) return nullptr;
+    return &getValue(*row, language);
+}
+
+std::string StringMasterManager::get(std::string_view key, const std::vector<std::string>& args) {
+    const std::optional<std::string>* value = rawValue(key);
+    if (!value || !*value) return "";
+    return convert(**value, args);
 }
 
 std::string StringMasterManager::convert(std::string_view value, const std::vector<std::string>& args) {

@@ -2,14 +2,18 @@
 #include <string>
 #include <string_view>
 
+#include "master/StringMasterManager.hpp"
+
 namespace Tumblepaw {
 
-// Texts shipped in English only: the key names the text for a later translation, but for now
-// the given default is the text.
+// A text with an English default: the table's text for the key in the current language, or
+// `def` while the table lacks the key (an early start, a test without the table).
 class StringWrapper {
 public:
-    static std::string get(std::string_view def, [[maybe_unused]] std::string_view key) {
-        return std::string(def);
+    static std::string get(std::string_view def, std::string_view key) {
+        const std::optional<std::string>* value = StringMasterManager::rawValue(key);
+        if (!value || !*value || (*value)->empty()) return std::string(def);
+        return StringMasterManager::convert(**value, std::vector<std::string>{});
     }
 };
 

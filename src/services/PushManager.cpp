@@ -25,7 +25,9 @@ std::string PushManager::makeReminderBody() {
         if (row) topLevel = std::max(topLevel, row->level);
     if (level < topLevel) return StringMasterManager::get("PUSH_NEXT_LEVEL");
     double earned = std::min(GoldLogic::getEarnGoldSeconds() * 3600, GoldLogic::makeTreasureBonus(level));
-    return StringWrapper::get("You earned ", "PUSH_MES_EARN") + GoldLogic::getGoldStr(earned);
+    const std::string gold = GoldLogic::getGoldStr(earned);
+    std::string body = StringMasterManager::get("PUSH_MES_EARN", gold);
+    return body.empty() ? "You earned " + gold : body;
 }
 
 void PushManager::setPushNotification() {
@@ -36,14 +38,14 @@ void PushManager::setPushNotification() {
     engine::DateTime now = engine::Clock::now();
     if (TutorialLogic::isTutor()) {
         LocalNotificationWrapper::Param p = LocalNotificationWrapper::createParam();
-        p.title = "Let's play!";
+        p.title = StringWrapper::get("Let's play!", "PUSH_TITLE_TUTORIAL");
         p.body = StringMasterManager::get("PUSH_TUTORIAL");
         p.fireDate = now.addSeconds(TUTORIAL_DELAY_SECONDS);
         LocalNotificationWrapper::setLocalNotification(p);
     }
     for (int days : REMINDER_DAYS) {
         LocalNotificationWrapper::Param p = LocalNotificationWrapper::createParam();
-        p.title = "INFO";
+        p.title = StringWrapper::get("INFO", "PUSH_TITLE_INFO");
         p.body = body;
         p.fireDate = LocalNotificationWrapper::toSafeDateTime(now.addSeconds(days * 86400.0));
         LocalNotificationWrapper::setLocalNotification(p);

@@ -125,6 +125,7 @@ inline void fillRecordSet(DatabaseManager& db) {
     c.music = 0.1f;
     c.sound = std::numeric_limits<float>::denorm_min();
     c.langType = LangType::JAPANESE;
+    c.langChosen = true;
     c.playTime = std::bit_cast<double>(uint64_t{0x7FF8'0000'00AB'CDEF});  // NaN with a payload
     c.fastCount = 1500.0000000000002;
     c.rewardCount = 11;
@@ -225,6 +226,7 @@ inline void expectSameRecordSet(const DatabaseManager& a, const DatabaseManager&
     expectSameNumber(c.music, d.music, anyNaN, "music");
     expectSameNumber(c.sound, d.sound, anyNaN, "sound");
     EXPECT_EQ(c.langType, d.langType);
+    EXPECT_EQ(c.langChosen, d.langChosen);
     expectSameNumber(c.playTime, d.playTime, anyNaN, "playTime");
     expectSameNumber(c.fastCount, d.fastCount, anyNaN, "fastCount");
     EXPECT_EQ(c.rewardCount, d.rewardCount);

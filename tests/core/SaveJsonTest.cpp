@@ -72,6 +72,20 @@ TEST_F(SaveJsonTest, ADumpWrittenAsTextLoadsBackIntoTheStoreExactly) {
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(SaveJsonTest, ADumpFromBeforeTheLanguageChoiceLoadsAsNoChoice) {
+    records_test::fillRecordSet(*db);
+    json doc = SaveJson::dumpRecords(*db);
+    EXPECT_EQ(doc["userConfigData"]["langChosen"], true);
+    doc["userConfigData"].erase("langChosen");
+    std::string error;
+    ASSERT_TRUE(SaveJson::loadStore(doc, &error)) << error;
+    DatabaseManager* loaded = freshManager();
+    loaded->load();
+    ASSERT_TRUE(loaded->userConfigData);
+    EXPECT_EQ(loaded->userConfigData->langType, LangType::JAPANESE);
+    EXPECT_FALSE(loaded->userConfigData->langChosen);
+}
+
 TEST_F(SaveJsonTest, MembersLeftOutLeaveTheirKeysAsTheyAre) {
     records_test::fillRecordSet(*db);
     db->save();

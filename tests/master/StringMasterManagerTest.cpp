@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -15,12 +17,12 @@ class StringMasterManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         assets.write("StringMaster",
-                     "key,en,ja,korean,taiwan,china,note\n"
-                     "HELLO,Hello,こんにちは,안녕하세요,你好,妳好,x\n"
+                     "key,en,ja,korean,taiwan,china,note,fr,de,es,it,pt-BR\n"
+                     "HELLO,Hello,こんにちは,안녕하세요,你好,妳好,x,Bonjour,Hallo,Hola,Ciao,Olá\n"
                      "LEVEL,Lv.[p1]<br>Next [p2],レベル[p1]<br>次 [p2],레벨[p1]<br>다음 "
-                     "[p2],等级[p1]<br>下一个 [p2],等級[p1]<br>下一個 [p2],x\n"
-                     "EMPTY_JA,Only English,,영어만,仅英语,僅英語,x\n"
-                     "HELLO,Second,二番目,두번째,第二,第二,x\n");
+                     "[p2],等级[p1]<br>下一个 [p2],等級[p1]<br>下一個 [p2],x,Niv.[p1]<br>Suivant [p2]\n"
+                     "EMPTY_JA,Only English,,영어만,仅英语,僅英語,x,,Nur Englisch,,,\n"
+                     "HELLO,Second,二番目,두번째,第二,第二,x,Deuxième,Zweite,Segundo,Secondo,Segundo\n");
         StringMasterManager::load();
     }
     void TearDown() override {
@@ -38,8 +40,15 @@ TEST(StringMasterLanguageTest, DeviceLanguagesPickTheirColumn) {
     };
     for (const Case& c : {Case{"en", "en"},
                           {"en-us", "en"},
-                          {"fr", "en"},
-                          {"de-de", "en"},
+                          {"fr", "fr"},
+                          {"fr-ca", "fr"},
+                          {"de-de", "de"},
+                          {"es-mx", "es"},
+                          {"it", "it"},
+                          {"pt-br", "pt-BR"},
+                          {"pt-pt", "pt-BR"},
+                          {"pt-BR", "pt-BR"},
+                          {"nl", "en"},
                           {"ja", "ja"},
                           {"ja-jp", "ja"},
                           {"ko", "korean"},
@@ -74,7 +83,12 @@ TEST_F(StringMasterManagerTest, LooksUpTheFirstRowInTheCurrentLanguage) {
                           {"korean", "안녕하세요"},
                           {"taiwan", "你好"},
                           {"china", "妳好"},
-                          {"fr", "Hello"}}) {
+                          {"fr", "Bonjour"},
+                          {"de", "Hallo"},
+                          {"es", "Hola"},
+                          {"it", "Ciao"},
+                          {"pt-BR", "Olá"},
+                          {"nl", "Hello"}}) {
         SCOPED_TRACE(c.language);
         StringMasterManager::setLanguage(std::string(c.language));
         EXPECT_EQ(StringMasterManager::get("HELLO"), c.hello);
@@ -90,20 +104,39 @@ TEST_F(StringMasterManagerTest, EnglishUntilALanguageIsSetAndFromTheDevice) {
     EXPECT_EQ(StringMasterManager::get("HELLO"), "안녕하세요");
 }
 
-TEST_F(StringMasterManagerTest, MissingKeysAndEmptyCellsGiveEmptyText) {
+TEST_F(StringMasterManagerTest, MissingKeysGiveEmptyTextAndMissingCellsEnglishWithOneWarning) {
+    std::vector<std::string> log;
+    engine::log::captureInto(&log);
     StringMasterManager::setLanguage(std::string("ja"));
     EXPECT_EQ(StringMasterManager::get("NO_SUCH_KEY"), "");
     EXPECT_EQ(StringMasterManager::get("hello"), "");
-    EXPECT_EQ(StringMasterManager::get("EMPTY_JA"), "");
+    EXPECT_EQ(StringMasterManager::get("EMPTY_JA"), "Only English");
+    EXPECT_EQ(StringMasterManager::get("EMPTY_JA"), "Only English");
+    StringMasterManager::setLanguage(std::string("fr"));
+    EXPECT_EQ(StringMasterManager::get("EMPTY_JA"), "Only English");
+    // The row ends before the later columns.
+    StringMasterManager::setLanguage(std::string("it"));
+    EXPECT_EQ(StringMasterManager::get("LEVEL", std::vector<std::string>{"3", "4"}), "Lv.3\nNext 4");
     StringMasterManager::setLanguage(std::string("korean"));
     EXPECT_EQ(StringMasterManager::get("EMPTY_JA"), "영어만");
+    StringMasterManager::setLanguage(std::string("de"));
+    EXPECT_EQ(StringMasterManager::get("EMPTY_JA"), "Nur Englisch");
+    engine::log::captureInto(nullptr);
+    auto warned = [&](std::string_view key) {
+        return std::count_if(log.begin(), log.end(), [&](const std::string& l) {
+            return l.find("showing English") != std::string::npos && l.find(key) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(warned("EMPTY_JA"), 1);
+    EXPECT_EQ(warned("LEVEL"), 1);
 }
 
-TEST_F(StringMasterManagerTest, TableWithoutALanguageColumnGivesEmptyText) {
-    assets.write("StringMaster", "key,en,ja\nHELLO,Hello,こんにちは\n");
+TEST_F(StringMasterManagerTest, OlderTablesWithoutTheNewColumnsReadEnglishForThem) {
+    assets.write("StringMaster",
+                 "key,en,ja,korean,taiwan,china\nHELLO,Hello,こんにちは,안녕하세요,你好,妳好\n");
     StringMasterManager::load();
-    StringMasterManager::setLanguage(std::string("china"));
-    EXPECT_EQ(StringMasterManager::get("HELLO"), "");
+    StringMasterManager::setLanguage(std::string("de"));
+    EXPECT_EQ(StringMasterManager::get("HELLO"), "Hello");
     StringMasterManager::setLanguage(std::string("ja"));
     EXPECT_EQ(StringMasterManager::get("HELLO"), "こんにちは");
 }
@@ -140,9 +173,10 @@ TEST(StringMasterConvertTest, ExpandsLineBreaksCommasAndArgumentsInOrder) {
     EXPECT_EQ(StringMasterManager::convert("Reach [p1]", "5"), "Reach 5");
 }
 
-TEST(StringWrapperTest, ReturnsTheDefaultWithoutLookingUpTheKey) {
+TEST_F(StringMasterManagerTest, StringWrapperReadsTheTableAndKeepsTheDefaultForAnUnknownKey) {
+    StringMasterManager::setLanguage(std::string("de"));
+    EXPECT_EQ(Tumblepaw::StringWrapper::get("Hi", "HELLO"), "Hallo");
     EXPECT_EQ(Tumblepaw::StringWrapper::get("2x MODE", "DOUBLE_MODE"), "2x MODE");
-    EXPECT_EQ(Tumblepaw::StringWrapper::get("New Friend!\nPip", "SHARE_MESSAGE_LEVELUP"), "New Friend!\nPip");
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/RenderFixture.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/FillGeometry.hpp"
+#include "platform/ui/FontLibrary.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/PointerEventRelay.hpp"
 #include "platform/ui/ScrollRect.hpp"
@@ -199,6 +202,83 @@ TEST_F(UiTest, EveryLanguageRendersWithTheFallbackFace) {
               TextRasterizer::measure("강", style).y * 1.5f);
     EXPECT_GT(TextRasterizer::measure("ワンちゃんを合体", style).y,
               TextRasterizer::measure("ワ", style).y * 1.5f);
+}
+
+TEST_F(UiTest, TextsShrinkToTheirRectThenEndInAnEllipsis) {
+    SceneNode* canvas = screenCanvas();
+    struct Case {
+        const char* name;
+        const char* text;
+        Vec2 size;
+        bool wrap;
+        bool shrinks;
+        bool overflow;
+    };
+    for (const Case& c : {
+             Case{"fits as it is", "Shop", {300, 60}, true, false, false},
+             {"too wide on one line shrinks", "Einstellungen", {150, 60}, false, true, false},
+             {"wraps, then shrinks to fit the height",
+              "Tippe auf den Korb, um ihn zu öffnen!",
+              {260, 70},
+              true,
+              true,
+              false},
+             // A word is never split to fit: the long word shrinks instead.
+             {"a long word shrinks rather than splits",
+              "Geschwindigkeitsbooster",
+              {280, 90},
+              true,
+              true,
+              false},
+             {"too long even at the floor",
+              "Ein sehr langer Text, der niemals in dieses Feld passt",
+              {120, 30},
+              true,
+              true,
+              true},
+             {"CJK wraps between characters", "ワンちゃんを全部集めよう！", {200, 70}, true, true, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        SceneNode* n = uiChild(canvas, c.name, {0.5f, 0.5f}, {0, 0}, {c.size.x, c.size.y});
+        auto* t = n->addComponent<Text>();
+        t->text = c.text;
+        t->fontSize = 32;
+        t->wrap = c.wrap;
+        std::optional<Text::Fit> fit = t->fit();
+        ASSERT_TRUE(fit);
+        EXPECT_EQ(fit->overflow, c.overflow);
+        EXPECT_EQ(fit->pixelSize < 32, c.shrinks);
+        EXPECT_GE(fit->pixelSize, 19);  // the floor: 60 % of the size
+        EXPECT_EQ(fit->shown != c.text, c.overflow);
+        if (c.overflow) {
+            EXPECT_EQ(fit->shown.substr(fit->shown.size() - 3), "\u2026");
+        }
+        // What is shown, at the size it shrank to, lies inside the rect.
+        TextStyle style;
+        style.pixelSize = fit->pixelSize;
+        style.wrapWidth = c.wrap ? static_cast<int>(c.size.x) : -1;
+        bool cut = true;
+        Vec2 m = TextRasterizer::measure(fit->shown, style, &cut);
+        EXPECT_FALSE(cut);
+        EXPECT_LE(m.x, c.size.x + 0.5f);
+        EXPECT_LE(m.y, c.size.y + 0.5f);
+        nlohmann::json dump;
+        t->inspect(dump);
+        EXPECT_EQ(dump["overflow"], c.overflow);
+        EXPECT_EQ(dump.contains("shown"), c.overflow);
+    }
+}
+
+TEST_F(UiTest, LatinAccentsDrawInTheRoundedFaceAndOtherSignsFallBackOneByOne) {
+    FontLibrary& fonts = FontLibrary::instance();
+    for (char32_t c : {U'é', U'ß', U'ñ', U'ã', U'ç', U'È', U'ü', U'…'})
+        EXPECT_EQ(fonts.faceFor(c, 32), FontLibrary::Latin);
+    for (char32_t c : {U'ワ', U'강', U'★'}) EXPECT_EQ(fonts.faceFor(c, 32), FontLibrary::Cjk);
+    // One text mixing both: each glyph takes its own face and the whole line is inked.
+    TextStyle style;
+    style.pixelSize = 32;
+    EXPECT_GT(TextRasterizer::measure("Größe ★ Ação", style).x,
+              TextRasterizer::measure("Größe Ação", style).x);
 }
 
 TEST_F(UiTest, AClickIsAPressAndReleaseOnTheSameInteractableButton) {

@@ -48,8 +48,28 @@ protected:
             MasterManager::animalMasterList.push_back(row);
         }
         StringMasterManager::masterList = {
-            {"PUSH_NEXT_LEVEL", "A new dog is waiting!", "ja-next", "ko-next", "tw-next", "cn-next"},
-            {"PUSH_TUTORIAL", "Your pups miss you!", "ja-tut", "ko-tut", "tw-tut", "cn-tut"},
+            {"PUSH_NEXT_LEVEL",
+             "A new dog is waiting!",
+             "ja-next",
+             "ko-next",
+             "tw-next",
+             "cn-next",
+             {},
+             "de-next",
+             {},
+             {},
+             {}},
+            {"PUSH_TUTORIAL",
+             "Your pups miss you!",
+             "ja-tut",
+             "ko-tut",
+             "tw-tut",
+             "cn-tut",
+             {},
+             "de-tut",
+             {},
+             {},
+             {}},
         };
         StringMasterManager::language.reset();
         LocalNotificationWrapper::_id = 0;

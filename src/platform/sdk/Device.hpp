@@ -10,6 +10,7 @@ public:
     // "zh-hant", "zh-tw"...): the --lang override, else the system's preferred locale.
     static std::string language();
     static void setLanguageOverride(std::string code) { override_ = std::move(code); }
+    static bool languageOverridden() { return !override_.empty(); }
 
 private:
     static inline std::string override_;

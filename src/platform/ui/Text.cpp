@@ -5,11 +5,13 @@
 #include <cmath>
 
 #include "platform/layout/ComponentRegistry.hpp"
+#include "platform/log/Log.hpp"
 #include "platform/render/DrawContext.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/TextureCache.hpp"
 #include "platform/ui/TextRasterizer.hpp"
 #include "platform/ui/UiFrame.hpp"
+#include "platform/ui/UiLayout.hpp"
 
 namespace engine {
 
@@ -33,6 +35,7 @@ const bool registered =
     ComponentRegistry::instance()
         .add<Text>("Text")
         .field("text", &Text::text)
+        .field("key", &Text::key)
         .field("fontSize", &Text::fontSize)
         .field<Color>("color", &Text::color)
         .field<bool>("raycastTarget", &Text::raycastTarget)
@@ -52,7 +55,26 @@ HorizontalAlign horizontal(TextAnchor a) {
 }
 
 uint64_t g_rasterizations = 0;
+
+std::function<std::optional<std::string>(std::string_view)>& lookupFn() {
+    static std::function<std::optional<std::string>(std::string_view)> fn;
+    return fn;
+}
+
+constexpr const char* kEllipsis = "\u2026";
 }  // namespace
+
+void Text::setLookup(std::function<std::optional<std::string>(std::string_view)> lookup) {
+    lookupFn() = std::move(lookup);
+}
+
+void Text::awake() {
+    if (key.empty() || !lookupFn()) return;
+    if (auto value = lookupFn()(key))
+        text = std::move(*value);
+    else
+        log::warning("no text for key {}", key);
+}
 
 uint64_t Text::rasterizations() {
     return g_rasterizations;
@@ -70,21 +92,82 @@ void Text::releaseTexture() {
     texture_ = nullptr;
 }
 
+namespace {
+TextStyle baseStyle(const Text& t, const UiFrame& f, Color c) {
+    float scale = f.toScreen.scaleY();
+    TextStyle style;
+    style.pixelSize = static_cast<int>(std::lround(static_cast<float>(t.fontSize) * scale));
+    style.lineSpacing = t.lineSpacing;
+    style.align = horizontal(t.alignment);
+    if (t.outline) {
+        style.outline = std::max(1, static_cast<int>(std::lround(t.outlineWidth * scale)));
+        style.fill = {c.r, c.g, c.b, 1};
+        style.outlineColor = t.outlineColor;
+    }
+    // The outline takes room on both sides of every line.
+    style.wrapWidth =
+        t.wrap ? std::max(1, static_cast<int>(std::floor(f.box.w * f.toScreen.scaleX())) - 2 * style.outline)
+               : -1;
+    return style;
+}
+}  // namespace
+
+Text::Fit Text::fit(const UiFrame& f) const {
+    Fit out;
+    out.shown = text;
+    float scale = f.toScreen.scaleY();
+    if (text.empty() || scale <= 0) return out;
+    TextStyle style = baseStyle(*this, f, drawColor());
+    out.pixelSize = style.pixelSize;
+    if (style.pixelSize < 1) return out;
+    const float maxW = f.box.w * f.toScreen.scaleX() + 0.5f, maxH = f.box.h * scale + 0.5f;
+    auto fits = [&](std::string_view s) {
+        bool cut = false;
+        Vec2 m = TextRasterizer::measure(s, style, &cut);
+        return !cut && m.x <= maxW && m.y <= maxH;
+    };
+    float floorRef = bestFit ? static_cast<float>(minSize)
+                             : std::max(static_cast<float>(minSize), 0.6f * static_cast<float>(fontSize));
+    int lo = std::clamp(static_cast<int>(std::lround(floorRef * scale)), 1, style.pixelSize);
+    while (!fits(text)) {
+        if (style.pixelSize <= lo) {
+            // At the floor: the longest start of the text that fits with an ellipsis.
+            std::u32string cps = TextRasterizer::decode(text);
+            auto cutAt = [&](size_t n) {
+                while (n > 0 && (cps[n - 1] == U' ' || cps[n - 1] == U'\n')) --n;
+                return TextRasterizer::encode(cps.substr(0, n)) + kEllipsis;
+            };
+            size_t a = 0, b = cps.size();
+            while (a < b) {
+                size_t mid = (a + b + 1) / 2;
+                if (fits(cutAt(mid)))
+                    a = mid;
+                else
+                    b = mid - 1;
+            }
+            out.shown = cutAt(a);
+            out.overflow = true;
+            break;
+        }
+        style.pixelSize = std::max(lo, std::min(style.pixelSize - 1, style.pixelSize * 9 / 10));
+    }
+    out.pixelSize = style.pixelSize;
+    return out;
+}
+
+std::optional<Text::Fit> Text::fit() const {
+    if (!node()) return std::nullopt;
+    auto f = UiLayout::frame(*node());
+    if (!f) return std::nullopt;
+    return fit(*f);
+}
+
 void Text::draw(DrawContext& ctx, const UiFrame& f) {
     Color c = drawColor();
     if (text.empty() || c.a <= 0) return;
     float scale = f.toScreen.scaleY();
     if (scale <= 0) return;
-    TextStyle style;
-    style.pixelSize = static_cast<int>(std::lround(static_cast<float>(fontSize) * scale));
-    style.lineSpacing = lineSpacing;
-    style.align = horizontal(alignment);
-    style.wrapWidth = wrap ? static_cast<int>(std::floor(f.box.w * f.toScreen.scaleX())) : -1;
-    if (outline) {
-        style.outline = std::max(1, static_cast<int>(std::lround(outlineWidth * scale)));
-        style.fill = {c.r, c.g, c.b, 1};
-        style.outlineColor = outlineColor;
-    }
+    TextStyle style = baseStyle(*this, f, c);
     if (style.pixelSize < 1) return;
 
     // Everything that changes the pixels of the raster; alpha and a plain colour do not.
@@ -95,33 +178,27 @@ void Text::draw(DrawContext& ctx, const UiFrame& f) {
     };
     add(style.pixelSize);
     add(style.wrapWidth);
+    add(std::lround(f.box.w * f.toScreen.scaleX()));
+    add(std::lround(f.box.h * scale));
     add(static_cast<long>(style.align));
     add(std::lround(lineSpacing * 1000));
-    add(bestFit ? minSize : -1);
-    add(bestFit ? static_cast<long>(f.box.h * scale) : 0);
+    add(bestFit ? minSize : -minSize);
     if (outline) {
         add(style.outline);
         for (float v :
              {style.fill.r, style.fill.g, style.fill.b, outlineColor.r, outlineColor.g, outlineColor.b})
             add(std::lround(v * 255));
     }
-    if (key != key_) {
-        if (bestFit) {
-            float maxH = f.box.h * scale, maxW = f.box.w * f.toScreen.scaleX();
-            int lo = std::max(1, static_cast<int>(std::lround(static_cast<float>(minSize) * scale)));
-            while (style.pixelSize > lo) {
-                Vec2 m = TextRasterizer::measure(text, style);
-                if (m.y <= maxH && (wrap || m.x <= maxW)) break;
-                style.pixelSize = std::max(lo, style.pixelSize * 9 / 10);
-            }
-        }
+    if (key != rasterKey_) {
+        Fit laid = fit(f);
+        style.pixelSize = laid.pixelSize;
         // Queued draws may still read the old texture's pixels.
         ctx.runQueued();
         releaseTexture();
         if (surface_) SDL_FreeSurface(surface_);
-        surface_ = TextRasterizer::rasterize(text, style);
+        surface_ = TextRasterizer::rasterize(laid.shown, style);
         ++g_rasterizations;
-        key_ = std::move(key);
+        rasterKey_ = std::move(key);
     }
     if (!surface_) return;
     if (!texture_ || textureGeneration_ != ctx.generation()) {
@@ -146,6 +223,9 @@ void Text::draw(DrawContext& ctx, const UiFrame& f) {
 void Text::inspect(nlohmann::json& out) const {
     out["text"] = text;
     out["alpha"] = color.a;
+    std::optional<Fit> laid = fit();
+    out["overflow"] = laid && laid->overflow;
+    if (laid && laid->shown != text) out["shown"] = laid->shown;
 }
 
 }  // namespace engine

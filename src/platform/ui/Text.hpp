@@ -2,7 +2,10 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/Graphic.hpp"
 
@@ -20,17 +23,25 @@ enum class TextAnchor {
     LowerRight
 };
 
+struct UiFrame;
+
 // A UTF-8 label in its rect, wrapped at the rect's width. It is rasterised only when what it
-// shows changes (string, pixel size, wrap width, alignment, outline, or the colour of an
-// outlined text); alpha and the colour of a plain text are applied when drawn.
+// shows changes (string, pixel size, rect, alignment, outline, or the colour of an outlined
+// text); alpha and the colour of a plain text are applied when drawn.
+//
+// Every text fits its rect: laid out glyph by glyph, it shrinks until it fits, down to a floor,
+// and past the floor it is cut and ends in "…". A word is never split across lines to fit.
 class Text : public Graphic {
 public:
     std::string text;
+    // A key of the text table; when set, `text` is looked up as the node wakes.
+    std::string key;
     int fontSize = 28;  // reference units
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool wrap = true;
     float lineSpacing = 1;
-    // Shrinks the size (down to minSize) until the text fits its rect.
+    // The floor of the shrinking, in reference units: `minSize` with bestFit, else 60 % of
+    // fontSize (and never below minSize).
     bool bestFit = false;
     int minSize = 10;
     // The white-on-colour look: a brown edge around the glyphs.
@@ -38,16 +49,31 @@ public:
     Color outlineColor = Color::fromHex("#8A5A2B");
     float outlineWidth = 3;  // reference units
 
+    // How the text is laid out in a frame: the pixel size it shrank to, what it shows (the text,
+    // or a cut one ending in "…") and whether the whole text failed to fit.
+    struct Fit {
+        int pixelSize = 0;
+        std::string shown;
+        bool overflow = false;
+    };
+
     ~Text() override;
     // Every rasterisation of every text since start (the bench checks unchanged labels add none).
     static uint64_t rasterizations();
+    // Turns a text key into its text; none for an unknown key. Set by the game.
+    static void setLookup(std::function<std::optional<std::string>(std::string_view)> lookup);
 
+    void awake() override;
     void draw(DrawContext& ctx, const UiFrame& frame) override;
+    // Laid out in the node's current frame; none when it has none.
+    std::optional<Fit> fit() const;
+    Fit fit(const UiFrame& frame) const;
+    // The tree dump's "text" and "overflow" (and "shown" when it was cut).
     void inspect(nlohmann::json& out) const override;
 
 private:
     void releaseTexture();
-    std::string key_;
+    std::string rasterKey_;
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     uint64_t textureGeneration_ = 0;

@@ -56,6 +56,7 @@ public:
         }
     }
     bool ok() const { return ok_; }
+    bool cutWord() const { return cutWord_; }
     int ascent() const { return ascent_; }
     int lineHeight() const { return static_cast<int>(std::lround(skip_ * style_.lineSpacing)); }
     int glyphHeight() const { return height_; }
@@ -128,10 +129,12 @@ private:
                 bool canBreakAfter =
                     cps[i] == U' ' || breaksAnywhere(cps[i]) || (next < b && breaksAnywhere(cps[next]));
                 if (width(cps, lineStart, next) > style_.wrapWidth && cps[i] != U' ') {
-                    if (lastBreak > lineStart)
+                    if (lastBreak > lineStart) {
                         end = lastBreak;
-                    else
+                    } else {
                         end = std::max(i, lineStart + 1);  // a word longer than the line: cut it
+                        cutWord_ = true;
+                    }
                     break;
                 }
                 if (canBreakAfter) lastBreak = next;
@@ -147,6 +150,7 @@ private:
     const TextStyle& style_;
     FontLibrary& lib_;
     bool ok_ = false;
+    bool cutWord_ = false;
     int ascent_ = 0, skip_ = 0, height_ = 0;
 };
 
@@ -192,6 +196,12 @@ void blendOver(SDL_Surface* dst, SDL_Surface* src, int ox, int oy) {
 
 }  // namespace
 
+std::string TextRasterizer::encode(std::u32string_view cps) {
+    std::string out;
+    for (char32_t c : cps) appendUtf8(out, c);
+    return out;
+}
+
 std::u32string TextRasterizer::decode(std::string_view s) {
     std::u32string out;
     for (size_t i = 0; i < s.size();) {
@@ -220,10 +230,12 @@ std::u32string TextRasterizer::decode(std::string_view s) {
     return out;
 }
 
-Vec2 TextRasterizer::measure(std::string_view text, const TextStyle& style) {
+Vec2 TextRasterizer::measure(std::string_view text, const TextStyle& style, bool* cutWord) {
+    if (cutWord) *cutWord = false;
     Layout layout(style);
     if (!layout.ok() || text.empty()) return {0, 0};
     auto lines = layout.lines(text);
+    if (cutWord) *cutWord = layout.cutWord();
     int w = 0;
     for (auto& l : lines) w = std::max(w, l.width);
     int h = layout.lineHeight() * static_cast<int>(lines.size() - 1) + layout.glyphHeight();

@@ -27,13 +27,15 @@ struct TextStyle {
 // none) and draws it with the Latin face, falling back per character to the CJK face.
 class TextRasterizer {
 public:
-    // The size the text takes, in pixels.
-    static Vec2 measure(std::string_view text, const TextStyle& style);
+    // The size the text takes, in pixels; `cutWord` tells whether a word had to be split
+    // because it is wider than the wrap width.
+    static Vec2 measure(std::string_view text, const TextStyle& style, bool* cutWord = nullptr);
     // A new ARGB surface (caller frees); null for empty text or when no font opens.
     static SDL_Surface* rasterize(std::string_view text, const TextStyle& style);
     static uint64_t count() { return count_; }
 
     static std::u32string decode(std::string_view utf8);
+    static std::string encode(std::u32string_view codePoints);
 
 private:
     static inline uint64_t count_ = 0;

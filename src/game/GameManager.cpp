@@ -12,6 +12,7 @@
 #include "platform/sdk/Device.hpp"
 #include "platform/time/Clock.hpp"
 #include "platform/time/Time.hpp"
+#include "platform/ui/Selectable.hpp"
 #include "platform/ui/Text.hpp"
 #include "presentation/AudioService.hpp"
 #include "rules/GoldLogic.hpp"
@@ -45,6 +46,10 @@ bool GameManager::hasEverMerged() {
 }
 
 void GameManager::awake() {
+    // A disabled button wears the look's grey, whatever its colour when it can be pressed.
+    for (const char* colour : {"green", "orange", "blue"})
+        engine::Selectable::disabledSprites[std::string("Sprites/UI/button_") + colour] =
+            "Sprites/UI/button_grey";
     MasterManager::load();
     DatabaseManager* db = DatabaseManager::i();
     if (db) db->load();

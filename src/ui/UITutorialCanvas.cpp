@@ -46,14 +46,21 @@ void UITutorialCanvas::render() {
     if (engine::SceneNode* pager = carousel->find("Pager")) {
         for (size_t i = 0; i < pager->childCount(); ++i)
             if (auto* dot = pager->child(i)->getComponent<engine::Image>())
-                dot->color = static_cast<int>(i) == page ? Tumblepaw::Pallet::toColor("#67AF63") : engine::Color::white();
+                dot->color = static_cast<int>(i) == page ? Tumblepaw::Pallet::toColor("#67AF63")
+                                                         : engine::Color::white();
     }
     if (engine::SceneNode* ok = carousel->find("OKButton"))
-        if (auto* label = ok->getComponentInChildren<engine::Text>(true)) label->text = page < kLastPage ? "NEXT" : "OK";
+        if (auto* label = ok->getComponentInChildren<engine::Text>(true))
+            label->text = page < kLastPage ? "NEXT" : "OK";
     if (page < 0 || page > kLastPage) return;
     const Page& p = kPages[page];
     if (auto* t = at<engine::Text>(carousel, "HeaderLabel")) t->text = p.header;
-    if (auto* t = at<engine::Text>(carousel, "HeaderLabelLocal")) t->text = StringMasterManager::get(p.key);
+    // The local header only when it says something the English one does not.
+    if (auto* t = at<engine::Text>(carousel, "HeaderLabelLocal")) {
+        std::string local = StringMasterManager::get(p.key);
+        t->text = local == p.header ? std::string() : local;
+        t->node()->setActive(!t->text.empty());
+    }
     if (auto* img = at<engine::Image>(carousel, "Image")) {
         auto sprite = Tumblepaw::SpriteFinder::getSprite(p.sprite);
         img->sprite = sprite ? sprite->path : "";
@@ -66,7 +73,9 @@ void UITutorialCanvas::actionCarousel() {
     render();
 }
 
-void UITutorialCanvas::skipCarousel() { hideTutorialCarousel(); }
+void UITutorialCanvas::skipCarousel() {
+    hideTutorialCarousel();
+}
 
 void UITutorialCanvas::hideTutorialCarousel() {
     setActive("Carousel", false);
@@ -78,15 +87,29 @@ void UITutorialCanvas::showHint(const char* overlay) {
     engine::SceneNode* hand = node()->find(std::string(overlay) + "/Images/Hand");
     if (!hand) return;
     engine::Tween::kill(hand);
-    engine::Tween::localMoveX(hand, -65, 2.5f).ease(engine::Ease::OutExpo).loops(-1, engine::LoopType::Restart);
+    engine::Tween::localMoveX(hand, -65, 2.5f)
+        .ease(engine::Ease::OutExpo)
+        .loops(-1, engine::LoopType::Restart);
 }
 
-void UITutorialCanvas::showTutorial01() { showHint("Tutorial1"); }
-void UITutorialCanvas::showTutorial02() { setActive("Tutorial2", true); }
-void UITutorialCanvas::showTutorial03() { showHint("Tutorial3"); }
-void UITutorialCanvas::hideTutorial1() { setActive("Tutorial1", false); }
-void UITutorialCanvas::hideTutorial2() { setActive("Tutorial2", false); }
-void UITutorialCanvas::hideTutorial3() { setActive("Tutorial3", false); }
+void UITutorialCanvas::showTutorial01() {
+    showHint("Tutorial1");
+}
+void UITutorialCanvas::showTutorial02() {
+    setActive("Tutorial2", true);
+}
+void UITutorialCanvas::showTutorial03() {
+    showHint("Tutorial3");
+}
+void UITutorialCanvas::hideTutorial1() {
+    setActive("Tutorial1", false);
+}
+void UITutorialCanvas::hideTutorial2() {
+    setActive("Tutorial2", false);
+}
+void UITutorialCanvas::hideTutorial3() {
+    setActive("Tutorial3", false);
+}
 
 namespace {
 const bool registered = engine::ComponentRegistry::instance()

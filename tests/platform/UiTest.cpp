@@ -336,6 +336,31 @@ TEST_F(UiTest, PressedAndDisabledButtonsTintTheirGraphic) {
     EXPECT_EQ(img->color, rgb(92, 196, 92));  // the look is a tint over the colour, not a new colour
 }
 
+TEST_F(UiTest, ADisabledButtonWearsItsGreySpriteAndGivesItsOwnBack) {
+    Selectable::disabledSprites = {{"Sprites/UI/button_orange", "Sprites/UI/button_grey"}};
+    SceneNode* canvas = screenCanvas();
+    SceneNode* n = uiChild(canvas, "Button", {0.5f, 0.5f}, {0, 0}, {200, 100});
+    Image* img = image(n);
+    img->sprite = "Sprites/UI/button_orange";
+    auto* btn = n->addComponent<Button>();
+    btn->interactable = false;
+    frame();
+    EXPECT_EQ(img->sprite, "Sprites/UI/button_grey");
+    EXPECT_EQ(img->stateTint(), Color::white());  // grey already: no pale tint on top
+    btn->interactable = true;
+    frame();
+    EXPECT_EQ(img->sprite, "Sprites/UI/button_orange");
+
+    // A sprite the screen set while disabled stays when the button is enabled again.
+    btn->interactable = false;
+    frame();
+    img->sprite = "Sprites/UI/button_green";
+    btn->interactable = true;
+    frame();
+    EXPECT_EQ(img->sprite, "Sprites/UI/button_green");
+    Selectable::disabledSprites.clear();
+}
+
 TEST_F(UiTest, RaycastAllListsEveryGraphicUnderThePointTopMostFirst) {
     SceneNode* back = screenCanvas(0);
     SceneNode* front = screenCanvas(5);

@@ -46,11 +46,24 @@ TEST_F(TutorialCarouselTest, NextTwiceReachesTheLastPageAndOkCloses) {
         EXPECT_EQ(okText(), pages[p].button);
         EXPECT_EQ(carousel->find("Image")->getComponent<Image>()->sprite, pages[p].sprite);
         for (size_t i = 0; i < 3; ++i) EXPECT_EQ(dot(i), static_cast<int>(i) == p ? green : Color::white());
-        EXPECT_FALSE(carousel->find("HeaderLabelLocal")->getComponent<Text>()->text.empty());
+        EXPECT_FALSE(carousel->find("HeaderLabelLocal")->activeSelf());  // English says it once
         tutorial->actionCarousel();
     }
     EXPECT_FALSE(tutorial->isCarousel);
     EXPECT_FALSE(carousel->activeSelf());
+}
+
+TEST(TutorialCarouselLanguageTest, TheLocalHeaderShowsUnderTheEnglishOneInAnotherLanguage) {
+    GameHarness::Options o;
+    o.language = "ja";
+    GameHarness h(o);
+    ASSERT_TRUE(h.start()) << h.error();
+    h.step();
+    auto* tutorial = h.scene().findObjectOfType<UITutorialCanvas>();
+    ASSERT_NE(tutorial, nullptr);
+    SceneNode* local = tutorial->node()->find("Carousel/HeaderLabelLocal");
+    EXPECT_TRUE(local->activeSelf());
+    EXPECT_EQ(local->getComponent<Text>()->text, "ワンちゃんを全部集めよう！");
 }
 
 TEST_F(TutorialCarouselTest, SkipClosesAtOnceAndTheHintsOpenAndClose) {

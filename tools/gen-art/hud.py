@@ -274,13 +274,15 @@ def make_howto_3():
     svg.add(rect(160, by - 14, 220, 28, "#FFFFFF", 14, stroke=INK, stroke_width=3.5))
     svg.add(rect(165, by - 9, 150, 18, P["green"], 9))
     svg.add(rect(172, by - 6, 120, 5, lighten(P["green"], 0.45), 2.5))
-    btn = circle(bx, by, 42, svg.radial([(0, lighten(P["green"], 0.3)), (1, P["green_dark"])], bx - 10, by - 14, 56))
+    # the HUD's own speed-up button: an orange round button with a stopwatch and a bolt
+    btn = circle(bx, by, 42, svg.radial([(0, lighten(P["orange"], 0.3)), (1, P["orange_dark"])], bx - 10, by - 14, 56))
     svg.shadow([btn])
     svg.outlined([btn])
-    svg.add(path(poly_d([(bx - 22, by - 18), (bx, by), (bx - 22, by + 18)]), "#FFFFFF", stroke=INK, stroke_width=3,
-                 stroke_linejoin="round"))
-    svg.add(path(poly_d([(bx, by - 18), (bx + 22, by), (bx, by + 18)]), "#FFFFFF", stroke=INK, stroke_width=3,
-                 stroke_linejoin="round"))
+    svg.add(rect(bx - 6, by - 33, 12, 8, P["gold"], 2.5, stroke=INK, stroke_width=3.5))
+    svg.add(circle(bx, by + 3, 26, P["cream"], stroke=INK, stroke_width=5))
+    svg.add(circle(bx, by + 3, 20, "none", stroke=P["inner_line"], stroke_width=2.2))
+    svg.add(path(poly_d([(bx + 4, by - 17), (bx - 10, by + 6), (bx, by + 6), (bx - 4, by + 23), (bx + 12, by - 1),
+                         (bx + 2, by - 1)]), P["gold"], stroke=INK, stroke_width=3.5, stroke_linejoin="round"))
     hand(svg, bx + 8, by + 8, 1.3, -15)
     for x, y in ((418, 250), (446, 272), (420, 292)):
         svg.outlined([circle(x, y, 12, P["gold"])], ow=2.4, color=P["gold_edge"])

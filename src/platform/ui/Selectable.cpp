@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/SceneNode.hpp"
+#include "platform/ui/Image.hpp"
 
 namespace engine {
 
@@ -11,11 +12,31 @@ Graphic* Selectable::target() const {
     return node() ? node()->getComponent<Graphic>() : nullptr;
 }
 
+void Selectable::swapSprite(Graphic* g, bool disabled) {
+    auto* image = dynamic_cast<Image*>(g);
+    if (!image) return;
+    if (disabled && enabledSprite_.empty()) {
+        auto it = disabledSprites.find(image->sprite);
+        if (it == disabledSprites.end()) return;
+        enabledSprite_ = image->sprite;
+        image->sprite = it->second;
+    } else if (!disabled && !enabledSprite_.empty()) {
+        // Code that set another sprite meanwhile keeps it.
+        auto it = disabledSprites.find(enabledSprite_);
+        if (it != disabledSprites.end() && image->sprite == it->second) image->sprite = enabledSprite_;
+        enabledSprite_.clear();
+    }
+}
+
 void Selectable::applyLook() {
     Graphic* g = target();
     if (!g) return;
+    if (!interactable && enabledSprite_.empty())
+        swapSprite(g, true);
+    else if (interactable && !enabledSprite_.empty())
+        swapSprite(g, false);
     if (!interactable)
-        g->setStateTint(disabledColor);
+        g->setStateTint(enabledSprite_.empty() ? disabledColor : Color::white());
     else if (isPressed())
         g->setStateTint(pressedColor);
     else if (hovered_)

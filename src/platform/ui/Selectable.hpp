@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <unordered_map>
 #include "platform/math/Vec.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Object.hpp"
@@ -17,6 +19,11 @@ public:
     Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor = Color::fromHex("#B8B8B8B0");
+
+    // Sprites a disabled widget shows instead of its own, by resource path (a coloured
+    // button turns grey rather than pale); the game fills it once. A disabled widget whose
+    // sprite has an entry is drawn untinted; any other keeps the disabled tint.
+    static inline std::unordered_map<std::string, std::string> disabledSprites;
 
     bool isInteractable() const { return interactable && isActiveAndEnabled(); }
     bool isPressed() const { return pressed_ && hovered_; }
@@ -37,8 +44,11 @@ protected:
     void applyLook();
 
 private:
+    void swapSprite(Graphic* g, bool disabled);
+
     bool pressed_ = false;
     bool hovered_ = false;
+    std::string enabledSprite_;  // the sprite a disabled widget gives back, "" when none swapped
 };
 
 }  // namespace engine

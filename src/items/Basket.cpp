@@ -10,6 +10,7 @@
 #include "minigame/MiniGameManager.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "platform/tween/Tween.hpp"
 #include "rules/GoldLogic.hpp"
@@ -71,6 +72,8 @@ void Basket::open() {
     // Opening takes a while for some kinds (a dialog, the roulette); a second tap meanwhile
     // must not open the basket again.
     if (hasOpened) return;
+    // One egg or roulette at a time: a basket tapped while another one's opens stays closed.
+    if (basketData && waitsForAnotherOpening(basketData->basketType)) return;
     hasOpened = true;
     DatabaseManager* db = DatabaseManager::i();
     if (db && db->userConfigData && db->userConfigData->vibration) VibrationWrapper::impact(2);
@@ -110,7 +113,7 @@ void Basket::openAnimal() {
     }
     // The basket waits, opened, until the egg scene hands back the animal.
     engine::Ref<Basket> self(this);
-    canvas->show([self](std::shared_ptr<const AnimalMaster> animalMaster) {
+    const bool shown = canvas->show([self](std::shared_ptr<const AnimalMaster> animalMaster) {
         Basket* basket = self.get();
         if (!basket) return;
         if (!animalMaster) {
@@ -122,6 +125,7 @@ void Basket::openAnimal() {
         basket->consume();
         if (MapManager* map = MapManager::i()) map->createAnimal(tile, animalMaster);
     });
+    if (!shown) hasOpened = false;
 }
 
 void Basket::openShopBag() {
@@ -159,8 +163,23 @@ void Basket::openDarts() {
     MiniGameManager* host = MiniGameManager::i();
     if (!host || !host->showRoulette([self](const MiniGame::RouletteManager::Result& r) {
             if (Basket* b = self.get()) b->onRouletteResult(r.animalMaster);
-        }))
+        })) {
         engine::log::warning("no roulette for the darts basket on tile {}", basketData->boxMasterId);
+        hasOpened = false;  // closed again, so it can be tapped once the roulette is free
+    }
+}
+
+bool Basket::waitsForAnotherOpening(BasketType type) {
+    if (type == BasketType::ANIMAL) {
+        engine::Scene* scene = engine::Scene::current();
+        auto* canvas = scene ? scene->findObjectOfType<UIModule::BascketOpenCanvas>() : nullptr;
+        return canvas && canvas->isOpening();
+    }
+    if (type == BasketType::DARTS) {
+        MiniGame::RouletteManager* roulette = MiniGame::RouletteManager::i();
+        return roulette && roulette->isRunning();
+    }
+    return false;
 }
 
 void Basket::onRouletteResult(const std::shared_ptr<const AnimalMaster>& animalMaster) {

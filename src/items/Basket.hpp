@@ -31,6 +31,8 @@ public:
     std::shared_ptr<BoxData> getBoxData() const;
 
 private:
+    // Whether a basket of this kind must wait: its egg scene or roulette shows another opening.
+    static bool waitsForAnotherOpening(BasketType type);
     // Takes the record out of the saved set and the basket off the board.
     void consume();
     void openAnimal();

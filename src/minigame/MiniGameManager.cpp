@@ -20,6 +20,10 @@ bool MiniGameManager::showRoulette(MiniGame::RouletteManager::Callback callback)
         engine::log::error("no roulette in the scene");
         return false;
     }
+    if (roulette->isRunning()) {
+        engine::log::warning("the roulette is busy with another spin");
+        return false;
+    }
     if (!roulette->canPlay()) {
         engine::log::warning("the roulette has nothing to spin: the shop sells no dog");
         return false;

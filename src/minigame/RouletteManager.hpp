@@ -54,6 +54,8 @@ public:
     bool canPlay() const;
     // Starts a spin; `callback` gets the won dog once, when the result screen is closed.
     void showGame(Callback callback);
+    // A spin or its result is on screen for a caller: a second caller must wait.
+    bool isRunning() const { return !hasFinished || static_cast<bool>(callback); }
     void initGame();
     void onClickButton(engine::SceneNode* btn);
     void close();

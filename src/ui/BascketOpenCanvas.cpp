@@ -55,14 +55,23 @@ void BascketOpenCanvas::awake() {
     if (engine::SceneNode* w = wrapper.get()) w->setActive(false);
 }
 
-void BascketOpenCanvas::show(Callback cb) {
-    engine::SceneNode* w = wrapper.get();
-    if (!w) {
+bool BascketOpenCanvas::show(Callback cb) {
+    // A second basket tapped while this one opens would take over its callback (leaving the
+    // first basket stuck) and its draw (a free upgrade).
+    if (isOpening()) return false;
+    if (!wrapper) {
         engine::log::error("basket-open canvas has no wrapper");
-        return;
+        return false;
     }
-    w->setActive(true);
     callback = std::move(cb);
+    draw();
+    return true;
+}
+
+void BascketOpenCanvas::draw() {
+    engine::SceneNode* w = wrapper.get();
+    if (!w) return;
+    w->setActive(true);
 
     const auto list = AnimalLogic::getShopAnimalMasterList();
     std::shared_ptr<const AnimalMaster> drawn;
@@ -164,7 +173,7 @@ void BascketOpenCanvas::upgrade() {
             if (db && db->userConfigData) db->userConfigData->rewardCount += 1;
             // Closed while the answer was on its way: the basket has its animal already.
             if (canvas->opening_ != opening || !canvas->callback) return;
-            canvas->show(canvas->callback);
+            canvas->draw();
         } else if (res == Res::LOAD) {
             DialogManager::showDialogRewardError();
         }

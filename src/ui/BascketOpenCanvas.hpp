@@ -31,7 +31,11 @@ public:
 
     void awake() override;
     void update() override;
-    void show(Callback cb);
+    // Starts an opening. One at a time: while another basket's opening runs this does nothing
+    // and answers false, so that basket stays closed and can be tapped later.
+    bool show(Callback cb);
+    // An opening is on screen or waiting for its close.
+    bool isOpening() const { return static_cast<bool>(callback); }
     void close();
     void onClickButton(engine::SceneNode* btn);
 
@@ -40,6 +44,8 @@ private:
     bool upgrading_ = false;
     // Counts openings, so a video answer knows whether its opening is still on screen.
     int opening_ = 0;
+    // Draws the animal (an upgrade when one is drawn already) and plays the lid.
+    void draw();
     void placeLid();
     void finish();
     void upgrade();

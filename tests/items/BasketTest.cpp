@@ -8,6 +8,9 @@
 #include "items/Basket.hpp"
 #include "items/BasketRenderer.hpp"
 #include "master/MasterManager.hpp"
+#include "minigame/MiniGameManager.hpp"
+#include "minigame/RouletteManager.hpp"
+#include "platform/math/Random.hpp"
 #include "platform/sdk/Haptics.hpp"
 #include "rules/GoldLogic.hpp"
 #include "services/VibrationWrapper.hpp"
@@ -56,6 +59,13 @@ protected:
         for (const auto& item : db->boxItemDataList)
             if (dynamic_cast<BasketData*>(item.get()) && item->boxMasterId == boxMasterId) return true;
         return false;
+    }
+    // The host and the roulette a darts basket opens, with dogs in the shop for its strip.
+    void rouletteReady() {
+        db->playerData->level = 8;
+        h.scene().createRoot("MiniGameManager")->addComponent<MiniGameManager>();
+        ASSERT_TRUE(instantiateScreen<MiniGame::RouletteManager>("Templates/ForMiniGame/Roulette"));
+        h.step();
     }
     int mediumImpacts() const {
         int n = 0;
@@ -157,6 +167,49 @@ TEST_F(BasketTest, TapsBeforeAndDuringTheOpeningGrantNothingTwice) {
     EXPECT_TRUE(animalOn(2));
     EXPECT_EQ(db->boxItemDataList.size(), map->getBoxItemList().size());
     expectInvariants();
+}
+
+// Two gift baskets tapped within the opening delay: the first opens with a plain draw, the
+// second stays closed and opens on its own tap afterwards.
+TEST_F(BasketTest, OneGiftBasketOpensAtATime) {
+    db->playerData->level = 12;
+    auto* canvas = UIModule::BascketOpenCanvas::find();
+    ASSERT_TRUE(canvas);
+    struct Case {
+        uint64_t seed;
+        int first, second;  // tiles
+    } cases[] = {{1, 1, 2}, {2, 3, 4}, {3, 5, 6}, {4, 7, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        engine::Random::seed(c.seed);
+        engine::Ref<engine::SceneNode> first = map->createBasket(boxData(c.first), BasketType::ANIMAL);
+        engine::Ref<engine::SceneNode> second = map->createBasket(boxData(c.second), BasketType::ANIMAL);
+        h.step();
+        tapOn(first.get());
+        h.step();
+        tapOn(second.get());
+        h.advance(0.15);
+        EXPECT_FALSE(second->getComponent<Basket>()->hasOpened) << "ignored, still closed";
+        EXPECT_EQ(canvas->_count, 1) << "one draw";
+        auto drawn = canvas->animalMaster;
+        ASSERT_TRUE(drawn);
+        h.advance(1.2);
+        EXPECT_EQ(canvas->_count, 1) << "no upgrade without a video";
+        tap(canvas->wrapper->find("ResultFrame/ButtonWrapper/CloseButton"));
+        EXPECT_FALSE(first) << "not stuck";
+        ASSERT_TRUE(animalOn(c.first));
+        EXPECT_EQ(animalOn(c.first)->level, drawn->level);
+        ASSERT_TRUE(second);
+        EXPECT_TRUE(basketOn(c.second));
+
+        tapAndWait(second.get());
+        EXPECT_EQ(canvas->_count, 1);
+        h.advance(1.2);
+        tap(canvas->wrapper->find("ResultFrame/ButtonWrapper/CloseButton"));
+        EXPECT_FALSE(second);
+        EXPECT_TRUE(animalOn(c.second));
+        expectInvariants();
+    }
 }
 
 TEST_F(BasketTest, AGiftBasketHatchesTheEggSceneAnimalOntoItsTile) {
@@ -272,6 +325,7 @@ TEST_F(BasketTest, OpeningShakesThePhoneOnlyWhenThePlayerAllowsIt) {
 }
 
 TEST_F(BasketTest, ADartsBasketWaitsForTheRouletteAndBecomesAShopBag) {
+    rouletteReady();
     auto* darts = map->createBasket(boxData(2), BasketType::DARTS)->getComponent<Basket>();
     tapAndWait(darts->node());
     EXPECT_TRUE(darts->hasOpened);
@@ -288,6 +342,33 @@ TEST_F(BasketTest, ADartsBasketWaitsForTheRouletteAndBecomesAShopBag) {
     EXPECT_EQ(bag->level, 6);
     EXPECT_EQ(bag->boxMasterId, 2);
     expectInvariants();
+}
+
+TEST_F(BasketTest, ADartsBasketTappedDuringAnotherRouletteStaysClosed) {
+    rouletteReady();
+    auto* first = map->createBasket(boxData(2), BasketType::DARTS)->getComponent<Basket>();
+    auto* second = map->createBasket(boxData(3), BasketType::DARTS)->getComponent<Basket>();
+    h.step();
+    tapOn(first->node());
+    h.step();
+    tapOn(second->node());
+    h.advance(0.15);
+    EXPECT_TRUE(first->hasOpened);
+    EXPECT_FALSE(second->hasOpened) << "it waits for the roulette to be free";
+    auto* roulette = MiniGame::RouletteManager::i();
+    roulette->onClickButton(roulette->node()->find("Canvas/StopButton"));
+    h.advance(8);  // speeds up, slows down and lands
+    ASSERT_TRUE(roulette->hasFinished);
+    roulette->close();  // hands the first basket its prize
+    h.step();
+    std::shared_ptr<BasketData> bag;
+    for (const auto& item : db->boxItemDataList)
+        if (item->boxMasterId == 2) bag = std::dynamic_pointer_cast<BasketData>(item);
+    ASSERT_TRUE(bag);
+    EXPECT_EQ(bag->basketType, BasketType::SHOPBAG) << "the first became a shop bag";
+    tapAndWait(second->node());
+    EXPECT_TRUE(second->hasOpened) << "and the second opens now";
+    EXPECT_TRUE(roulette->isRunning());
 }
 
 TEST_F(BasketTest, DestroyTakesTheObjectOffTheBoardButKeepsTheRecord) {

@@ -66,6 +66,12 @@ void DialogCanvas::render() {
         engine::log::error("dialog canvas has no button model");
         return;
     }
+    auto spriteOf = [](engine::SceneNode* n) {
+        auto* img = n ? n->getComponent<engine::Image>() : nullptr;
+        return img ? img->sprite : std::string();
+    };
+    if (buttonSprites_.empty())
+        for (const auto& child : list->children()) buttonSprites_.push_back(spriteOf(child.get()));
     for (const auto& child : list->children()) child->setActive(false);
     for (size_t i = 0; i < _buttons.size(); ++i) {
         engine::SceneNode* button = list->child(i);
@@ -76,6 +82,7 @@ void DialogCanvas::render() {
                 engine::log::error("dialog button copy failed: {}", err);
                 return;
             }
+            buttonSprites_.push_back(buttonSprites_.empty() ? std::string() : buttonSprites_[0]);
         }
         button->setActive(true);
         renderButton(*button, static_cast<int>(i));
@@ -96,6 +103,16 @@ void DialogCanvas::renderButton(engine::SceneNode& button, int index) {
         }
     } else if (auto* label = button.getComponentInChildren<engine::Text>(true)) {
         label->text = entry;
+    }
+
+    if (auto* img = button.getComponent<engine::Image>();
+        img && static_cast<size_t>(index) < buttonSprites_.size()) {
+        if (index == param.dangerButton) {
+            auto sprite = SpriteFinder::getSprite(DANGER_SPRITE);
+            img->sprite = sprite ? sprite->path : std::string(DANGER_SPRITE);
+        } else {
+            img->sprite = buttonSprites_[static_cast<size_t>(index)];
+        }
     }
 
     auto* b = button.getComponent<engine::Button>();

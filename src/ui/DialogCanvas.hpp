@@ -26,10 +26,15 @@ public:
 
     // The button entry that shows the video icon instead of a text.
     static constexpr const char* MOVIE = "MOVIE";
+    // The entry that answers no; Esc presses it.
+    static constexpr const char* CANCEL = "CANCEL";
+    static constexpr const char* DANGER_SPRITE = "Sprites/UI/button_red";
 
 private:
     engine::SceneNode* panel() const;
     void renderButton(engine::SceneNode& button, int index);
+    // Each button's own picture from the layout, so a danger button goes back to it later.
+    std::vector<std::string> buttonSprites_;
 };
 
 }  // namespace Tumblepaw::UIModule

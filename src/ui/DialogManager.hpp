@@ -26,6 +26,8 @@ public:
         std::vector<std::string> buttons;
         std::string imagePath;
         std::function<void(const Response&)> callback;
+        // The button that loses the player's progress, drawn in the danger colour; -1: none.
+        int dangerButton = -1;
     };
 
     engine::Ref<engine::SceneNode> animalLevelupCanvas;

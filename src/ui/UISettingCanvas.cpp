@@ -7,6 +7,7 @@
 #include "core/DatabaseManager.hpp"
 #include "core/DateUtil.hpp"
 #include "game/DebugManager.hpp"
+#include "master/StringMasterManager.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/Scene.hpp"
@@ -20,6 +21,8 @@
 #include "rules/GoldLogic.hpp"
 #include "services/ReviewManager.hpp"
 #include "services/ShareWrapper.hpp"
+#include "ui/DialogCanvas.hpp"
+#include "ui/DialogManager.hpp"
 
 namespace Tumblepaw {
 
@@ -102,12 +105,7 @@ void UISettingCanvas::onClickButton(engine::SceneNode* btn) {
     if (!btn) return;
     const std::string& name = btn->name;
     if (name == "RestoreButton") {
-        engine::Scene* scene = engine::Scene::current();
-        DebugManager* debug = scene ? scene->findObjectOfType<DebugManager>(true) : nullptr;
-        if (debug)
-            debug->reset();
-        else
-            engine::log::warning("no DebugManager to restart the game");
+        askRestart();
     } else if (name == "ReviewButton") {
         if (ReviewManager* review = ReviewManager::i()) review->RequestReview();
     } else if (name == "ShareButton") {
@@ -116,6 +114,33 @@ void UISettingCanvas::onClickButton(engine::SceneNode* btn) {
         engine::Browser::openURL(AppDefine::POLICY_URL());
     }
     // "RankingButton" and anything else: nothing.
+}
+
+// A restart wipes the run, so it asks first and says what goes and what stays. Cancel comes
+// first and is what Esc presses; the restart is a second, red button.
+void UISettingCanvas::askRestart() {
+    auto* dialogs = UIModule::DialogManager::i();
+    DatabaseManager* db = DatabaseManager::i();
+    if (!dialogs || !db || !db->playerData) {
+        engine::log::warning("no dialog to ask before a restart");
+        return;
+    }
+    UIModule::DialogManager::Param p = UIModule::DialogManager::createParam();
+    p.title = StringMasterManager::get("RESTART_TITLE");
+    p.message = StringMasterManager::get("RESTART_MESSAGE", {std::to_string(db->playerData->level),
+                                                             GoldLogic::getGoldStr(db->playerData->gold)});
+    p.buttons = {UIModule::DialogCanvas::CANCEL, StringMasterManager::get("RESTART_CONFIRM")};
+    p.dangerButton = 1;
+    p.callback = [](const UIModule::DialogManager::Response& r) {
+        if (r.index != 1) return;
+        engine::Scene* scene = engine::Scene::current();
+        DebugManager* debug = scene ? scene->findObjectOfType<DebugManager>(true) : nullptr;
+        if (debug)
+            debug->reset();
+        else
+            engine::log::warning("no DebugManager to restart the game");
+    };
+    dialogs->showDialog(p);
 }
 
 namespace {

@@ -27,6 +27,7 @@ public:
     void update() override;
 
 private:
+    void askRestart();
     void applyVolumes();
     void _renderSettings();
     void _renderStatistics();

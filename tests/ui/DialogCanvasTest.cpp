@@ -59,6 +59,37 @@ TEST_F(DialogCanvasTest, ExtraButtonsAreCopiedFromTheFirstAndLaterDialogsHideThe
     EXPECT_EQ(got.size(), 1u) << "the new dialog has no callback, and the old one is gone";
 }
 
+TEST_F(DialogCanvasTest, ADangerButtonIsRedForItsDialogOnly) {
+    auto sprites = [&] {
+        std::vector<std::string> out;
+        for (const auto& b : buttons()->children())
+            if (b->activeSelf()) out.push_back(b->getComponent<engine::Image>()->sprite);
+        return out;
+    };
+    auto plain = DialogManager::createParam();
+    plain.buttons = {"A", "B", "C"};
+    dialogs->showDialog(plain);
+    const std::vector<std::string> own = sprites();
+    const std::string red = UIModule::DialogCanvas::DANGER_SPRITE;
+    struct Case {
+        int danger;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {1, {own[0], red, own[2]}},
+        {2, {own[0], own[1], red}},  // a copied button too
+        {-1, own},                   // and back to the layout's own pictures
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.danger);
+        auto p = plain;
+        p.dangerButton = c.danger;
+        dialogs->showDialog(p);
+        EXPECT_EQ(sprites(), c.expected);
+    }
+    EXPECT_NE(own[0], red);
+    EXPECT_NE(own[1], red);
+}
+
 TEST_F(DialogCanvasTest, AMovieEntryShowsTheVideoIconInsteadOfText) {
     std::vector<DialogManager::Response> got;
     auto p = DialogManager::createParam();

@@ -6,8 +6,10 @@
 #include "core/DatabaseManager.hpp"
 #include "core/DateUtil.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/input/Keyboard.hpp"
 #include "platform/sdk/Browser.hpp"
 #include "platform/sdk/ShareSheet.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Toggle.hpp"
@@ -64,6 +66,22 @@ protected:
         h.step();
         engine::Input::injectMouseUp(x, y);
         h.step();
+    }
+    // The open message dialog's panel, or null.
+    engine::SceneNode* dialogPanel() {
+        engine::SceneNode* canvas = h.find("**/DialogCanvas");
+        engine::SceneNode* panel = canvas ? canvas->find("Wrapper/Panel") : nullptr;
+        return panel && panel->activeInHierarchy() ? panel : nullptr;
+    }
+    // The question's second button, the one that restarts.
+    engine::SceneNode* restartButton() {
+        engine::SceneNode* panel = dialogPanel();
+        engine::SceneNode* b = panel ? panel->find("VButtons")->child(1) : nullptr;
+        return b && b->activeInHierarchy() ? b : nullptr;
+    }
+    static std::string spriteOf(engine::SceneNode* n) {
+        auto* img = n ? n->getComponent<engine::Image>() : nullptr;
+        return img ? img->sprite : "<none>";
     }
     void press(const std::string& name) {
         engine::SceneNode* b = settings->node()->find("Wrapper/MenuPanel/" + name);
@@ -179,19 +197,72 @@ TEST_F(SettingsTest, RestoreStartsANewRunKeepingSettingsAndRaisingRebirths) {
     openFromHud();
     h.step();
     press("RestoreButton");
+    // A double click on the restart: one restart, one rebirth.
+    ASSERT_NE(restartButton(), nullptr);
+    auto r = engine::UiLayout::screenRectTopLeft(*restartButton());
+    ASSERT_TRUE(r);
+    for (int click = 0; click < 2; ++click) {
+        engine::Input::injectMouseDown((*r)[0] + (*r)[2] / 2, (*r)[1] + (*r)[3] / 2);
+        h.step();
+        engine::Input::injectMouseUp((*r)[0] + (*r)[2] / 2, (*r)[1] + (*r)[3] / 2);
+        h.step();
+    }
     h.step(2);
     DatabaseManager* fresh = DatabaseManager::i();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->playerData->level, 1);
     EXPECT_FLOAT_EQ(fresh->userConfigData->music, 0.4f);
     EXPECT_EQ(fresh->userConfigData->fastCount, 9);
-    bool rebirth2 = false;
+    int rebirth2 = 0;
     for (const auto& a : fresh->userAnimalDataList)
-        if (a && a->level == 2) rebirth2 = a->rebirthCount == 1;
-    EXPECT_TRUE(rebirth2);
+        if (a && a->level == 2) rebirth2 = a->rebirthCount;
+    EXPECT_EQ(rebirth2, 1);
     // The new scene's screen is hidden again and the volume still applies.
     auto* again = h.scene().findObjectOfType<UISettingCanvas>(true);
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->node()->child(0)->activeSelf());
     EXPECT_FLOAT_EQ(AudioService::Instance()->CurrentAudioSource->volume(), 0.4f);
+}
+
+// One tap on the restart button only asks; the question says what goes and what stays, and
+// both ways of saying no keep the run.
+TEST_F(SettingsTest, RestoreAsksFirstAndEitherCancelKeepsTheRun) {
+    struct Case {
+        const char* name;
+        bool byEsc;
+    } cases[] = {{"the Cancel button", false}, {"Esc", true}};
+    db->playerData->level = 8;
+    db->playerData->gold = 5e6;
+    const size_t items = db->boxItemDataList.size();
+    EXPECT_EQ(spriteOf(settings->node()->find("Wrapper/MenuPanel/RestoreButton")), "Sprites/UI/button_red");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openFromHud();
+        h.step();
+        press("RestoreButton");
+        engine::SceneNode* panel = dialogPanel();
+        ASSERT_NE(panel, nullptr);
+        const std::string message = panel->find("MessageLabel")->getComponent<engine::Text>()->text;
+        EXPECT_NE(message.find("level 8"), std::string::npos) << message;
+        EXPECT_NE(message.find(GoldLogic::getGoldStr(5e6) + " gold"), std::string::npos) << message;
+        EXPECT_NE(message.find("every dog"), std::string::npos) << message;
+        EXPECT_NE(message.find("rebirth bonus"), std::string::npos) << message;
+        engine::SceneNode* cancel = panel->find("VButtons")->child(0);
+        EXPECT_EQ(cancel->getComponentInChildren<engine::Text>()->text, "CANCEL") << "Cancel comes first";
+        EXPECT_EQ(spriteOf(restartButton()), "Sprites/UI/button_red");
+        EXPECT_NE(spriteOf(cancel), "Sprites/UI/button_red");
+        if (c.byEsc) {
+            ASSERT_TRUE(engine::Keyboard::injectKey("Escape"));
+            h.step();
+        } else {
+            press(cancel);
+        }
+        h.step(2);
+        EXPECT_EQ(dialogPanel(), nullptr) << "the question closed";
+        EXPECT_TRUE(screen()->activeSelf()) << "the settings stay";
+        ASSERT_EQ(DatabaseManager::i(), db) << "no reload";
+        EXPECT_EQ(db->playerData->level, 8);
+        EXPECT_EQ(db->playerData->gold, 5e6);
+        EXPECT_EQ(db->boxItemDataList.size(), items);
+    }
 }

@@ -103,7 +103,8 @@ TEST_F(MergeTest, QuickMergesPayAComboOfTheMergedFromLevel) {
     db->userOptionData->lastDoubleDate = engine::Clock::now();
     EXPECT_DOUBLE_EQ(mergeOnce(8, 9), 0);
     h->advance(0.5);
-    EXPECT_DOUBLE_EQ(mergeOnce(3, 5), 2 * 3 * GoldLogic::makeGold(*animalOn(3)) * 2);  // doubled
+    const double level3 = GoldLogic::makeGold(*animalOn(3));  // before the merge takes the dog away
+    EXPECT_DOUBLE_EQ(mergeOnce(3, 5), 2 * 3 * level3 * 2);      // doubled
 }
 
 TEST_F(MergeTest, OnlyLevelsBelowTheTopOfTheTableCanMerge) {

@@ -55,11 +55,18 @@ TEST(BenchCommandTest, JsonCarriesEveryFigureAndLeavesThePlayersSaveAlone) {
         EXPECT_GT(j[key].get<double>(), 0) << key;
     }
     ASSERT_TRUE(j.contains("allocs_per_idle_frame"));
+    // The sanitizer owns operator new (GCC and clang say so differently).
 #if defined(__SANITIZE_ADDRESS__)
-    EXPECT_TRUE(j["allocs_per_idle_frame"].is_null()) << line;  // the sanitizer owns operator new
+    constexpr bool sanitized = true;
+#elif defined(__has_feature)
+    constexpr bool sanitized = __has_feature(address_sanitizer);
 #else
-    EXPECT_TRUE(j["allocs_per_idle_frame"].is_number()) << line;
+    constexpr bool sanitized = false;
 #endif
+    if (sanitized)
+        EXPECT_TRUE(j["allocs_per_idle_frame"].is_null()) << line;
+    else
+        EXPECT_TRUE(j["allocs_per_idle_frame"].is_number()) << line;
     EXPECT_GT(j["items"].get<int>(), 0);
     ASSERT_EQ(j["by_scale"].size(), 3u);
     EXPECT_LT(j["by_scale"][0]["items"].get<int>(), j["by_scale"][2]["items"].get<int>());

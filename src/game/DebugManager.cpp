@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/DatabaseManager.hpp"
+#include "minigame/MiniGameManager.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/Scene.hpp"
@@ -41,6 +42,7 @@ void DebugManager::reset() {
     }
     db->save();
     db->reset();
+    MiniGameManager::clearHeldShopBags();  // they belong to the board of the run just ended
     engine::log::error("!!! Delete All !!!");
     if (engine::Scene* scene = engine::Scene::current()) scene->reload();
 }

@@ -1,13 +1,19 @@
 #include "minigame/MiniGameManager.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <string>
 
+#include "board/MapManager.hpp"
+#include "master/MasterLogic.hpp"
 #include "minigame/DartsManager.hpp"
 #include "minigame/MiniBalloonGameCanvas.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/layout/LayoutLoader.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/math/Random.hpp"
 #include "platform/scene/Scene.hpp"
+#include "platform/store/PreferenceStore.hpp"
 #include "presentation/TemplateFinder.hpp"
 #include "ui/UIAnimalShopCanvas.hpp"
 #include "ui/UIManager.hpp"
@@ -82,6 +88,77 @@ void MiniGameManager::hideUI() {
 
 void MiniGameManager::showUI() {
     if (auto* ui = UIModule::UIManager::i()) ui->show();
+}
+
+std::vector<int> MiniGameManager::heldShopBags() {
+    std::vector<int> levels;
+    const std::string text = engine::PreferenceStore::instance().getString(HELD_BAGS_KEY);
+    for (size_t i = 0; i < text.size();) {
+        size_t comma = std::min(text.find(',', i), text.size());
+        int level = 0;
+        auto [end, ec] = std::from_chars(text.data() + i, text.data() + comma, level);
+        if (ec != std::errc() || end != text.data() + comma) {
+            engine::log::warning("bad held shop bags: {}", text);
+            break;
+        }
+        levels.push_back(level);
+        i = comma + 1;
+    }
+    return levels;
+}
+
+void MiniGameManager::saveHeldShopBags(const std::vector<int>& levels) {
+    std::string text;
+    for (int level : levels) text += (text.empty() ? "" : ",") + std::to_string(level);
+    if (text.empty())
+        engine::PreferenceStore::instance().deleteKey(HELD_BAGS_KEY);
+    else
+        engine::PreferenceStore::instance().setString(HELD_BAGS_KEY, text);
+}
+
+void MiniGameManager::clearHeldShopBags() {
+    saveHeldShopBags({});
+}
+
+bool MiniGameManager::placeShopBag(int level) {
+    MapManager* map = MapManager::i();
+    auto blanks = map ? map->getBlankList() : MapManager::NodeList{};
+    auto animal = MasterLogic::getAnimalMaster(level);
+    if (blanks.empty() || !animal) return false;
+    engine::SceneNode* tile = blanks[engine::Random::range(0, static_cast<int>(blanks.size()))].get();
+    auto box = MapManager::getBoxData(tile);
+    if (!box) return false;
+    map->createBasketForShopBag(box, animal);
+    return true;
+}
+
+void MiniGameManager::giveShopBag(const std::shared_ptr<const AnimalMaster>& animalMaster) {
+    if (!animalMaster) return;
+    std::vector<int> held = heldShopBags();
+    // Bags already waiting go first.
+    if (held.empty() && placeShopBag(animalMaster->level)) return;
+    held.push_back(animalMaster->level);
+    saveHeldShopBags(held);
+    mayHold_ = true;
+    engine::log::info("the board is full: a level {} shop bag waits for a free tile", animalMaster->level);
+}
+
+void MiniGameManager::update() {
+    if (!mayHold_) return;
+    std::vector<int> held = heldShopBags();
+    if (held.empty()) {
+        mayHold_ = false;
+        return;
+    }
+    MapManager* map = MapManager::i();
+    if (!map || map->isFull()) return;
+    if (!MasterLogic::getAnimalMaster(held.front())) {
+        engine::log::warning("a held shop bag of unknown level {} is dropped", held.front());
+    } else if (!placeShopBag(held.front())) {
+        return;
+    }
+    held.erase(held.begin());
+    saveHeldShopBags(held);
 }
 
 namespace {

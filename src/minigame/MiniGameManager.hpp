@@ -1,7 +1,10 @@
 #pragma once
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "core/ManagerBase.hpp"
+#include "master/AnimalMaster.hpp"
 #include "minigame/RouletteManager.hpp"
 #include "platform/scene/Object.hpp"
 
@@ -25,6 +28,24 @@ public:
     void showBalloonGame(std::function<void(float)> callback);
     void hideUI();
     void showUI();
+
+    // A shop bag won in a mini-game: on a free tile now, or held (and saved) until a tile
+    // frees, so a full board never swallows a prize.
+    void giveShopBag(const std::shared_ptr<const AnimalMaster>& animalMaster);
+    // Levels of the bags waiting for a free tile, oldest first.
+    static std::vector<int> heldShopBags();
+    static void clearHeldShopBags();
+    static constexpr const char* HELD_BAGS_KEY = "MINI_GAME_HELD_BAGS";
+
+    // After the game clock, before the drop timer: a freed tile goes to a held bag first.
+    int executionOrder() const override { return -400; }
+    void update() override;
+
+private:
+    static void saveHeldShopBags(const std::vector<int>& levels);
+    bool placeShopBag(int level);
+    // Whether the store may hold bags; saves reading it every frame.
+    bool mayHold_ = true;
 };
 
 }  // namespace Tumblepaw

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "board/MapManager.hpp"
+#include "master/StringMasterManager.hpp"
 #include "minigame/GoldRouletteManager.hpp"
 #include "minigame/MiniBalloonGameCanvas.hpp"
 #include "minigame/MiniGameManager.hpp"
@@ -189,20 +190,23 @@ void MiniGameMenuCanvas::playRoulette() {
     if (!host) return;
     leaveHud();
     const bool started = host->showRoulette([](const MiniGame::RouletteManager::Result& r) {
-        MapManager* map = MapManager::i();
-        auto blanks = map ? map->getBlankList() : MapManager::NodeList{};
-        if (r.animalMaster && !blanks.empty()) {
-            engine::SceneNode* tile = blanks[engine::Random::range(0, static_cast<int>(blanks.size()))].get();
-            if (auto box = MapManager::getBoxData(tile)) {
-                map->createBasketForShopBag(box, r.animalMaster);
-                MiniGamePrize::grantOther(Entry::ROULETTE);
-            }
-        } else {
-            engine::log::warning("no free tile for the roulette's shop bag");
+        MiniGameManager* h = MiniGameManager::i();
+        // Drops go on while the roulette spins: on a full board the bag waits for a free tile.
+        if (h && r.animalMaster) {
+            h->giveShopBag(r.animalMaster);
+            MiniGamePrize::grantOther(Entry::ROULETTE);
         }
-        if (MiniGameManager* h = MiniGameManager::i()) h->showUI();
+        if (h) h->showUI();
     });
-    if (!started) showUI();
+    if (!started) {
+        showUI();
+        return;
+    }
+    if (auto* roulette = MiniGame::RouletteManager::i())
+        roulette->resultNote = [] {
+            MapManager* map = MapManager::i();
+            return !map || map->isFull() ? StringMasterManager::get("ROULETTE_BAG_WAITS") : std::string();
+        };
 }
 
 void MiniGameMenuCanvas::playGoldRoulette() {

@@ -115,7 +115,10 @@ void RouletteManager::createItems(const std::vector<std::shared_ptr<const Animal
 }
 
 void RouletteManager::update() {
-    if (hasFinished) return;
+    if (hasFinished) {
+        renderNote();
+        return;
+    }
     const float dt = engine::Time::deltaTime();
 
     if (stop) {
@@ -175,6 +178,7 @@ void RouletteManager::showAnimalResult() {
     setInteractable(frame->find("ButtonWrapper/UpgradeButton"),
                     RateLogic::canUpgrade(AnimalLogic::getShopAnimalMasterList(), won));
     frame->setActive(true);
+    renderNote();
     // The panel pops in once; an upgrade pops only the dog.
     engine::SceneNode* pop = wasShown ? frame->find("AnimalWrapper") : frame;
     if (pop) {
@@ -182,6 +186,18 @@ void RouletteManager::showAnimalResult() {
         pop->localScale = {0.6f, 0.6f, 1};
         engine::Tween::scaleTo(pop, 1.0f, 0.3f).ease(engine::Ease::OutBack);
     }
+}
+
+void RouletteManager::renderNote() {
+    engine::SceneNode* label = part("ResultCanvas/Wrapper/ResultFrame/NoteLabel");
+    if (!label) return;
+    if (!resultNote || !hit) {
+        if (label->activeSelf()) label->setActive(false);
+        return;
+    }
+    const std::string text = resultNote();
+    if (auto* t = label->getComponent<engine::Text>(); t && t->text != text) t->text = text;
+    label->setActive(!text.empty());
 }
 
 void RouletteManager::onClickButton(engine::SceneNode* btn) {
@@ -216,6 +232,7 @@ void RouletteManager::close() {
     // Cleared first: the caller may start the next spin from inside its callback.
     Callback cb = std::move(callback);
     callback = nullptr;
+    resultNote = nullptr;
     if (cb) cb(Result{hit ? hit->animalMaster : nullptr});
 }
 

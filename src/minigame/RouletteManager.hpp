@@ -37,6 +37,9 @@ public:
     std::optional<Item> hit;
     Callback callback;
     bool hasFinished = true;
+    // A line under the won dog about where it goes, asked again every frame while the result
+    // shows (the board can fill meanwhile); empty hides it. Cleared with the callback.
+    std::function<std::string()> resultNote;
 
     static constexpr float SPEED_MAX = 10;
     static constexpr int CELL_COUNT = 20;
@@ -64,6 +67,7 @@ private:
     void createItems(const std::vector<std::shared_ptr<const AnimalMaster>>& list);
     void finish();
     void showAnimalResult();
+    void renderNote();
     void upgrade();
     engine::SceneNode* part(const char* path) const;
 };

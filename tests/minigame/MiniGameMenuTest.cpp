@@ -4,16 +4,19 @@
 
 #include "board/MapManager.hpp"
 #include "core/BoxType.hpp"
+#include "items/Basket.hpp"
 #include "minigame/DartsManager.hpp"
 #include "minigame/GoldRouletteManager.hpp"
 #include "minigame/MiniGameFixture.hpp"
 #include "minigame/MiniGameManager.hpp"
 #include "minigame/MiniGameMenuCanvas.hpp"
 #include "minigame/MiniGamePrize.hpp"
+#include "minigame/RouletteManager.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
 #include "rules/GoldLogic.hpp"
+#include "ui/DialogManager.hpp"
 #include "ui/UIManager.hpp"
 
 using namespace Tumblepaw;
@@ -148,6 +151,75 @@ TEST_F(MiniGameMenuTest, DartsFromTheMenuPayTheirScoreAndTheBoardComesBackWithTh
     EXPECT_FALSE(menu->isResultShowing());
     EXPECT_TRUE(hud->node()->child(0)->activeSelf());
     EXPECT_FALSE(host->dartsSceneNode->child(0)->activeSelf());
+}
+
+// Drops go on while the roulette spins. A bag won on a board that filled meanwhile waits (and
+// the result says so) and lands on the first tile that frees.
+TEST_F(MiniGameMenuTest, TheRoulettesBagIsNeverLostToAFullBoard) {
+    struct Case {
+        const char* name;
+        bool filledDuringTheSpin;
+    } cases[] = {{"a tile still free", false}, {"the board filled meanwhile", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Menu::Entry e : Menu::ENTRIES)
+            engine::PreferenceStore::instance().deleteKey(MiniGamePrize::key(e));
+        db->playerData->level = 7;
+        MapManager* map = MapManager::i();
+        freeTile();
+        std::shared_ptr<BoxData> freed =
+            map->getBlankList().empty() ? nullptr : MapManager::getBoxData(map->getBlankList()[0].get());
+        ASSERT_TRUE(freed);
+        openMenu();
+        tap("MiniGameMenuCanvas/Wrapper/Panel/RouletteButton");
+        auto* roulette = MiniGame::RouletteManager::i();
+        ASSERT_TRUE(roulette->isRunning());
+        engine::SceneNode* dropped = nullptr;
+        if (c.filledDuringTheSpin) dropped = map->createBasket(freed, BasketType::TREASURE);  // a drop
+        for (int i = 0;
+             i < 600 &&
+             !roulette->node()->find("Canvas/StopButton")->getComponent<engine::Button>()->interactable;
+             ++i)
+            h.step();
+        tap("RouletteManager/Canvas/StopButton");
+        for (int i = 0; i < 1200 && !roulette->hasFinished; ++i) h.step();
+        ASSERT_TRUE(roulette->hit);
+        const int won = roulette->hit->animalMaster->level;
+        h.step();
+        engine::SceneNode* note = roulette->node()->find("ResultCanvas/Wrapper/ResultFrame/NoteLabel");
+        EXPECT_EQ(note->activeInHierarchy(), c.filledDuringTheSpin);
+        if (c.filledDuringTheSpin) {
+            EXPECT_EQ(note->getComponent<engine::Text>()->text,
+                      "The island is full: your bag lands on the first tile that frees up.");
+        }
+        tap("RouletteManager/ResultCanvas/Wrapper/ResultFrame/ButtonWrapper/CloseButton");
+        auto bagOn = [&](const BoxData& box) {
+            for (const auto& item : db->boxItemDataList)
+                if (auto* b = dynamic_cast<BasketData*>(item.get());
+                    b && b->boxMasterId == box.boxMasterId && b->basketType == BasketType::SHOPBAG)
+                    return b->level;
+            return 0;
+        };
+        if (c.filledDuringTheSpin) {
+            EXPECT_EQ(MiniGameManager::heldShopBags(), std::vector<int>{won});
+            h.step(10);
+            EXPECT_EQ(MiniGameManager::heldShopBags(), std::vector<int>{won}) << "still no free tile";
+            // The treasure is opened: its tile frees, and the bag takes it before any drop.
+            auto* treasure = dropped->getComponent<BoxItemModule::Basket>();
+            treasure->open();
+            if (auto* bonus = UIModule::DialogManager::i()->treasureBonusCanvas.get())
+                bonus->setActive(false);
+            h.step();
+        }
+        EXPECT_EQ(bagOn(*freed), won);
+        EXPECT_TRUE(MiniGameManager::heldShopBags().empty());
+        // Clear the bag for the next case.
+        for (auto& ref : map->getBoxItemList())
+            if (auto* b = ref ? ref->getComponent<BoxItemModule::Basket>() : nullptr;
+                b && b->basketData->boxMasterId == freed->boxMasterId)
+                b->open();
+        h.step();
+    }
 }
 
 }  // namespace

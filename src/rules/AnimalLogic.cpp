@@ -64,6 +64,11 @@ bool AnimalLogic::canSetShop(int level) {
     return level < playerLevel() - 3;
 }
 
+// The first player level at which canSetShop holds.
+int AnimalLogic::unlockLevel(int level) {
+    return level + 4;
+}
+
 bool AnimalLogic::canGetByMovie(int level) {
     if (level < playerLevel() - 6) return false;
     auto data = getPlayerAnimalData(level);

@@ -21,6 +21,8 @@ public:
     static std::shared_ptr<PlayerAnimalData> getPlayerAnimalData(int level);
     // The level may be bought: below the player's level - 3.
     static bool canSetShop(int level);
+    // The player level at which a shop row of this level goes on sale.
+    static int unlockLevel(int level);
     // The level may be fetched with a reward video now: not more than 6 below the player's level,
     // and its last fetch more than an hour ago.
     static bool canGetByMovie(int level);

@@ -6,6 +6,7 @@
 #include "core/DatabaseManager.hpp"
 #include "core/DateUtil.hpp"
 #include "master/MasterManager.hpp"
+#include "master/StringMasterManager.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/tween/Tween.hpp"
@@ -99,8 +100,15 @@ void UIAnimalShopNode::render() {
         setLabel(node()->find("LevelLabel"), isWaitForUpdate ? WAIT_FOR_UPDATE : levelTitle(level));
         return;
     }
-    setLabel(node()->find("PriceLabel"),
-             AnimalLogic::canSetShop(level) ? GoldLogic::getGoldStr(getShopGold()) : UNKNOWN_PRICE);
+    const bool sale = AnimalLogic::canSetShop(level);
+    setLabel(node()->find("PriceLabel"), sale ? GoldLogic::getGoldStr(getShopGold()) : UNKNOWN_PRICE);
+    // A row not for sale says when it will be.
+    if (engine::SceneNode* caption = node()->find("LockCaption")) {
+        caption->setActive(!sale);
+        if (!sale)
+            setLabel(caption, StringMasterManager::get("SHOP_UNLOCKS_AT",
+                                                       std::to_string(AnimalLogic::unlockLevel(level))));
+    }
 }
 
 void UIAnimalShopNode::buttonRender() {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include "platform/log/Log.hpp"
 #include <algorithm>
+#include "platform/log/Log.hpp"
 
 #include <memory>
 #include <string>
@@ -106,6 +106,12 @@ TEST_F(ShopTest, RowsAtLevelTenShowPricesAndButtonsByAvailability) {
         EXPECT_EQ(r->titleLabel->text, UIAnimalShopNode::levelTitle(level));
         const bool sale = level <= 6;
         EXPECT_EQ(text(r, "PriceLabel"), sale ? GoldLogic::getGoldStr(r->getShopGold()) : "?????");
+        // A locked row says when it opens: level 7 at player level 11, and so on.
+        engine::SceneNode* caption = r->node()->find("LockCaption");
+        EXPECT_EQ(caption->activeSelf(), !sale);
+        if (!sale) {
+            EXPECT_EQ(text(r, "LockCaption"), "Unlocks at level " + std::to_string(level + 4));
+        }
         EXPECT_EQ(active(r->actionButton.get()), sale);
         EXPECT_EQ(active(r->movieButton.get()), level >= 4 && level <= 6);
     }

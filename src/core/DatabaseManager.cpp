@@ -16,6 +16,8 @@ void DatabaseManager::load() {
     userAnimalDataList = SaveWrapper::getList<PermanentUserAnimalData>(key(USER_ANIMAL_DATA));
     userConfigData = SaveWrapper::getData<PermanentUserConfigData>(key(USER_CONFIG_DATA));
     userToolData = SaveWrapper::getData<PermanentUserToolData>(key(USER_TOOL_DATA));
+    playerMissionDataList = SaveWrapper::getList<PlayerMissionData>(key(PLAYER_MISSION_DATA));
+    dailyGiftData = SaveWrapper::getData<DailyGiftData>(key(DAILY_GIFT_DATA));
     savingSuspended_ = false;
 }
 
@@ -30,6 +32,8 @@ void DatabaseManager::save() {
     SaveWrapper::setList(key(USER_ANIMAL_DATA), userAnimalDataList);
     SaveWrapper::setData(key(USER_CONFIG_DATA), userConfigData);
     SaveWrapper::setData(key(USER_TOOL_DATA), userToolData);
+    SaveWrapper::setList(key(PLAYER_MISSION_DATA), playerMissionDataList);
+    SaveWrapper::setData(key(DAILY_GIFT_DATA), dailyGiftData);
 }
 
 void DatabaseManager::reset() {

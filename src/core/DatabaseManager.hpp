@@ -8,6 +8,7 @@
 #include "core/BoxData.hpp"
 #include "core/BoxItemAbst.hpp"
 #include "core/BuildingData.hpp"
+#include "core/DailyGiftData.hpp"
 #include "core/ManagerBase.hpp"
 #include "core/MapData.hpp"
 #include "core/PermanentUserAnimalData.hpp"
@@ -34,6 +35,10 @@ public:
     static constexpr const char* USER_ANIMAL_DATA = "_UserAnimalData";
     static constexpr const char* USER_CONFIG_DATA = "_UserConfigData";
     static constexpr const char* USER_TOOL_DATA = "_UserToolData";
+    // Kept through a reset, like the permanent records: they count the player's days and deeds,
+    // not the run's.
+    static constexpr const char* PLAYER_MISSION_DATA = "_PlayerMissionData";
+    static constexpr const char* DAILY_GIFT_DATA = "_DailyGiftData";
     // The full store key of a suffix above ("TEST__PlayerData").
     static std::string key(const char* suffix) { return std::string(KEY_PREFIX) + suffix; }
 
@@ -42,16 +47,16 @@ public:
     std::vector<std::shared_ptr<BoxData>> boxDataList;
     std::vector<std::shared_ptr<BoxItemAbst>> boxItemDataList;
     std::vector<std::shared_ptr<PlayerAnimalData>> playerAnimalDataList;
-    // Memory only: never saved.
     std::vector<std::shared_ptr<PlayerMissionData>> playerMissionDataList;
     std::shared_ptr<UserOptionData> userOptionData;
     std::vector<std::shared_ptr<PermanentUserAnimalData>> userAnimalDataList;
     std::shared_ptr<PermanentUserConfigData> userConfigData;
     std::shared_ptr<PermanentUserToolData> userToolData;
+    std::shared_ptr<DailyGiftData> dailyGiftData;
 
-    // Reads the nine keys: a missing or undecodable single record comes back null, a list empty.
+    // Reads every key: a missing or undecodable single record comes back null, a list empty.
     void load();
-    // Writes the nine keys; the store commits them together at the end of the frame. Does
+    // Writes every key; the store commits them together at the end of the frame. Does
     // nothing after reset() until the next load(), so the deleted run can't be written back.
     void save();
     // Deletes the keys of the current run; the permanent records stay.

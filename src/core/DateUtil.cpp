@@ -34,6 +34,10 @@ double DateUtil::getPassedTime(engine::DateTime from, engine::DateTime to) {
     return to.secondsSince(from);
 }
 
+int64_t DateUtil::getDay(engine::DateTime d) {
+    return d.ticks / (engine::DateTime::kTicksPerSecond * 86400);
+}
+
 int DateUtil::toMinites(double t) {
     constexpr int64_t lo = static_cast<int64_t>(std::numeric_limits<int>::min()) * 60;
     constexpr int64_t hi = static_cast<int64_t>(std::numeric_limits<int>::max()) * 60;

@@ -153,6 +153,28 @@ void get(const pb::PermanentUserAnimalData& m, PermanentUserAnimalData& r) {
     r.rebirthCount = m.rebirth_count();
 }
 
+void put(pb::PlayerMissionData* m, const PlayerMissionData& r) {
+    m->set_category(static_cast<int32_t>(r.category));
+    m->set_rank(r.rank);
+    m->set_progress(r.progress);
+    put(m->mutable_last_date(), r.lastDate);
+}
+void get(const pb::PlayerMissionData& m, PlayerMissionData& r) {
+    r.category = static_cast<MissionCategory>(m.category());
+    r.rank = m.rank();
+    r.progress = m.progress();
+    r.lastDate = get(m.last_date());
+}
+
+void put(pb::DailyGiftData* m, const DailyGiftData& r) {
+    m->set_day(r.day);
+    put(m->mutable_last_claim_date(), r.lastClaimDate);
+}
+void get(const pb::DailyGiftData& m, DailyGiftData& r) {
+    r.day = m.day();
+    r.lastClaimDate = get(m.last_claim_date());
+}
+
 // False for an item of a kind the save format doesn't know (nothing else derives from the base).
 bool put(pb::BoxItem* m, const BoxItemAbst& r) {
     m->set_box_master_id(r.boxMasterId);
@@ -305,6 +327,7 @@ TUMBLEPAW_SINGLE(MapData, map_data, kMapData)
 TUMBLEPAW_SINGLE(UserOptionData, user_option_data, kUserOptionData)
 TUMBLEPAW_SINGLE(PermanentUserConfigData, user_config_data, kUserConfigData)
 TUMBLEPAW_SINGLE(PermanentUserToolData, user_tool_data, kUserToolData)
+TUMBLEPAW_SINGLE(DailyGiftData, daily_gift_data, kDailyGiftData)
 
 #define TUMBLEPAW_LIST(Type, field, Case)                                                \
     std::string RecordCodec::encode(const List<Type>& list) {                            \
@@ -322,6 +345,7 @@ TUMBLEPAW_SINGLE(PermanentUserToolData, user_tool_data, kUserToolData)
 TUMBLEPAW_LIST(BoxData, box_data_list, kBoxDataList)
 TUMBLEPAW_LIST(PlayerAnimalData, player_animal_data_list, kPlayerAnimalDataList)
 TUMBLEPAW_LIST(PermanentUserAnimalData, user_animal_data_list, kUserAnimalDataList)
+TUMBLEPAW_LIST(PlayerMissionData, player_mission_data_list, kPlayerMissionDataList)
 
 #undef TUMBLEPAW_SINGLE
 #undef TUMBLEPAW_LIST

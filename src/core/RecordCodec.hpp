@@ -9,12 +9,14 @@
 #include "core/BoxData.hpp"
 #include "core/BoxItemAbst.hpp"
 #include "core/BuildingData.hpp"
+#include "core/DailyGiftData.hpp"
 #include "core/MapData.hpp"
 #include "core/PermanentUserAnimalData.hpp"
 #include "core/PermanentUserConfigData.hpp"
 #include "core/PermanentUserToolData.hpp"
 #include "core/PlayerAnimalData.hpp"
 #include "core/PlayerData.hpp"
+#include "core/PlayerMissionData.hpp"
 #include "core/UserOptionData.hpp"
 
 namespace Tumblepaw {
@@ -37,6 +39,8 @@ public:
     static std::string encode(const List<BoxItemAbst>& list);
     static std::string encode(const List<PlayerAnimalData>& list);
     static std::string encode(const List<PermanentUserAnimalData>& list);
+    static std::string encode(const List<PlayerMissionData>& list);
+    static std::string encode(const std::shared_ptr<DailyGiftData>& data);
 
     static bool decode(std::string_view text, std::shared_ptr<PlayerData>& out, std::string* why);
     static bool decode(std::string_view text, std::shared_ptr<MapData>& out, std::string* why);
@@ -48,6 +52,8 @@ public:
     static bool decode(std::string_view text, List<BoxItemAbst>& out, std::string* why);
     static bool decode(std::string_view text, List<PlayerAnimalData>& out, std::string* why);
     static bool decode(std::string_view text, List<PermanentUserAnimalData>& out, std::string* why);
+    static bool decode(std::string_view text, List<PlayerMissionData>& out, std::string* why);
+    static bool decode(std::string_view text, std::shared_ptr<DailyGiftData>& out, std::string* why);
 };
 
 }  // namespace Tumblepaw

@@ -51,6 +51,11 @@ const EnumNames<LangType> kLangTypes = {{LangType::ENGLISH, "ENGLISH"},
                                         {LangType::SPANISH, "SPANISH"},
                                         {LangType::ITALIAN, "ITALIAN"},
                                         {LangType::PORTUGUESE_BR, "PORTUGUESE_BR"}};
+const EnumNames<MissionCategory> kMissionCategories = {{MissionCategory::TAP, "TAP"},
+                                                       {MissionCategory::LV, "LV"},
+                                                       {MissionCategory::SHOP, "SHOP"},
+                                                       {MissionCategory::MERGE, "MERGE"},
+                                                       {MissionCategory::RETENSION, "RETENSION"}};
 const EnumNames<engine::DateTime::Kind> kDateKinds = {{engine::DateTime::Kind::Unspecified, "unspecified"},
                                                       {engine::DateTime::Kind::Utc, "utc"},
                                                       {engine::DateTime::Kind::Local, "local"}};
@@ -123,6 +128,15 @@ Json toJson(const PermanentUserConfigData& r) {
 }
 Json toJson(const PermanentUserToolData& r) {
     return {{"spawnLevel", r.spawnLevel}, {"spawnSpeed", r.spawnSpeed}, {"gitfRate", r.gitfRate}};
+}
+Json toJson(const PlayerMissionData& r) {
+    return {{"category", enumJson(r.category, kMissionCategories)},
+            {"rank", r.rank},
+            {"progress", r.progress},
+            {"lastDate", date(r.lastDate)}};
+}
+Json toJson(const DailyGiftData& r) {
+    return {{"day", r.day}, {"lastClaimDate", date(r.lastClaimDate)}};
 }
 // Null for an item of no known kind; the save format leaves those out as well.
 Json toJson(const BoxItemAbst& r) {
@@ -349,6 +363,21 @@ bool read(const Json& v, const std::string& path, std::string* e, PermanentUserT
     return o.i32("spawnLevel", r.spawnLevel) && o.i32("spawnSpeed", r.spawnSpeed) &&
            o.i32("gitfRate", r.gitfRate) && o.done();
 }
+bool read(const Json& v, const std::string& path, std::string* e, PlayerMissionData& r) {
+    Obj o(v, path, e);
+    if (!(o.enumeration("category", r.category, kMissionCategories) && o.i32("rank", r.rank) &&
+          o.i32("progress", r.progress) && o.date("lastDate", r.lastDate) && o.done()))
+        return false;
+    if (r.rank < 0) return o.fail(path + ".rank", "expected 0 or more");
+    if (r.progress < 0) return o.fail(path + ".progress", "expected 0 or more");
+    return true;
+}
+bool read(const Json& v, const std::string& path, std::string* e, DailyGiftData& r) {
+    Obj o(v, path, e);
+    if (!(o.i32("day", r.day) && o.date("lastClaimDate", r.lastClaimDate) && o.done())) return false;
+    if (r.day < 0 || r.day > 7) return o.fail(path + ".day", "expected 0 (never claimed) to 7");
+    return true;
+}
 bool read(const Json& v, const std::string& path, std::string* e, std::shared_ptr<BoxItemAbst>& out) {
     Obj o(v, path, e);
     std::string kind;
@@ -416,7 +445,7 @@ bool readList(const Json& v, const std::string& path, std::string* e, List<T>& o
     return true;
 }
 
-// ---- the nine members ----
+// ---- the members ----
 
 // What a document or the store holds; a member left empty is not there.
 struct Slots {
@@ -429,9 +458,11 @@ struct Slots {
     std::optional<List<PermanentUserAnimalData>> userAnimalDataList;
     std::optional<std::shared_ptr<PermanentUserConfigData>> userConfigData;
     std::optional<std::shared_ptr<PermanentUserToolData>> userToolData;
+    std::optional<List<PlayerMissionData>> playerMissionDataList;
+    std::optional<std::shared_ptr<DailyGiftData>> dailyGiftData;
 };
 
-// Calls f(member name, store key suffix, slot) for the nine members in store order.
+// Calls f(member name, store key suffix, slot) for every member in store order.
 template <class S, class F>
 void eachSlot(S& s, F&& f) {
     f("playerData", DatabaseManager::PLAYER_DATA, s.playerData);
@@ -443,6 +474,8 @@ void eachSlot(S& s, F&& f) {
     f("userAnimalDataList", DatabaseManager::USER_ANIMAL_DATA, s.userAnimalDataList);
     f("userConfigData", DatabaseManager::USER_CONFIG_DATA, s.userConfigData);
     f("userToolData", DatabaseManager::USER_TOOL_DATA, s.userToolData);
+    f("playerMissionDataList", DatabaseManager::PLAYER_MISSION_DATA, s.playerMissionDataList);
+    f("dailyGiftData", DatabaseManager::DAILY_GIFT_DATA, s.dailyGiftData);
 }
 
 template <class T>
@@ -482,7 +515,9 @@ Json SaveJson::dumpRecords(const DatabaseManager& db) {
             {"userOptionData", single(db.userOptionData)},
             {"userAnimalDataList", list(db.userAnimalDataList)},
             {"userConfigData", single(db.userConfigData)},
-            {"userToolData", single(db.userToolData)}};
+            {"userToolData", single(db.userToolData)},
+            {"playerMissionDataList", list(db.playerMissionDataList)},
+            {"dailyGiftData", single(db.dailyGiftData)}};
 }
 
 Json SaveJson::dumpStore() {

@@ -14,9 +14,9 @@ class DatabaseManager;
 // can't hold (NaN, infinities) are written as the strings "nan", "inf" and "-inf".
 class SaveJson {
 public:
-    // The live record set: all nine members.
+    // The live record set: every member.
     static nlohmann::json dumpRecords(const DatabaseManager& db);
-    // The nine store keys, decoded. A key that is missing, or that can't be decoded (logged as a
+    // The store keys, decoded. A key that is missing, or that can't be decoded (logged as a
     // warning), has no member, so loading the dump back leaves it as it is.
     static nlohmann::json dumpStore();
     // Checks the whole document first: anything but that format fails with a message naming the

@@ -135,8 +135,8 @@ std::vector<std::shared_ptr<const BuildingMaster>> MasterManager::readBuildingMa
 std::vector<std::shared_ptr<const MissionMaster>> MasterManager::readMissionMaster(std::string_view csv) {
     auto rows = CSVParser::parse(csv);
     Reader r("MissionMaster", rows,
-             {"category", "mission_name", "mission_name_key", "target_type", "target_value_base",
-              "target_value_tuto"});
+             {"category", "rank", "mission_name", "mission_name_key", "target_type", "target_value_base",
+              "target_value_tuto", "reward_type", "reward_value"});
     std::vector<std::shared_ptr<const MissionMaster>> list;
     list.reserve(rows.size());
     for (const auto& row : rows) {
@@ -148,6 +148,10 @@ std::vector<std::shared_ptr<const MissionMaster>> MasterManager::readMissionMast
         m->target_type = toMissionTargetType(r.text("target_type"));
         m->target_value_base = r.number("target_value_base");
         m->target_value_tuto = r.number("target_value_tuto");
+        m->rank = r.integer("rank");
+        m->reward_type =
+            r.text("reward_type") == "basket" ? MissionRewardType::BASKET : MissionRewardType::GOLD;
+        m->reward_value = r.number("reward_value");
         list.push_back(std::move(m));
     }
     return list;

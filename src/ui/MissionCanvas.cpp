@@ -2,15 +2,31 @@
 
 #include <string>
 
+#include "items/Animal.hpp"
+#include "platform/hub/NotificationCenter.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/layout/LayoutLoader.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/time/Time.hpp"
 #include "ui/MissionLogic.hpp"
 #include "ui/MissionNode.hpp"
 
 namespace Tumblepaw {
 
 void MissionCanvas::awake() {
+    auto& hub = engine::NotificationCenter::instance();
+    hub.addObserver(this, "onGesture", [](const engine::Notification& n) {
+        engine::SceneNode* pressed = n.get<engine::Ref<engine::SceneNode>>("sceneNode").get();
+        if (pressed && pressed->getComponent<BoxItemModule::Animal>())
+            MissionLogic::addProgress(MissionCategory::TAP);
+    });
+    // Every merge posts it, new level or not.
+    hub.addObserver(this, "onLevelup", [](const engine::Notification&) {
+        MissionLogic::addProgress(MissionCategory::MERGE);
+        MissionLogic::refresh();
+    });
+    hub.addObserver(this, "onShopBuy",
+                    [](const engine::Notification&) { MissionLogic::addProgress(MissionCategory::SHOP); });
     engine::SceneNode* w = node()->child(0);
     if (!w) {
         engine::log::error("mission screen has no wrapper");
@@ -22,9 +38,29 @@ void MissionCanvas::awake() {
     if (!scrollContent) engine::log::error("mission screen has no scroll content");
 }
 
+void MissionCanvas::update() {
+    _time += engine::Time::deltaTime();
+    if (_time < 1) return;
+    _time = 0;
+    MissionLogic::refresh();
+    if (isShowing()) render();
+}
+
 void MissionCanvas::show() {
     if (!built_) buildList();
+    MissionLogic::refresh();
+    render();
     if (engine::SceneNode* w = wrapper.get()) w->setActive(true);
+}
+
+bool MissionCanvas::isShowing() const {
+    return wrapper && wrapper->activeSelf();
+}
+
+void MissionCanvas::render() {
+    for (auto& ref : nodeList)
+        if (engine::SceneNode* n = ref.get())
+            if (auto* row = n->getComponent<MissionNode>()) row->render();
 }
 
 void MissionCanvas::hide() {

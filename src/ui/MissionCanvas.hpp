@@ -9,6 +9,8 @@
 namespace Tumblepaw {
 
 // The mission screen. Shows and hides its first child; the rows are built on the first open.
+// It also keeps the missions' counts, hidden or not: taps on dogs, merges, purchases, and once a
+// second the level and the days played.
 class MissionCanvas : public engine::Component {
 public:
     // One row per category, each once.
@@ -20,10 +22,15 @@ public:
     engine::Ref<engine::SceneNode> scrollContent;
     std::vector<engine::Ref<engine::SceneNode>> nodeList;
 
+    float _time = 0;
+
     void awake() override;
+    void update() override;
 
     void show();
     void hide();
+    void render();
+    bool isShowing() const;
     bool isBuilt() const { return built_; }
 
 private:

@@ -1,13 +1,28 @@
 #include "ui/MissionNode.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "master/StringMasterManager.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/scene/SceneNode.hpp"
+#include "rules/GoldLogic.hpp"
+#include "ui/MissionCanvas.hpp"
 #include "ui/MissionLogic.hpp"
+#include "ui/RewardGranter.hpp"
+#include "ui/UIManager.hpp"
 
 namespace Tumblepaw {
+
+namespace {
+// The string table's text for the key, or the given text when the table has no such row.
+std::string localised(const std::string& key, const std::string& fallback, const std::string& arg) {
+    std::string text = key.empty() ? std::string() : StringMasterManager::get(key, arg);
+    return text.empty() ? StringMasterManager::convert(fallback, arg) : text;
+}
+}  // namespace
 
 std::string MissionNode::formatValue(float value) {
     char buf[32];
@@ -16,17 +31,75 @@ std::string MissionNode::formatValue(float value) {
     return std::string(buf, end);
 }
 
+std::string MissionNode::rewardText(const MissionMaster& mission, bool reached) {
+    if (mission.reward_type == MissionRewardType::BASKET) {
+        const int count = std::max(1, static_cast<int>(std::lround(mission.reward_value)));
+        if (reached && UIModule::RewardGranter::freeTiles() < count)
+            return StringMasterManager::get("MISSION_NEED_ROOM");
+        return StringMasterManager::get("MISSION_REWARD_BASKET", std::to_string(count));
+    }
+    return StringMasterManager::get("MISSION_REWARD_GOLD",
+                                    GoldLogic::getGoldStr(MissionLogic::rewardGold(mission)));
+}
+
+void MissionNode::awake() {
+    if (auto* b = actionButton.get()) b->onClick.addListener([this] { onClickActionButton(); });
+}
+
 void MissionNode::render() {
     if (!missionMaster) {
         engine::log::warning("mission row without a master row");
         return;
     }
-    auto record = MissionLogic::getMissionData(missionMaster->category);
+    const MissionCategory category = missionMaster->category;
+    auto record = MissionLogic::getMissionData(category);
+    auto current = MissionLogic::getCurrentMission(category);
+    const int progress = record ? record->progress : 0;
     if (engine::Text* t = rankLabel.get()) t->text = std::to_string(record ? record->rank : 0);
+    engine::Button* button = actionButton.get();
+    if (!current) {
+        // Every rank claimed: the last target stays in view, full.
+        auto last = record ? MissionLogic::getMissionMaster(category, record->rank) : nullptr;
+        const MissionMaster& shown = last ? *last : *missionMaster;
+        if (engine::Text* t = missionLabel.get())
+            t->text =
+                localised(shown.mission_name_key, shown.mission_name, formatValue(shown.target_value_tuto));
+        if (engine::Text* t = progressLabel.get()) t->text = std::to_string(progress);
+        if (engine::Text* t = rewardLabel.get()) t->text = StringMasterManager::get("MISSION_DONE");
+        if (engine::Image* img = fillImage.get()) img->fillAmount = 1;
+        if (button) button->interactable = false;
+        return;
+    }
+    const float target = std::max(current->target_value_base, 1.0f);
+    const bool reached = static_cast<float>(progress) >= target;
     if (engine::Text* t = missionLabel.get())
-        t->text = StringMasterManager::convert(missionMaster->mission_name,
-                                               formatValue(missionMaster->target_value_tuto));
-    if (engine::Image* img = fillImage.get()) img->fillAmount = FILL_AMOUNT;
+        t->text = localised(current->mission_name_key, current->mission_name,
+                            formatValue(current->target_value_tuto));
+    if (engine::Text* t = progressLabel.get())
+        t->text = formatValue(std::min(static_cast<float>(progress), target)) + "/" + formatValue(target);
+    if (engine::Text* t = rewardLabel.get()) t->text = rewardText(*current, reached);
+    if (engine::Image* img = fillImage.get())
+        img->fillAmount = std::clamp(static_cast<float>(progress) / target, 0.0f, 1.0f);
+    if (button) {
+        const bool room = current->reward_type != MissionRewardType::BASKET ||
+                          UIModule::RewardGranter::freeTiles() >=
+                              std::max(1, static_cast<int>(std::lround(current->reward_value)));
+        button->interactable = reached && room;
+        if (auto* img = button->node()->getComponent<engine::Image>())
+            img->sprite = button->interactable ? "Sprites/UI/button_green" : "Sprites/UI/button_grey";
+    }
+}
+
+void MissionNode::onClickActionButton() {
+    if (!missionMaster || !MissionLogic::claim(missionMaster->category)) return;
+    if (engine::SceneNode* n = node())
+        for (engine::SceneNode* p = n->parent(); p; p = p->parent())
+            if (auto* canvas = p->getComponent<MissionCanvas>()) {
+                canvas->render();
+                break;
+            }
+    render();
+    if (auto* hud = UIModule::UIManager::i()) hud->render();
 }
 
 namespace {
@@ -36,6 +109,9 @@ const bool registered = engine::ComponentRegistry::instance()
                             .field("missionLabel", &MissionNode::missionLabel)
                             .field("actionButton", &MissionNode::actionButton)
                             .field("fillImage", &MissionNode::fillImage)
+                            .field("progressLabel", &MissionNode::progressLabel)
+                            .field("rewardLabel", &MissionNode::rewardLabel)
+                            .op("onClickActionButton", &MissionNode::onClickActionButton)
                             .done();
 }
 

@@ -11,23 +11,28 @@
 
 namespace Tumblepaw {
 
-// One row of the mission screen: rank, text with the target filled in, and a progress bar.
+// One row of the mission screen: the rank, the current mission with its target, the progress
+// toward it ("12/50" and the bar), its reward, and GET once the target is reached.
 class MissionNode : public engine::Component {
 public:
-    // Progress is not tracked yet, so every bar shows the same amount.
-    static constexpr float FILL_AMOUNT = 0.15f;
-
     engine::Ref<engine::Text> rankLabel;
     engine::Ref<engine::Text> missionLabel;
     engine::Ref<engine::Button> actionButton;
     engine::Ref<engine::Image> fillImage;
+    engine::Ref<engine::Text> progressLabel;
+    engine::Ref<engine::Text> rewardLabel;
+    // The category's first row; the row shows whichever rank is current.
     std::shared_ptr<const MissionMaster> missionMaster;
 
+    void awake() override;
     void init(std::shared_ptr<const MissionMaster> master) { missionMaster = std::move(master); }
     void render();
+    void onClickActionButton();
 
     // A target as the text shows it: up to 7 significant digits, no trailing zeros (3, 2.5).
     static std::string formatValue(float value);
+    // What the row's reward line reads for a mission.
+    static std::string rewardText(const MissionMaster& mission, bool reached);
 };
 
 }  // namespace Tumblepaw

@@ -15,6 +15,7 @@
 #include "platform/ui/UiLayout.hpp"
 #include "rules/AnimalLogic.hpp"
 #include "services/VibrationWrapper.hpp"
+#include "ui/MissionLogic.hpp"
 
 namespace Tumblepaw::UIModule {
 
@@ -78,6 +79,15 @@ void UIManager::start() {
 
 void UIManager::update() {
     vibrationTimer += engine::Time::deltaTime();
+    badgeTimer += engine::Time::deltaTime();
+    if (badgeTimer > 1) renderBadges();
+}
+
+void UIManager::renderBadges() {
+    badgeTimer = 0;
+    const bool missions = MissionLogic::hasClaimable();
+    if (engine::SceneNode* b = path("Wrapper/Tools/ToolList/MissionButton/Badge")) b->setActive(missions);
+    if (engine::SceneNode* b = path("Wrapper/Tools/ToolsButton/Badge")) b->setActive(missions);
 }
 
 void UIManager::show() {
@@ -184,6 +194,7 @@ void UIManager::render() {
     for (const char* p :
          {"Wrapper/ButtonsBackground/ShopButton", "Wrapper/Tools/ToolsButton", "Wrapper/Double"})
         if (engine::SceneNode* n = path(p)) n->setActive(true);
+    renderBadges();
 }
 
 const engine::Vec2* UIManager::toolsPosition(const engine::SceneNode* child) const {

@@ -17,6 +17,8 @@ public:
     static constexpr float TOOLS_TWEEN_TIME = 0.25f;
 
     float vibrationTimer = 0;
+    // Seconds since the claim badges were last brought up to date.
+    float badgeTimer = 0;
     bool toolsShowing = false;
     // The open position (local x, y) of every child of the tools list.
     std::vector<std::pair<engine::Ref<engine::SceneNode>, engine::Vec2>> toolsPositions;
@@ -36,6 +38,8 @@ public:
     void onLevelup();
     void onShopBuy();
     void render();
+    // The badges on the tools button and its mission entry: something waits to be claimed.
+    void renderBadges();
 
     // The recorded open position of a fan child, or null when it was not there at start.
     const engine::Vec2* toolsPosition(const engine::SceneNode* child) const;

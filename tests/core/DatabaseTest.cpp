@@ -7,10 +7,10 @@
 
 #include "core/Base64.hpp"
 #include "core/DatabaseManager.hpp"
-#include "game/DebugManager.hpp"
 #include "core/RecordsTestData.hpp"
 #include "core/SaveJson.hpp"
 #include "core/SaveWrapper.hpp"
+#include "game/DebugManager.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "rules/AnimalLogic.hpp"
 
@@ -35,7 +35,9 @@ const std::vector<Slot> kSlots = {{"playerData", DatabaseManager::PLAYER_DATA, f
                                   {"userOptionData", DatabaseManager::USER_OPTION_DATA, false},
                                   {"userAnimalDataList", DatabaseManager::USER_ANIMAL_DATA, true},
                                   {"userConfigData", DatabaseManager::USER_CONFIG_DATA, false},
-                                  {"userToolData", DatabaseManager::USER_TOOL_DATA, false}};
+                                  {"userToolData", DatabaseManager::USER_TOOL_DATA, false},
+                                  {"playerMissionDataList", DatabaseManager::PLAYER_MISSION_DATA, true},
+                                  {"dailyGiftData", DatabaseManager::DAILY_GIFT_DATA, false}};
 
 std::string flipBit(const std::string& text, size_t bit) {
     std::string bytes = *Base64::decode(text);
@@ -58,7 +60,6 @@ TEST_F(DatabaseTest, AnEmptyStoreLoadsAbsentRecordsAndEmptyListsQuietly) {
 
 TEST_F(DatabaseTest, SaveAndLoadKeepEveryFieldBitExactAndEveryItemKindInOrder) {
     records_test::fillRecordSet(*db);
-    db->playerMissionDataList.push_back(std::make_shared<PlayerMissionData>());
     db->save();
     for (const Slot& s : kSlots) EXPECT_TRUE(store().hasKey(DatabaseManager::key(s.suffix))) << s.suffix;
 
@@ -70,7 +71,6 @@ TEST_F(DatabaseTest, SaveAndLoadKeepEveryFieldBitExactAndEveryItemKindInOrder) {
     EXPECT_NE(dynamic_cast<BasketData*>(loaded->boxItemDataList[1].get()), nullptr);
     EXPECT_NE(dynamic_cast<BuildingData*>(loaded->boxItemDataList[2].get()), nullptr);
     EXPECT_NE(dynamic_cast<AnimalData*>(loaded->boxItemDataList[3].get()), nullptr);
-    EXPECT_TRUE(loaded->playerMissionDataList.empty());
     EXPECT_TRUE(log.empty());
 }
 
@@ -183,8 +183,10 @@ TEST_F(DatabaseTest, GameResetCountsRebirthsKeepsThePermanentKeysAndReloads) {
     debug->reset();
 
     for (const Slot& s : kSlots) {
-        bool permanent =
-            std::string(s.member).rfind("user", 0) == 0 && std::string(s.member) != "userOptionData";
+        // The missions and the daily gift count the player's days and deeds, not the run's.
+        const std::string m = s.member;
+        bool permanent = (m.rfind("user", 0) == 0 && m != "userOptionData") || m == "playerMissionDataList" ||
+                         m == "dailyGiftData";
         EXPECT_EQ(store().hasKey(DatabaseManager::key(s.suffix)), permanent) << s.suffix;
     }
     EXPECT_EQ(linesWith("error: !!! Delete Key !!!").size(), 6u);

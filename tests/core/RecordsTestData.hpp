@@ -136,6 +136,20 @@ inline void fillRecordSet(DatabaseManager& db) {
     db.userToolData->spawnLevel = 1;
     db.userToolData->spawnSpeed = 2;
     db.userToolData->gitfRate = 3;
+
+    auto taps = std::make_shared<PlayerMissionData>();
+    taps->category = MissionCategory::TAP;
+    taps->rank = 2;
+    taps->progress = 240;
+    auto days = std::make_shared<PlayerMissionData>();
+    days->category = MissionCategory::RETENSION;
+    days->rank = 1;
+    days->progress = 3;
+    days->lastDate = date(639'021'168'000'000'003);
+    db.playerMissionDataList = {taps, days};
+    db.dailyGiftData = std::make_shared<DailyGiftData>();
+    db.dailyGiftData->day = 4;
+    db.dailyGiftData->lastClaimDate = date(639'021'168'000'000'004);
 }
 
 // Doubles and floats compare by their bits; with `anyNaN` two NaNs match whatever their payload
@@ -237,6 +251,20 @@ inline void expectSameRecordSet(const DatabaseManager& a, const DatabaseManager&
     EXPECT_EQ(a.userToolData->spawnLevel, b.userToolData->spawnLevel);
     EXPECT_EQ(a.userToolData->spawnSpeed, b.userToolData->spawnSpeed);
     EXPECT_EQ(a.userToolData->gitfRate, b.userToolData->gitfRate);
+
+    ASSERT_EQ(a.playerMissionDataList.size(), b.playerMissionDataList.size());
+    for (size_t i = 0; i < a.playerMissionDataList.size(); ++i) {
+        const PlayerMissionData &m = *a.playerMissionDataList[i], &n = *b.playerMissionDataList[i];
+        EXPECT_EQ(m.category, n.category);
+        EXPECT_EQ(m.rank, n.rank);
+        EXPECT_EQ(m.progress, n.progress);
+        EXPECT_EQ(m.lastDate, n.lastDate);
+    }
+    ASSERT_EQ(bool(a.dailyGiftData), bool(b.dailyGiftData));
+    if (a.dailyGiftData) {
+        EXPECT_EQ(a.dailyGiftData->day, b.dailyGiftData->day);
+        EXPECT_EQ(a.dailyGiftData->lastClaimDate, b.dailyGiftData->lastClaimDate);
+    }
 }
 
 }  // namespace records_test

@@ -17,9 +17,12 @@ engine::PreferenceStore& store() {
 }
 
 const std::vector<const char*> kSuffixes = {
-    DatabaseManager::PLAYER_DATA,      DatabaseManager::MAP_DATA,           DatabaseManager::BOX_DATA,
-    DatabaseManager::BOX_ITEM_DATA,    DatabaseManager::PLAYER_ANIMAL_DATA, DatabaseManager::USER_OPTION_DATA,
-    DatabaseManager::USER_ANIMAL_DATA, DatabaseManager::USER_CONFIG_DATA,   DatabaseManager::USER_TOOL_DATA};
+    DatabaseManager::PLAYER_DATA,        DatabaseManager::MAP_DATA,
+    DatabaseManager::BOX_DATA,           DatabaseManager::BOX_ITEM_DATA,
+    DatabaseManager::PLAYER_ANIMAL_DATA, DatabaseManager::USER_OPTION_DATA,
+    DatabaseManager::USER_ANIMAL_DATA,   DatabaseManager::USER_CONFIG_DATA,
+    DatabaseManager::USER_TOOL_DATA,     DatabaseManager::PLAYER_MISSION_DATA,
+    DatabaseManager::DAILY_GIFT_DATA};
 
 std::vector<std::string> storeContents() {
     std::vector<std::string> out;
@@ -38,7 +41,7 @@ TEST_F(SaveJsonTest, TheDumpNamesFieldsKindsEnumsAndDatesAsTheRecordsDo) {
     db->userToolData = nullptr;
     json doc = SaveJson::dumpRecords(*db);
 
-    EXPECT_EQ(doc.size(), 9u);
+    EXPECT_EQ(doc.size(), 11u);
     EXPECT_EQ(doc["playerData"]["lastUpdated"],
               json::parse(R"({"ticks": 639021168000000001, "kind": "local"})"));
     EXPECT_EQ(doc["boxDataList"][1],
@@ -57,6 +60,11 @@ TEST_F(SaveJsonTest, TheDumpNamesFieldsKindsEnumsAndDatesAsTheRecordsDo) {
     EXPECT_EQ(doc["userConfigData"]["playTime"], "nan");
     EXPECT_EQ(doc["userConfigData"]["vibration"], false);
     EXPECT_TRUE(doc["userToolData"].is_null());
+    EXPECT_EQ(doc["playerMissionDataList"][1],
+              json::parse(R"({"category": "RETENSION", "rank": 1, "progress": 3,
+                              "lastDate": {"ticks": 639021168000000003, "kind": "local"}})"));
+    EXPECT_EQ(doc["dailyGiftData"],
+              json::parse(R"({"day": 4, "lastClaimDate": {"ticks": 639021168000000004, "kind": "local"}})"));
 }
 
 TEST_F(SaveJsonTest, ADumpWrittenAsTextLoadsBackIntoTheStoreExactly) {
@@ -122,8 +130,7 @@ TEST_F(SaveJsonTest, ABadMemberIsNamedAndNothingIsWritten) {
     };
     const std::vector<Case> cases = {
         {"document", [](json& d) { d = json::array(); }},
-        {"playerMissionDataList: unknown member",
-         [](json& d) { d["playerMissionDataList"] = json::array(); }},
+        {"playerMissionData: unknown member", [](json& d) { d["playerMissionData"] = json::array(); }},
         {"playerData.level: expected an integer", [](json& d) { d["playerData"]["level"] = 1.5; }},
         {"playerData.level: out of the 32-bit range",
          [](json& d) { d["playerData"]["level"] = 2147483648LL; }},
@@ -150,6 +157,15 @@ TEST_F(SaveJsonTest, ABadMemberIsNamedAndNothingIsWritten) {
          [](json& d) { d["userConfigData"]["vibration"] = 1; }},
         // A bad member late in the document: the good ones before it must not be written either.
         {"userToolData.gitfRate: missing", [](json& d) { d["userToolData"].erase("gitfRate"); }},
+        {"playerMissionDataList[0].category: expected one of",
+         [](json& d) { d["playerMissionDataList"][0]["category"] = "NONE"; }},
+        {"playerMissionDataList[1].progress: expected 0 or more",
+         [](json& d) { d["playerMissionDataList"][1]["progress"] = -1; }},
+        {"playerMissionDataList[0].rank: expected 0 or more",
+         [](json& d) { d["playerMissionDataList"][0]["rank"] = -3; }},
+        {"dailyGiftData.day: expected 0 (never claimed) to 7",
+         [](json& d) { d["dailyGiftData"]["day"] = 8; }},
+        {"dailyGiftData.lastClaimDate: missing", [](json& d) { d["dailyGiftData"].erase("lastClaimDate"); }},
     };
     for (const Case& c : cases) {
         json doc = good;
@@ -171,7 +187,7 @@ TEST_F(SaveJsonTest, TheStoreDumpLeavesOutMissingAndUndecodableKeys) {
     json doc = SaveJson::dumpStore();
     EXPECT_FALSE(doc.contains("mapData"));
     EXPECT_FALSE(doc.contains("userToolData"));
-    EXPECT_EQ(doc.size(), 7u);
+    EXPECT_EQ(doc.size(), 9u);
     EXPECT_EQ(doc["boxItemDataList"], SaveJson::dumpRecords(*db)["boxItemDataList"]);
     ASSERT_EQ(linesWith("TEST__UserToolData").size(), 1u);
 

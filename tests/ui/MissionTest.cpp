@@ -1,14 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <any>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "board/MapManager.hpp"
+#include "core/BasketData.hpp"
 #include "core/DatabaseManager.hpp"
+#include "items/Animal.hpp"
 #include "master/MasterManager.hpp"
+#include "platform/hub/NotificationCenter.hpp"
+#include "platform/time/Clock.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "rules/GoldLogic.hpp"
+#include "rules/RewardLogic.hpp"
 #include "support/GameHarness.hpp"
 #include "ui/MissionCanvas.hpp"
 #include "ui/MissionLogic.hpp"
@@ -18,12 +28,26 @@ using namespace Tumblepaw;
 
 namespace {
 
-std::shared_ptr<const MissionMaster> mission(MissionCategory c, std::string text, float tuto) {
+std::shared_ptr<const MissionMaster> mission(MissionCategory c, std::string text, float target, int rank = 1,
+                                             MissionRewardType reward = MissionRewardType::GOLD,
+                                             float value = 2) {
     auto m = std::make_shared<MissionMaster>();
     m->category = c;
     m->mission_name = std::move(text);
-    m->target_value_tuto = tuto;
+    m->target_value_base = target;
+    m->target_value_tuto = target;
+    m->rank = rank;
+    m->reward_type = reward;
+    m->reward_value = value;
     return m;
+}
+
+int baskets() {
+    int n = 0;
+    for (const auto& item : DatabaseManager::i()->boxItemDataList)
+        if (auto b = std::dynamic_pointer_cast<BasketData>(item); b && b->basketType == BasketType::ANIMAL)
+            ++n;
+    return n;
 }
 
 class MissionTest : public ::testing::Test {
@@ -53,37 +77,76 @@ protected:
         h.step();
     }
     MissionNode* row(size_t i) { return canvas->nodeList.at(i)->getComponent<MissionNode>(); }
+    MissionNode* row(MissionCategory c) {
+        for (auto& ref : canvas->nodeList)
+            if (auto* r = ref->getComponent<MissionNode>(); r->missionMaster->category == c) return r;
+        return nullptr;
+    }
+    bool badge(const char* button) {
+        engine::SceneNode* b = h.find(std::string("UIManager/Wrapper/Tools/") + button + "/Badge");
+        return b && b->activeSelf();
+    }
+    // A press that begins on the first dog of the board, as the gesture manager reports it.
+    void tapDog() {
+        for (auto& ref : MapManager::i()->boxItemList)
+            if (ref && ref->getComponent<BoxItemModule::Animal>()) {
+                engine::NotificationCenter::instance().post(
+                    nullptr, "onGesture", {{"sceneNode", engine::Ref<engine::SceneNode>(ref.get())}});
+                return;
+            }
+        FAIL() << "no dog on the board";
+    }
+    void freeTiles(int n) {
+        for (auto& ref : MapManager::i()->boxObjectList)
+            if (auto box = MapManager::getBoxData(ref.get());
+                n > 0 && box && box->boxType == BoxType::ANIMAL) {
+                box->boxType = BoxType::BLANK;
+                --n;
+            }
+    }
+    void fillBoard() {
+        for (auto& ref : MapManager::i()->boxObjectList)
+            if (auto box = MapManager::getBoxData(ref.get()); box && box->boxType == BoxType::BLANK)
+                box->boxType = BoxType::ANIMAL;
+    }
 };
 
-TEST_F(MissionTest, FreshPlayerSeesEveryCategoryOnceAtRankZero) {
+TEST_F(MissionTest, FreshPlayerSeesEveryCategoryWithItsProgressAndReward) {
     EXPECT_FALSE(canvas->wrapper->activeSelf());
-    EXPECT_TRUE(db->playerMissionDataList.empty());
     openFromHud();
     ASSERT_TRUE(canvas->wrapper->activeSelf());
 
     struct Row {
         MissionCategory category;
         const char* text;
+        const char* progress;
+        const char* reward;  // the start of the reward line
     };
-    const std::vector<Row> expected{{MissionCategory::TAP, "Tap 50 times"},
-                                    {MissionCategory::LV, "Reach level 3"},
-                                    {MissionCategory::SHOP, "Buy 5 dogs in the shop"},
-                                    {MissionCategory::MERGE, "Merge 10 times"},
-                                    {MissionCategory::RETENSION, "Play on 2 days"}};
+    const std::vector<Row> expected{
+        {MissionCategory::TAP, "Tap 50 times", "0/50", "Reward: gift basket x1"},
+        {MissionCategory::LV, "Reach level 3", "1/3", "Reward: gift basket x1"},
+        {MissionCategory::SHOP, "Buy 5 dogs in the shop", "0/5", "Reward: "},
+        {MissionCategory::MERGE, "Merge 10 times", "0/10", "Reward: gift basket x1"},
+        {MissionCategory::RETENSION, "Play on 2 days", "1/2", "Reward: "}};
     ASSERT_EQ(canvas->nodeList.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
+        SCOPED_TRACE(expected[i].text);
         MissionNode* r = row(i);
         EXPECT_TRUE(r->node()->activeSelf());
         EXPECT_EQ(r->node()->parent(), canvas->scrollContent.get());
         EXPECT_EQ(r->missionMaster->category, expected[i].category);
         EXPECT_EQ(r->rankLabel->text, "0");
         EXPECT_EQ(r->missionLabel->text, expected[i].text);
-        EXPECT_FLOAT_EQ(r->fillImage->fillAmount, 0.15f);
+        EXPECT_EQ(r->progressLabel->text, expected[i].progress);
+        EXPECT_EQ(r->rewardLabel->text.rfind(expected[i].reward, 0), 0u) << r->rewardLabel->text;
+        EXPECT_FALSE(r->actionButton->interactable) << "nothing reached yet";
     }
-    // The template stays hidden, and opening made one record per category.
+    // A gold reward reads as gold in minutes of the income now (two minutes for five purchases).
+    EXPECT_EQ(row(MissionCategory::SHOP)->rewardLabel->text,
+              "Reward: " + GoldLogic::getGoldStr(RewardLogic::goldForMinutes(2)) + " gold");
+    EXPECT_FLOAT_EQ(row(MissionCategory::LV)->fillImage->fillAmount, 1.0f / 3);
     EXPECT_FALSE(canvas->scrollContent->find("Node")->activeSelf());
-    EXPECT_EQ(db->playerMissionDataList.size(), expected.size());
+    EXPECT_FALSE(badge("ToolsButton"));
 
     // The close button hides the screen; opening again does not build a second set of rows.
     canvas->node()
@@ -96,6 +159,90 @@ TEST_F(MissionTest, FreshPlayerSeesEveryCategoryOnceAtRankZero) {
     EXPECT_EQ(canvas->scrollContent->children().size(), expected.size() + 1);
 }
 
+TEST_F(MissionTest, TapsMergesPurchasesLevelsAndDaysCountTowardTheirMissions) {
+    for (int i = 0; i < 3; ++i) tapDog();
+    // A press on a tile is no tap on a dog.
+    engine::NotificationCenter::instance().post(
+        nullptr, "onGesture",
+        {{"sceneNode", engine::Ref<engine::SceneNode>(MapManager::i()->boxObjectList.front().get())}});
+    for (int i = 0; i < 2; ++i) engine::NotificationCenter::instance().post(nullptr, "onLevelup");
+    engine::NotificationCenter::instance().post(nullptr, "onShopBuy");
+    db->playerData->level = 4;
+    h.advance(1.1);
+    const std::map<MissionCategory, int> counted{{MissionCategory::TAP, 3},
+                                                 {MissionCategory::MERGE, 2},
+                                                 {MissionCategory::SHOP, 1},
+                                                 {MissionCategory::LV, 4},
+                                                 {MissionCategory::RETENSION, 1}};
+    for (auto [category, progress] : counted)
+        EXPECT_EQ(MissionLogic::getMissionData(category)->progress, progress) << static_cast<int>(category);
+
+    // Days played: each new calendar day counts once; the clock set back counts nothing.
+    struct Step {
+        const char* what;
+        double seconds;
+        int days;
+    };
+    for (const Step& s : {Step{"later the same day", 3 * 3600, 1}, Step{"the next day", 86400, 2},
+                          Step{"clock set back two days", -2 * 86400, 2},
+                          Step{"back to where it was", 2 * 86400, 2}, Step{"a week later", 7 * 86400, 3}}) {
+        engine::Clock::addOffsetSeconds(s.seconds);
+        h.advance(1.1);
+        EXPECT_EQ(MissionLogic::getMissionData(MissionCategory::RETENSION)->progress, s.days) << s.what;
+    }
+}
+
+TEST_F(MissionTest, AReachedMissionShowsBadgesAndPaysOnceThenMovesToTheNextRank) {
+    MasterManager::missionMasterList = {
+        mission(MissionCategory::MERGE, "Merge [p1] times", 2, 1, MissionRewardType::GOLD, 3),
+        mission(MissionCategory::MERGE, "Merge [p1] times", 5, 2, MissionRewardType::BASKET, 2)};
+    openFromHud();
+    MissionNode* r = row(MissionCategory::MERGE);
+    ASSERT_NE(r, nullptr);
+    for (int i = 0; i < 2; ++i) engine::NotificationCenter::instance().post(nullptr, "onLevelup");
+    h.advance(1.1);
+    EXPECT_TRUE(r->actionButton->interactable);
+    EXPECT_EQ(r->progressLabel->text, "2/2");
+    EXPECT_TRUE(badge("ToolsButton"));
+    EXPECT_TRUE(badge("ToolList/MissionButton"));
+
+    const double before = db->playerData->gold;
+    const double reward = RewardLogic::goldForMinutes(3);
+    ASSERT_GT(reward, 0);
+    EXPECT_EQ(r->rewardLabel->text, "Reward: " + GoldLogic::getGoldStr(reward) + " gold");
+    r->actionButton->onClick.invoke();
+    r->actionButton->onClick.invoke();  // a double tap
+    EXPECT_NEAR(db->playerData->gold - before, reward, reward * 0.01) << "paid once";
+    EXPECT_EQ(MissionLogic::getMissionData(MissionCategory::MERGE)->rank, 1);
+    EXPECT_EQ(r->rankLabel->text, "1");
+    EXPECT_EQ(r->missionLabel->text, "Merge 5 times");
+    EXPECT_EQ(r->progressLabel->text, "2/5");
+    EXPECT_FALSE(r->actionButton->interactable);
+    EXPECT_FALSE(badge("ToolsButton"));
+    EXPECT_FALSE(badge("ToolList/MissionButton"));
+
+    // The basket reward waits for room: nothing is paid on a full board, and the row says why.
+    for (int i = 0; i < 3; ++i) engine::NotificationCenter::instance().post(nullptr, "onLevelup");
+    fillBoard();
+    canvas->render();
+    EXPECT_FALSE(r->actionButton->interactable);
+    EXPECT_EQ(r->rewardLabel->text, "Make room on the island to get it");
+    const int basketsBefore = baskets();
+    EXPECT_FALSE(MissionLogic::claim(MissionCategory::MERGE));
+    EXPECT_EQ(baskets(), basketsBefore);
+    freeTiles(2);
+    canvas->render();
+    ASSERT_TRUE(r->actionButton->interactable);
+    r->actionButton->onClick.invoke();
+    EXPECT_EQ(baskets(), basketsBefore + 2);
+    EXPECT_EQ(MissionLogic::getMissionData(MissionCategory::MERGE)->rank, 2);
+
+    // Past the table's last rank the row stays complete.
+    EXPECT_EQ(r->rewardLabel->text, "All done. Well played!");
+    EXPECT_FALSE(r->actionButton->interactable);
+    EXPECT_FLOAT_EQ(r->fillImage->fillAmount, 1.0f);
+}
+
 TEST_F(MissionTest, CategoryWithoutMasterRowGetsNoRow) {
     MasterManager::missionMasterList = {mission(MissionCategory::MERGE, "Merge [p1] times", 4),
                                         mission(MissionCategory::TAP, "Tap [p1] times", 7)};
@@ -106,25 +253,31 @@ TEST_F(MissionTest, CategoryWithoutMasterRowGetsNoRow) {
     EXPECT_EQ(row(1)->missionLabel->text, "Merge 4 times");
 }
 
-TEST_F(MissionTest, LookupsTakeTheFirstRowAndCreateRecordsOnce) {
-    auto first = mission(MissionCategory::SHOP, "first", 1);
-    MasterManager::missionMasterList = {first, mission(MissionCategory::SHOP, "second", 2)};
+TEST_F(MissionTest, LookupsFindTheRankAndCreateRecordsOnce) {
+    auto first = mission(MissionCategory::SHOP, "first", 1, 1);
+    auto second = mission(MissionCategory::SHOP, "second", 2, 2);
+    MasterManager::missionMasterList = {first, second};
     EXPECT_EQ(MissionLogic::getMissionMaster(MissionCategory::SHOP), first);
+    EXPECT_EQ(MissionLogic::getMissionMaster(MissionCategory::SHOP, 2), second);
+    EXPECT_EQ(MissionLogic::getMissionMaster(MissionCategory::SHOP, 3), nullptr);
     EXPECT_EQ(MissionLogic::getMissionMaster(MissionCategory::LV), nullptr);
 
-    auto record = MissionLogic::getMissionData(MissionCategory::LV);
+    db->playerMissionDataList.clear();
+    auto record = MissionLogic::getMissionData(MissionCategory::SHOP);
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->category, MissionCategory::LV);
+    EXPECT_EQ(record->category, MissionCategory::SHOP);
     EXPECT_EQ(record->rank, 0);
-    record->rank = 4;
-    EXPECT_EQ(MissionLogic::getMissionData(MissionCategory::LV), record);
+    EXPECT_EQ(MissionLogic::getCurrentMission(MissionCategory::SHOP), first);
+    record->rank = 1;
+    EXPECT_EQ(MissionLogic::getCurrentMission(MissionCategory::SHOP), second);
+    EXPECT_EQ(MissionLogic::getMissionData(MissionCategory::SHOP), record);
     EXPECT_EQ(db->playerMissionDataList.size(), 1u);
 }
 
 TEST_F(MissionTest, RowTextExpandsMarkupAndWritesTargetsWithoutTrailingZeros) {
     struct Case {
         const char* name;
-        float tuto;
+        float target;
         const char* shown;
     };
     const Case cases[] = {
@@ -138,27 +291,55 @@ TEST_F(MissionTest, RowTextExpandsMarkupAndWritesTargetsWithoutTrailingZeros) {
     MissionNode* r = row(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        r->init(mission(MissionCategory::TAP, c.name, c.tuto));
+        MasterManager::missionMasterList = {mission(MissionCategory::TAP, c.name, c.target)};
+        r->init(MasterManager::missionMasterList.front());
         r->render();
         EXPECT_EQ(r->missionLabel->text, c.shown);
     }
 }
 
-TEST(MissionRecordTest, RecordsStartOverAfterARestart) {
+TEST(MissionRecordTest, ClaimsAndProgressSurviveARestartAndOldSavesStartFromTheirCounts) {
     const std::string dir = ::testing::TempDir() + "mission_restart";
+    std::filesystem::remove_all(dir);
     {
         GameHarness h({.dataDir = dir});
         ASSERT_TRUE(h.start()) << h.error();
         h.step(2);
-        MissionLogic::getMissionData(MissionCategory::TAP)->rank = 3;
-        DatabaseManager::i()->save();
-        h.step(2);
+        DatabaseManager* db = DatabaseManager::i();
+        // A save from before missions were kept: counts in its records, no mission key.
+        db->playerMissionDataList.clear();
+        db->playerData->level = 7;
+        for (int level : {1, 2}) {
+            auto p = std::make_shared<PlayerAnimalData>();
+            p->level = level;
+            p->shopCount = level * 3;
+            p->mergeCount = level * 10;
+            db->playerAnimalDataList.push_back(p);
+        }
+        const std::map<MissionCategory, int> seeded{{MissionCategory::LV, 7},
+                                                    {MissionCategory::SHOP, 9},
+                                                    {MissionCategory::MERGE, 30},
+                                                    {MissionCategory::TAP, 0},
+                                                    {MissionCategory::RETENSION, 1}};
+        for (auto [category, progress] : seeded)
+            EXPECT_EQ(MissionLogic::getMissionData(category)->progress, progress)
+                << static_cast<int>(category);
+        ASSERT_TRUE(MissionLogic::isReached(MissionCategory::MERGE));
+        for (auto& ref : MapManager::i()->boxObjectList)  // room for its gift basket
+            if (auto box = MapManager::getBoxData(ref.get()); box && box->boxType == BoxType::ANIMAL) {
+                box->boxType = BoxType::BLANK;
+                break;
+            }
+        ASSERT_TRUE(MissionLogic::claim(MissionCategory::MERGE));
+        MissionLogic::addProgress(MissionCategory::TAP, 12);
+        h.step(70);
     }
     GameHarness h({.dataDir = dir});
     ASSERT_TRUE(h.start()) << h.error();
     h.step(2);
-    EXPECT_TRUE(DatabaseManager::i()->playerMissionDataList.empty());
-    EXPECT_EQ(MissionLogic::getMissionData(MissionCategory::TAP)->rank, 0);
+    EXPECT_EQ(MissionLogic::getMissionData(MissionCategory::MERGE)->rank, 1);
+    EXPECT_EQ(MissionLogic::getMissionData(MissionCategory::MERGE)->progress, 30);
+    EXPECT_EQ(MissionLogic::getMissionData(MissionCategory::TAP)->progress, 12);
 }
 
 }  // namespace

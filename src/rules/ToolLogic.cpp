@@ -95,4 +95,38 @@ int ToolLogic::getGiftRate() {
     return static_cast<int>(std::clamp<int64_t>(s, 1, 10));
 }
 
+double ToolLogic::getWindowRest(DropType type) {
+    UserOptionData* o = options();
+    if (!o) return 0;
+    engine::DateTime* start = nullptr;
+    int32_t counter = 1;  // windows without a counter run on their date alone
+    switch (type) {
+        case DropType::HOLD:
+            start = &o->holdButtonFreeDate;
+            break;
+        case DropType::NO_ADS:
+            start = &o->noAdsFreeDate;
+            break;
+        case DropType::QUICK_MERGE:
+            start = &o->quickMergeFreeDate;
+            break;
+        case DropType::DOUBLE_MODE:
+            start = &o->lastDoubleDate;
+            break;
+        case DropType::SPANW_LEVEL:
+            start = &o->spawnLevelFreeDate, counter = o->spawnLevelFree;
+            break;
+        case DropType::SPAWN_SPEED:
+            start = &o->spawnSpeedFreeDate, counter = o->spawnSpeedFree;
+            break;
+        case DropType::GIFT_RATE:
+            start = &o->giftRateFreeDate, counter = o->giftRateFree;
+            break;
+        default:
+            return 0;
+    }
+    if (counter <= 0) return 0;
+    return std::max(0.0, BASE_TIME - elapsed(*start));
+}
+
 }  // namespace Tumblepaw

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/DropType.hpp"
 
 namespace Tumblepaw {
 
@@ -23,6 +24,8 @@ public:
     static int getSpawnSpeed();
     // Gift weight factor, 1 to 10.
     static int getGiftRate();
+    // Seconds left in the tool's free window; 0 when none runs (a bought level has no end).
+    static double getWindowRest(DropType type);
 };
 
 }  // namespace Tumblepaw

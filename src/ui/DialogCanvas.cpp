@@ -1,5 +1,6 @@
 #include "ui/DialogCanvas.hpp"
 
+#include "master/StringWrapper.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/layout/LayoutLoader.hpp"
 #include "platform/log/Log.hpp"
@@ -94,6 +95,17 @@ void DialogCanvas::renderButton(engine::SceneNode& button, int index) {
     engine::SceneNode* icon = button.find("Image");
     if (auto* label = button.getComponentInChildren<engine::Text>(true)) label->text.clear();
     if (icon) icon->setActive(false);
+    auto* label = button.getComponentInChildren<engine::Text>(true);
+    // A video button says what it does right of its camera, clear of it.
+    float inset = 0;
+    if (entry == MOVIE && icon && icon->rect)
+        inset = icon->rect->anchoredPosition.x + icon->rect->sizeDelta.x + 8;
+    if (label && label->node()->rect) {
+        const float pad = inset > 0 ? 16.0f : 0.0f;
+        label->node()->rect->sizeDelta.x = -(inset + pad);
+        label->node()->rect->anchoredPosition.x = (inset - pad) * 0.5f;
+        label->node()->localPosition.x = (inset - pad) * 0.5f;
+    }
     if (entry == MOVIE) {
         if (icon) {
             auto sprite = SpriteFinder::getSprite("Sprites/movieEmoji");
@@ -101,7 +113,8 @@ void DialogCanvas::renderButton(engine::SceneNode& button, int index) {
                 img->sprite = sprite ? sprite->path : std::string();
             icon->setActive(true);
         }
-    } else if (auto* label = button.getComponentInChildren<engine::Text>(true)) {
+        if (label) label->text = StringWrapper::get("Watch video", "DIALOG_WATCH_VIDEO");
+    } else if (label) {
         label->text = entry;
     }
 
@@ -110,6 +123,9 @@ void DialogCanvas::renderButton(engine::SceneNode& button, int index) {
         if (index == param.dangerButton) {
             auto sprite = SpriteFinder::getSprite(DANGER_SPRITE);
             img->sprite = sprite ? sprite->path : std::string(DANGER_SPRITE);
+        } else if (entry == MOVIE) {
+            auto sprite = SpriteFinder::getSprite(VIDEO_SPRITE);
+            img->sprite = sprite ? sprite->path : std::string(VIDEO_SPRITE);
         } else {
             img->sprite = buttonSprites_[static_cast<size_t>(index)];
         }

@@ -29,6 +29,8 @@ public:
     // The entry that answers no; Esc presses it.
     static constexpr const char* CANCEL = "CANCEL";
     static constexpr const char* DANGER_SPRITE = "Sprites/UI/button_red";
+    // Videos and ads wear the look's orange.
+    static constexpr const char* VIDEO_SPRITE = "Sprites/UI/button_orange";
 
 private:
     engine::SceneNode* panel() const;

@@ -1,8 +1,13 @@
 #include "ui/FunctionNode.hpp"
 
+#include <fmt/format.h>
+
+#include <cmath>
+
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/time/Time.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
 #include "presentation/SpriteFinder.hpp"
 #include "rules/ToolLogic.hpp"
 
@@ -69,6 +74,7 @@ void FunctionNode::render() {
     holder->setActive(false);
     if (!inEffect(dropType)) return;
     holder->setActive(true);
+    renderRest();
     const std::string path = spritePath(dropType);
     if (path.empty()) return;
     auto sprite = SpriteFinder::getSprite(path);
@@ -76,6 +82,22 @@ void FunctionNode::render() {
     if (auto* image = holder->getComponent<engine::Image>()) image->sprite = sprite->path;
     if (engine::SceneNode* inner = holder->child(0))
         if (auto* image = inner->getComponent<engine::Image>()) image->sprite = sprite->path;
+}
+
+std::string FunctionNode::restText(double seconds) {
+    if (!(seconds > 0)) return {};
+    const int s = static_cast<int>(std::ceil(seconds));
+    return fmt::format("{}:{:02d}", s / 60, s % 60);
+}
+
+void FunctionNode::renderRest() {
+    engine::SceneNode* holder = node()->child(0);
+    engine::SceneNode* rest = holder ? holder->find("Rest") : nullptr;
+    if (!rest) return;
+    auto* text = rest->getComponent<engine::Text>();
+    if (!text) return;
+    text->text = restText(ToolLogic::getWindowRest(dropType));
+    rest->setActive(!text->text.empty());
 }
 
 namespace {

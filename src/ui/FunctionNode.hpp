@@ -21,6 +21,12 @@ public:
     static bool inEffect(DropType type);
     // Its status sprite path; empty when the slot keeps the template's own icon.
     static std::string spritePath(DropType type);
+    // The time left in a free window as "m:ss"; empty when none runs.
+    static std::string restText(double seconds);
+
+private:
+    // The "Rest" label under the icon.
+    void renderRest();
 };
 
 }  // namespace Tumblepaw

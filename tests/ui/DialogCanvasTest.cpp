@@ -5,6 +5,7 @@
 
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiLayout.hpp"
 #include "rules/GoldLogic.hpp"
 #include "ui/DialogCanvas.hpp"
 #include "ui/DialogTestFixture.hpp"
@@ -90,7 +91,7 @@ TEST_F(DialogCanvasTest, ADangerButtonIsRedForItsDialogOnly) {
     EXPECT_NE(own[1], red);
 }
 
-TEST_F(DialogCanvasTest, AMovieEntryShowsTheVideoIconInsteadOfText) {
+TEST_F(DialogCanvasTest, AMovieEntryShowsTheVideoIconBesideItsLabel) {
     std::vector<DialogManager::Response> got;
     auto p = DialogManager::createParam();
     p.message = "Watch a video?";
@@ -99,9 +100,13 @@ TEST_F(DialogCanvasTest, AMovieEntryShowsTheVideoIconInsteadOfText) {
     dialogs->showDialog(p);
 
     engine::SceneNode* movie = buttons()->child(0);
-    EXPECT_EQ(text(movie), "");
+    EXPECT_EQ(text(movie), "Watch video");
     ASSERT_TRUE(shown(movie->find("Image")));
     EXPECT_EQ(movie->find("Image")->getComponent<engine::Image>()->sprite, "Sprites/movieEmoji");
+    EXPECT_EQ(movie->getComponent<engine::Image>()->sprite, "Sprites/UI/button_orange");
+    auto labelRect = *engine::UiLayout::screenRect(*movie->find("Label"));
+    auto iconRect = *engine::UiLayout::screenRect(*movie->find("Image"));
+    EXPECT_GE(labelRect.x, iconRect.xMax());  // the words start right of the camera
     EXPECT_FALSE(shown(buttons()->child(1)->find("Image")));
     tap(movie);
     ASSERT_EQ(got.size(), 1u);
@@ -113,6 +118,7 @@ TEST_F(DialogCanvasTest, AMovieEntryShowsTheVideoIconInsteadOfText) {
     dialogs->showDialog(p);
     EXPECT_EQ(text(buttons()->child(0)), "OK");
     EXPECT_FALSE(shown(buttons()->child(0)->find("Image")));
+    EXPECT_NE(buttons()->child(0)->getComponent<engine::Image>()->sprite, "Sprites/UI/button_orange");
 }
 
 TEST_F(DialogCanvasTest, OnlyTheGivenPartsShow) {

@@ -7,6 +7,8 @@
 #include "core/DateUtil.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+#include "rules/ToolLogic.hpp"
 #include "support/GameHarness.hpp"
 #include "ui/FunctionGroup.hpp"
 #include "ui/FunctionNode.hpp"
@@ -91,6 +93,26 @@ TEST_F(ToolsPanelTest, ARunningToolShowsItsIconAtTheNextRefreshAndClearsWhenItEn
         h.advance(1.1);
         EXPECT_FALSE(icon->activeSelf());
     }
+}
+
+TEST_F(ToolsPanelTest, AFreeWindowShowsTheTimeItHasLeftAndABoughtLevelNone) {
+    auto rest = [&](DropType type) {
+        engine::SceneNode* label = holder(type)->find("Rest");
+        return label->activeSelf() ? label->getComponent<engine::Text>()->text : std::string("-");
+    };
+    engine::DateTime minuteAgo = Quillon::DateUtil::getNow();
+    minuteAgo.ticks -= 60LL * 10'000'000;
+    db->userOptionData->lastDoubleDate = minuteAgo;
+    db->userOptionData->spawnSpeedFree = 1;
+    db->userOptionData->spawnSpeedFreeDate = minuteAgo;
+    db->userToolData->spawnLevel = 1;  // bought: no end to show
+    h.advance(1.1);
+    EXPECT_EQ(rest(DropType::DOUBLE_MODE), FunctionNode::restText(ToolLogic::BASE_TIME - 60));
+    EXPECT_EQ(rest(DropType::SPAWN_SPEED), FunctionNode::restText(ToolLogic::BASE_TIME - 60));
+    EXPECT_EQ(rest(DropType::SPANW_LEVEL), "-");
+    EXPECT_EQ(FunctionNode::restText(120), "2:00");
+    EXPECT_EQ(FunctionNode::restText(59.2), "1:00");
+    EXPECT_EQ(FunctionNode::restText(0), "");
 }
 
 }  // namespace

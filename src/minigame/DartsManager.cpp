@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "minigame/MiniGameScreen.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "platform/time/Time.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "presentation/AspectFitCamera.hpp"
 
 namespace Tumblepaw::MiniGame {
@@ -50,6 +52,28 @@ void DartsManager::startGame(std::function<void(float)> callback) {
     g.targetY = targetObject ? targetObject->position().y : 0;
     g.callback = std::move(callback);
     game = std::move(g);
+    showClose(true);
+    cover();
+}
+
+void DartsManager::cover() {
+    engine::SceneNode* layout = node()->child(0);
+    auto* own = layout ? layout->getComponentInChildren<engine::Canvas>(true) : nullptr;
+    if (own) MiniGameScreen::coverBelow(*own, *node(), covered_);
+}
+
+void DartsManager::showClose(bool on) {
+    engine::SceneNode* layout = node()->child(0);
+    if (engine::SceneNode* close = layout ? layout->find("Canvas/CloseButton") : nullptr)
+        close->setActive(on);
+}
+
+void DartsManager::leave() {
+    if (!game || game->dartsFaze != DartsFaze::NONE) return;
+    auto left = std::move(onLeave);
+    game.reset();
+    endGame();
+    if (left) left();
 }
 
 float DartsManager::judge(float targetX, float targetDirX) {
@@ -61,9 +85,13 @@ void DartsManager::update() {
     if (!game) return;
     const float dt = engine::Time::deltaTime();
     Game& g = *game;
+    cover();
     if (g.gameFaze == GameFaze::GAMING) {
-        if (g.dartsFaze == DartsFaze::NONE && engine::Input::getMouseButtonDown(0))
+        if (g.dartsFaze == DartsFaze::NONE && engine::Input::getMouseButtonDown(0) &&
+            !MiniGameScreen::pressOnControl()) {
             g.dartsFaze = DartsFaze::START;
+            showClose(false);
+        }
         if (g.dartsFaze == DartsFaze::START) {
             g.dartsY += DARTS_SPEED * dt;
             if (g.dartsY > g.targetY) {
@@ -98,6 +126,8 @@ void DartsManager::update() {
 }
 
 void DartsManager::endGame() {
+    MiniGameScreen::uncover(covered_);
+    onLeave = nullptr;
     if (engine::SceneNode* layout = node()->child(0)) layout->setActive(false);
     engine::Camera* cam = engine::Camera::main();
     if (cam) cam->node()->setPosition(cameraPosInit);
@@ -115,6 +145,7 @@ const bool registered = engine::ComponentRegistry::instance()
                             .field("dartsObject", &DartsManager::dartsObject)
                             .op("startGame", static_cast<void (DartsManager::*)()>(&DartsManager::startGame))
                             .op("endGame", &DartsManager::endGame)
+                            .op("leave", &DartsManager::leave)
                             .done();
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/math/Vec.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Object.hpp"
+
+namespace engine {
+class Canvas;
+}
 
 namespace Tumblepaw::MiniGame {
 
@@ -41,9 +46,20 @@ public:
     void startGame();
     void endGame();
     void update() override;
+    // The close control before the throw: the game ends with no score, no prize and no
+    // cooldown, and `onLeave` runs. After the throw there is no way out but to finish.
+    void leave();
+    std::function<void()> onLeave;
 
     // The score of a dart that arrives with the target at `targetX` heading for `targetDirX`.
     static float judge(float targetX, float targetDirX);
+
+private:
+    // The world-space darts lie under every screen canvas; those below its own are switched
+    // off while it runs.
+    std::vector<engine::Ref<engine::Canvas>> covered_;
+    void cover();
+    void showClose(bool on);
 };
 
 }  // namespace Tumblepaw::MiniGame

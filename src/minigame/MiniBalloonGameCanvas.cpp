@@ -1,6 +1,7 @@
 #include "minigame/MiniBalloonGameCanvas.hpp"
 
 #include "minigame/BalloonScaler.hpp"
+#include "minigame/MiniGameScreen.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
@@ -42,6 +43,22 @@ void MiniBalloonGameCanvas::init() {
 void MiniBalloonGameCanvas::show() {
     if (engine::SceneNode* w = wrapper.get()) w->setActive(true);
     isActive = true;
+    showClose(true);
+}
+
+void MiniBalloonGameCanvas::showClose(bool on) {
+    if (engine::SceneNode* close = wrapper ? wrapper->find("CloseButton") : nullptr) close->setActive(on);
+}
+
+void MiniBalloonGameCanvas::leave() {
+    if (!isActive) return;
+    isActive = false;
+    onStop = nullptr;
+    auto left = std::move(onLeave);
+    onLeave = nullptr;
+    hide();
+    init();
+    if (left) left();
 }
 
 void MiniBalloonGameCanvas::hide() {
@@ -65,9 +82,13 @@ void MiniBalloonGameCanvas::update() {
     if (!isActive) return;
     scale += engine::Time::deltaTime();
     if (scale > MAX_SCALE) isActive = false;
-    if (engine::Input::getMouseButtonDown(0)) {
+    if (engine::Input::getMouseButtonDown(0) && !MiniGameScreen::pressOnControl()) {
         tap();
         isActive = false;
+    }
+    if (!isActive) {
+        showClose(false);
+        onLeave = nullptr;
     }
     if (BalloonScaler* s = balloonScaler.get()) s->scale = scale;
     if (!isActive && onStop) {
@@ -85,6 +106,7 @@ const bool registered = engine::ComponentRegistry::instance()
                             .op("hide", &MiniBalloonGameCanvas::hide)
                             .op("tap", &MiniBalloonGameCanvas::tap)
                             .op("explode", &MiniBalloonGameCanvas::explode)
+                            .op("leave", &MiniBalloonGameCanvas::leave)
                             .done();
 }
 

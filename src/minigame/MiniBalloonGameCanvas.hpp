@@ -30,6 +30,13 @@ public:
     void tap();
     // Shows the balloon burst; init() brings the whole balloon back.
     void explode();
+    // The close control before the press: the balloon goes away with no size, no prize and no
+    // cooldown, and `onLeave` runs. Once it has stopped there is no way out but the result.
+    void leave();
+    std::function<void()> onLeave;
+
+private:
+    void showClose(bool on);
 };
 
 }  // namespace Tumblepaw::MiniGame

@@ -6,6 +6,7 @@
 
 #include "board/MapManager.hpp"
 #include "master/StringMasterManager.hpp"
+#include "minigame/DartsManager.hpp"
 #include "minigame/GoldRouletteManager.hpp"
 #include "minigame/MiniBalloonGameCanvas.hpp"
 #include "minigame/MiniGameManager.hpp"
@@ -29,6 +30,11 @@ namespace {
 
 // The stopped balloon stays in view a moment before the result covers it.
 constexpr float BALLOON_RESULT_DELAY = 0.8f;
+
+// Left before the first throw or press: no result, the HUD comes back.
+void backToHud() {
+    if (MiniGameManager* host = MiniGameManager::i()) host->showUI();
+}
 
 void setText(engine::SceneNode* root, const char* path, const std::string& text) {
     engine::SceneNode* n = root ? root->find(path) : nullptr;
@@ -237,6 +243,8 @@ void MiniGameMenuCanvas::playDarts() {
             m->showResult("Darts", "Score " + std::to_string(static_cast<int>(std::lround(score))), prize);
         }
     });
+    if (engine::SceneNode* game = host->dartsSceneNode.get())
+        if (auto* darts = game->getComponent<MiniGame::DartsManager>()) darts->onLeave = backToHud;
     // The host shows the HUD for the game; the menu wants the board to itself.
     if (UIManager* ui = UIManager::i()) ui->hide();
 }
@@ -264,6 +272,7 @@ void MiniGameMenuCanvas::playBalloon() {
             }
         });
     });
+    if (MiniGame::MiniBalloonGameCanvas* balloon = balloonCanvas()) balloon->onLeave = backToHud;
     if (UIManager* ui = UIManager::i()) ui->hide();
 }
 

@@ -66,8 +66,9 @@ const char* closeControlName(const engine::SceneNode& canvas) {
     return "CloseButton";
 }
 
-// Mini-game rounds have no way out but to finish; while one is on screen Esc must not close
-// what lies beneath it. Canvas name, and the child that is on while the round runs.
+// Once the dart is thrown or the balloon stopped, a round has no way out but to finish (its
+// close control is gone); Esc must not close what lies beneath it then. Canvas name, and the
+// child that is on while the round runs.
 struct Round {
     const char* canvas;
     const char* marker;

@@ -12,11 +12,15 @@
 #include "minigame/MiniGameMenuCanvas.hpp"
 #include "minigame/MiniGamePrize.hpp"
 #include "minigame/RouletteManager.hpp"
+#include "platform/input/Keyboard.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Text.hpp"
 #include "rules/GoldLogic.hpp"
 #include "ui/DialogManager.hpp"
+#include "ui/UIAnimalListCanvas.hpp"
 #include "ui/UIManager.hpp"
 
 using namespace Tumblepaw;
@@ -220,6 +224,80 @@ TEST_F(MiniGameMenuTest, TheRoulettesBagIsNeverLostToAFullBoard) {
                 b->open();
         h.step();
     }
+}
+
+// Before the first throw or press a close control (or Esc) leaves: no prize, no cooldown, the
+// board and HUD back as they were.
+TEST_F(MiniGameMenuTest, DartsAndBalloonCanBeLeftBeforeTheFirstThrowOrPress) {
+    struct Case {
+        const char* name;
+        Menu::Entry game;
+        const char* close;  // scene path of the close control
+        bool byEsc;
+    } cases[] = {
+        {"darts, its close", Menu::Entry::DARTS, "DartsGame/Layout/Canvas/CloseButton", false},
+        {"darts, Esc", Menu::Entry::DARTS, "DartsGame/Layout/Canvas/CloseButton", true},
+        {"balloon, its close", Menu::Entry::BALLOON, "MiniBalloonGameCanvas/Wrapper/CloseButton", false},
+        {"balloon, Esc", Menu::Entry::BALLOON, "MiniBalloonGameCanvas/Wrapper/CloseButton", true},
+    };
+    db->playerData->level = 7;
+    auto* camera = engine::Camera::main();
+    ASSERT_TRUE(camera);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->playerData->gold = 100;
+        const engine::Vec3 cameraAt = camera->node()->position();
+        openMenu();
+        tap(std::string("MiniGameMenuCanvas/Wrapper/Panel/") + Menu::buttonName(c.game));
+        h.advance(0.3);
+        engine::SceneNode* close = h.find(c.close);
+        ASSERT_TRUE(close && close->activeInHierarchy()) << "a way out before playing";
+        if (c.byEsc) {
+            ASSERT_TRUE(engine::Keyboard::injectKey("Escape"));
+            h.step();
+        } else {
+            tap(c.close);  // the press on the close must not also throw or stop
+        }
+        h.advance(1.5);
+        EXPECT_FALSE(close->activeInHierarchy());
+        EXPECT_FALSE(menu->isResultShowing()) << "nothing was played";
+        // The dogs go on earning meanwhile; the smallest prize is a tenth of the top one.
+        EXPECT_LT(db->playerData->gold - 100, MiniGamePrize::topPrize() / 10) << "no prize";
+        EXPECT_TRUE(MiniGamePrize::isReady(c.game)) << "no cooldown";
+        EXPECT_TRUE(UIModule::UIManager::i()->node()->child(0)->activeSelf()) << "the HUD is back";
+        EXPECT_EQ(camera->node()->position(), cameraAt);
+    }
+}
+
+// The dart flies in the world, under every screen; the screens below the darts' own stay out of
+// sight (and out of reach) until the round is over.
+TEST_F(MiniGameMenuTest, DartsCoverTheScreensBelowThem) {
+    db->playerData->level = 7;
+    auto* list = h.scene().findObjectOfType<UIModule::UIAnimalListCanvas>(true);
+    ASSERT_TRUE(list);
+    list->show();
+    openMenu();
+    tap("MiniGameMenuCanvas/Wrapper/Panel/DartsButton");
+    h.advance(0.3);
+    engine::SceneNode* darts = MiniGameManager::i()->dartsSceneNode.get();
+    ASSERT_TRUE(darts);
+    const int dartsOrder = darts->getComponentInChildren<engine::Canvas>()->sortOrder;
+    auto shownBelow = [&] {
+        std::vector<std::string> out;
+        for (auto* c : h.scene().findObjectsOfType<engine::Canvas>())
+            if (c->renderMode == engine::CanvasRenderMode::Screen && c->isActiveAndEnabled() &&
+                c->sortOrder < dartsOrder)
+                out.push_back(c->node()->name);
+        return out;
+    };
+    EXPECT_EQ(shownBelow(), std::vector<std::string>{});
+    press();  // the throw
+    h.advance(1);
+    ASSERT_TRUE(menu->isResultShowing());
+    tap("MiniGameMenuCanvas/Result/Panel/CloseButton");
+    auto* listCanvas = list->node()->getComponent<engine::Canvas>();
+    ASSERT_TRUE(listCanvas);
+    EXPECT_TRUE(listCanvas->isActiveAndEnabled()) << "back once the round is over";
 }
 
 }  // namespace

@@ -101,6 +101,8 @@ void UIManager::hide() {
 
 void UIManager::onClickButton(engine::SceneNode* btn) {
     if (!btn) return;
+    // A screen opened from the tools fan closes the fan behind it.
+    if (toolsShowing && btn->parent() == path("Wrapper/Tools/ToolList")) hideTools();
     if (btn->name == "SettingMenuButton") {
         if (!callLive("UISettingCanvas", "show", nullptr)) engine::log::warning("no settings screen to show");
     } else if (btn->name == "ShopButton") {

@@ -191,6 +191,32 @@ TEST_F(HudTest, ToolsFanOpensFromTheButtonAndClosesBackIntoIt) {
     EXPECT_TRUE(hud->node()->child(0)->activeSelf());
 }
 
+TEST_F(HudTest, EveryFanEntryIsLabelledAndClosesTheFanWhenItOpensItsScreen) {
+    struct Case {
+        const char* entry;
+        const char* caption;
+        const char* screen;  // the wrapper that shows
+    } cases[] = {{"SettingMenuButton", "Settings", "UISettingCanvas/Wrapper"},
+                 {"MissionButton", "Missions", "MissionCanvas/Wrapper"},
+                 {"MiniGameButton", "Games", "MiniGameMenuCanvas/Wrapper"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        tap("**/ToolsButton");
+        h.advance(0.3);
+        engine::SceneNode* entry = hudNode(std::string("Wrapper/Tools/ToolList/") + c.entry);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->find("Caption")->getComponent<engine::Text>()->text, c.caption);
+        tap(std::string("**/") + c.entry);
+        EXPECT_FALSE(hud->toolsShowing);
+        h.advance(0.3);
+        EXPECT_FALSE(hudNode("Wrapper/Tools/ToolList")->activeSelf());
+        engine::SceneNode* screen = h.find(c.screen);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(screen->activeInHierarchy());
+        screen->setActive(false);
+    }
+}
+
 TEST_F(HudTest, SellAreaTogglesOnlyWhenItsStateDiffers) {
     auto* menu = MainOptionMenuCanvas::i();
     ASSERT_NE(menu, nullptr);

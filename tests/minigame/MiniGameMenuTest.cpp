@@ -234,11 +234,16 @@ TEST_F(MiniGameMenuTest, DartsAndBalloonCanBeLeftBeforeTheFirstThrowOrPress) {
         Menu::Entry game;
         const char* close;  // scene path of the close control
         bool byEsc;
+        int clicks;
     } cases[] = {
-        {"darts, its close", Menu::Entry::DARTS, "DartsGame/Layout/Canvas/CloseButton", false},
-        {"darts, Esc", Menu::Entry::DARTS, "DartsGame/Layout/Canvas/CloseButton", true},
-        {"balloon, its close", Menu::Entry::BALLOON, "MiniBalloonGameCanvas/Wrapper/CloseButton", false},
-        {"balloon, Esc", Menu::Entry::BALLOON, "MiniBalloonGameCanvas/Wrapper/CloseButton", true},
+        {"darts, its close", Menu::Entry::DARTS, "DartsGame/Layout/Canvas/CloseButton", false, 1},
+        {"darts, Esc", Menu::Entry::DARTS, "DartsGame/Layout/Canvas/CloseButton", true, 0},
+        {"darts, a double click on its close", Menu::Entry::DARTS, "DartsGame/Layout/Canvas/CloseButton",
+         false, 2},
+        {"balloon, its close", Menu::Entry::BALLOON, "MiniBalloonGameCanvas/Wrapper/CloseButton", false, 1},
+        {"balloon, Esc", Menu::Entry::BALLOON, "MiniBalloonGameCanvas/Wrapper/CloseButton", true, 0},
+        {"balloon, a double click on its close", Menu::Entry::BALLOON,
+         "MiniBalloonGameCanvas/Wrapper/CloseButton", false, 2},
     };
     db->playerData->level = 7;
     auto* camera = engine::Camera::main();
@@ -255,9 +260,11 @@ TEST_F(MiniGameMenuTest, DartsAndBalloonCanBeLeftBeforeTheFirstThrowOrPress) {
         if (c.byEsc) {
             ASSERT_TRUE(engine::Keyboard::injectKey("Escape"));
             h.step();
-        } else {
-            tap(c.close);  // the press on the close must not also throw or stop
         }
+        // The press on the close must not also throw or stop; a second click lands on the board.
+        auto r = engine::UiLayout::screenRectTopLeft(*close);
+        ASSERT_TRUE(r);
+        for (int i = 0; i < c.clicks; ++i) press((*r)[0] + (*r)[2] / 2, (*r)[1] + (*r)[3] / 2);
         h.advance(1.5);
         EXPECT_FALSE(close->activeInHierarchy());
         EXPECT_FALSE(menu->isResultShowing()) << "nothing was played";

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -11,8 +12,12 @@
 #include "app/Script.hpp"
 #include "app/ScriptRunner.hpp"
 #include "app/SimCommand.hpp"
+#include "core/RecordLimits.hpp"
 #include "core/SaveJson.hpp"
+#include "master/MasterLogic.hpp"
+#include "master/MasterManager.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/engine/StopSignal.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/sdk/LocalNotifications.hpp"
@@ -66,6 +71,8 @@ int runHeadless(const Cli& cli, engine::EngineOptions options) {
             return 2;
         }
     }
+    // Before the engine starts, so SDL leaves the two signals to us.
+    engine::StopSignal::install();
     engine::Engine engine(std::move(options));
     std::string err;
     if (!engine.start(&err)) {
@@ -73,6 +80,15 @@ int runHeadless(const Cli& cli, engine::EngineOptions options) {
         return 1;
     }
     ScriptRunner runner(engine, static_cast<float>(cli.dt));
+    // A signal ends the run between two frames; quit() takes the pause path, which saves.
+    auto stopped = [&engine]() {
+        int sig = engine::StopSignal::received();
+        if (!sig) return false;
+        engine.quit();
+        std::cerr << "snoutville: stopped by " << (sig == SIGINT ? "SIGINT" : "SIGTERM")
+                  << "; the game is saved\n";
+        return true;
+    };
     if (!cli.script.empty()) {
         if (!runner.run(parsed.commands)) {
             std::cerr << "snoutville: " << cli.script << ": " << runner.error() << "\n";
@@ -80,8 +96,10 @@ int runHeadless(const Cli& cli, engine::EngineOptions options) {
             return 1;
         }
     }
+    if (stopped()) return 128 + engine::StopSignal::received();
     if (!runner.quitRequested() && (cli.frames >= 0 || cli.script.empty()))
         runner.runFrames(cli.frames >= 0 ? cli.frames : 1);
+    if (stopped()) return 128 + engine::StopSignal::received();
     if (!cli.screenshot.empty() && !runner.screenshot(cli.screenshot)) {
         std::cerr << "snoutville: " << runner.error() << "\n";
         engine.quit();
@@ -91,28 +109,41 @@ int runHeadless(const Cli& cli, engine::EngineOptions options) {
     return 0;
 }
 
-// `save dump` prints the stored records as JSON; `save load FILE` checks a dump and writes it.
-int runSave(const std::string& dataDir, bool dump, const std::string& file) {
+// `save dump` prints the stored records as JSON and changes nothing: no folder, store or log is
+// made, nothing is moved aside, and a read-only mount is fine.
+int runDump(const std::string& dataDir) {
     engine::PreferenceStore& store = engine::PreferenceStore::instance();
-    if (!store.open(dataDir)) {
-        std::cerr << "snoutville: can't open the saved game in " << dataDir << "\n";
+    std::string err;
+    if (!store.openReadOnly(dataDir, &err)) {
+        std::cerr << "snoutville: " << err << "\n";
         return 1;
     }
-    if (dump) {
-        std::cout << Tumblepaw::SaveJson::dumpStore().dump(2) << "\n";
-        store.close();
-        return 0;
-    }
+    std::cout << Tumblepaw::SaveJson::dumpStore().dump(2) << "\n";
+    store.close();
+    return 0;
+}
+
+// `save load FILE` checks a dump, against the game's tables too, and writes it.
+int runLoad(const std::string& dataDir, const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::cerr << "snoutville: can't read " << file << "\n";
         return 2;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     std::string err;
+    nlohmann::json doc = Tumblepaw::SaveJson::parseDocument(in, &err);
     if (doc.is_discarded()) {
-        err = "not JSON";
-    } else if (Tumblepaw::SaveJson::loadStore(doc, &err)) {
+        std::cerr << "snoutville: " << file << ": " << err << " (nothing was written)\n";
+        return 2;
+    }
+    Tumblepaw::MasterManager::load();
+    const Tumblepaw::RecordLimits limits = Tumblepaw::MasterLogic::getRecordLimits();
+    engine::PreferenceStore& store = engine::PreferenceStore::instance();
+    if (!store.open(dataDir)) {
+        std::cerr << "snoutville: can't open the saved game in " << dataDir << "\n";
+        return 1;
+    }
+    if (Tumblepaw::SaveJson::loadStore(doc, &err, &limits)) {
         store.close();
         return 0;
     }
@@ -207,6 +238,10 @@ int runMain(int argc, char** argv) {
     }
 
     std::filesystem::path dataDir = engine::resolveDataDir(cli.dataDir);
+    if (saveDump->parsed()) {
+        engine::log::init("", true);  // stderr only: the folder is read, never written
+        return runDump(dataDir.string());
+    }
     std::string dirError;
     if (!engine::ensureDataDir(dataDir, &dirError))
         // The game still runs in memory; the store keeps retrying in case the folder appears.
@@ -220,11 +255,11 @@ int runMain(int argc, char** argv) {
     // Two games writing one store would undo each other's saves.
     engine::InstanceLock lock;
     std::string lockError;
-    if (!(save->parsed() && saveDump->parsed()) && !lock.acquire(dataDir, &lockError)) {
+    if (!lock.acquire(dataDir, &lockError)) {
         std::cerr << "snoutville: " << lockError << "\n";
         return 3;
     }
-    if (save->parsed()) return runSave(options.dataDir, saveDump->parsed(), loadFile);
+    if (save->parsed()) return runLoad(options.dataDir, loadFile);
 
     if (cli.headless) return runHeadless(cli, std::move(options));
     engine::Engine engine(std::move(options));

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <sstream>
 
@@ -18,16 +19,51 @@ struct Shape {
 
 const std::map<std::string, Shape>& shapes() {
     static const std::map<std::string, Shape> s = {
-        {"frames", {Kind::Frames, 1, false}},       {"wait", {Kind::Wait, 1, false}},
-        {"tap-node", {Kind::TapNode, 0, true}},     {"tap-world", {Kind::TapWorld, 2, false}},
-        {"drag-world", {Kind::DragWorld, 5, false}}, {"tap", {Kind::Tap, 2, false}},
-        {"drag", {Kind::Drag, 5, false}},           {"key", {Kind::Key, 0, true}},
-        {"pause", {Kind::Pause, 0, false}},         {"resume", {Kind::Resume, 0, false}},
-        {"clock", {Kind::Clock, 1, false}},         {"screenshot", {Kind::Screenshot, 0, true}},
-        {"dump", {Kind::Dump, 0, true}},            {"tree", {Kind::Tree, 0, true}},
+        {"frames", {Kind::Frames, 1, false}},
+        {"wait", {Kind::Wait, 1, false}},
+        {"tap-node", {Kind::TapNode, 0, true}},
+        {"tap-world", {Kind::TapWorld, 2, false}},
+        {"drag-world", {Kind::DragWorld, 5, false}},
+        {"tap", {Kind::Tap, 2, false}},
+        {"drag", {Kind::Drag, 5, false}},
+        {"key", {Kind::Key, 0, true}},
+        {"pause", {Kind::Pause, 0, false}},
+        {"resume", {Kind::Resume, 0, false}},
+        {"clock", {Kind::Clock, 1, false}},
+        {"screenshot", {Kind::Screenshot, 0, true}},
+        {"dump", {Kind::Dump, 0, true}},
+        {"tree", {Kind::Tree, 0, true}},
         {"quit", {Kind::Quit, 0, false}},
     };
     return s;
+}
+
+// Far beyond any real run, and small enough that the frame counts and pixels they become fit
+// their types (a wait of 1e12 s is 1e16 frames at the smallest --dt).
+constexpr double kMaxFrames = 1e15;
+constexpr double kMaxSeconds = 1e12;
+constexpr double kMaxCoordinate = 1e6;
+
+// The largest magnitude of number `i` of `count` on a line of that kind.
+double limitOf(Kind kind, size_t i, size_t count) {
+    switch (kind) {
+        case Kind::Frames:
+            return kMaxFrames;
+        case Kind::Wait:
+        case Kind::Clock:
+            return kMaxSeconds;
+        case Kind::Drag:
+        case Kind::DragWorld:
+            return i + 1 == count ? kMaxSeconds : kMaxCoordinate;  // the last is the duration
+        default:
+            return kMaxCoordinate;
+    }
+}
+
+std::string shortNumber(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
 }
 
 bool parseNumber(const std::string& word, double& out) {
@@ -74,6 +110,12 @@ ScriptParse parseScript(const std::string& source) {
         }
         if (cmd.kind == Kind::Frames && (cmd.numbers[0] < 0 || cmd.numbers[0] != std::floor(cmd.numbers[0])))
             return fail("frames takes a whole number of frames");
+        for (size_t i = 0; i < cmd.numbers.size(); ++i) {
+            double limit = limitOf(cmd.kind, i, cmd.numbers.size());
+            if (std::fabs(cmd.numbers[i]) > limit)
+                return fail("'" + w[w.size() - cmd.numbers.size() + i] + "' is out of range (at most " +
+                            shortNumber(limit) + ")");
+        }
         if ((cmd.kind == Kind::Wait || cmd.kind == Kind::Drag || cmd.kind == Kind::DragWorld) &&
             cmd.numbers.back() < 0)
             return fail("a duration can't be negative");

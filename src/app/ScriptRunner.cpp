@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "core/DatabaseManager.hpp"
 #include "core/SaveJson.hpp"
+#include "platform/engine/StopSignal.hpp"
 #include "platform/engine/TreeDump.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/Keyboard.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Screen.hpp"
+#include "platform/store/AtomicFile.hpp"
 #include "platform/time/Clock.hpp"
 #include "platform/ui/UiLayout.hpp"
 
@@ -30,16 +31,19 @@ bool ScriptRunner::fail(const ScriptCommand& c, const std::string& message) {
 }
 
 void ScriptRunner::runFrames(long n) {
-    for (long i = 0; i < n; ++i) engine_.frame(dt_);
+    for (long i = 0; i < n && !engine::StopSignal::received(); ++i) engine_.frame(dt_);
 }
 
 bool ScriptRunner::writeJson(const std::string& file, const std::string& text, const ScriptCommand& c) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out || !(out << text << "\n")) return fail(c, "can't write " + file);
+    std::string error;
+    if (!engine::AtomicFile::write(file, text + "\n", &error))
+        return fail(c, "can't write " + file + ": " + error);
     return true;
 }
 
-bool ScriptRunner::screenshot(const std::string& file) { return engine_.screenshot(file, &error_); }
+bool ScriptRunner::screenshot(const std::string& file) {
+    return engine_.screenshot(file, &error_);
+}
 
 std::optional<engine::Vec2> ScriptRunner::worldToWindow(engine::Vec3 world, const ScriptCommand& c) {
     engine::Camera* camera = engine::Camera::main();
@@ -93,6 +97,7 @@ void ScriptRunner::drag(engine::Vec2 from, engine::Vec2 to, double seconds) {
 
 bool ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
     for (const ScriptCommand& c : commands) {
+        if (engine::StopSignal::received()) return true;  // the caller ends the run
         switch (c.kind) {
             case Kind::Frames:
                 runFrames(static_cast<long>(c.numbers[0]));

@@ -3,6 +3,7 @@
 #include "core/SaveWrapper.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/store/PreferenceStore.hpp"
 
 namespace Tumblepaw {
 
@@ -19,10 +20,11 @@ void DatabaseManager::load() {
     playerMissionDataList = SaveWrapper::getList<PlayerMissionData>(key(PLAYER_MISSION_DATA));
     dailyGiftData = SaveWrapper::getData<DailyGiftData>(key(DAILY_GIFT_DATA));
     savingSuspended_ = false;
+    engine::PreferenceStore::instance().acknowledgeLateLoad();  // these records are the file's
 }
 
 void DatabaseManager::save() {
-    if (savingSuspended_) return;
+    if (savingSuspended_ || engine::PreferenceStore::instance().loadedLate()) return;
     SaveWrapper::setData(key(PLAYER_DATA), playerData);
     SaveWrapper::setData(key(MAP_DATA), mapData);
     SaveWrapper::setList(key(BOX_DATA), boxDataList);
@@ -46,6 +48,42 @@ void DatabaseManager::reset() {
     // The records in memory are the run just deleted; the once-a-second save and the save on
     // pause must not bring them back before the scene reloads.
     savingSuspended_ = true;
+}
+
+const char* DatabaseManager::suffixOf(const std::string& member) {
+    static const std::pair<const char*, const char*> kMembers[] = {
+        {"playerData", PLAYER_DATA},
+        {"mapData", MAP_DATA},
+        {"boxDataList", BOX_DATA},
+        {"boxItemDataList", BOX_ITEM_DATA},
+        {"playerAnimalDataList", PLAYER_ANIMAL_DATA},
+        {"userOptionData", USER_OPTION_DATA},
+        {"userAnimalDataList", USER_ANIMAL_DATA},
+        {"userConfigData", USER_CONFIG_DATA},
+        {"userToolData", USER_TOOL_DATA}};
+    for (const auto& [name, suffix] : kMembers)
+        if (member == name) return suffix;
+    return nullptr;
+}
+
+void DatabaseManager::reportMends(const RecordBounds::Mends& mends) {
+    // A store edited by hand can need thousands; the first ones tell the story.
+    constexpr size_t kShown = 40;
+    for (size_t i = 0; i < mends.lines.size() && i < kShown; ++i)
+        engine::log::warning("mended the loaded records: {}", mends.lines[i]);
+    if (mends.lines.size() > kShown)
+        engine::log::warning("mended the loaded records: {} more mends not shown",
+                             mends.lines.size() - kShown);
+    for (const std::string& member : mends.members) {
+        const char* suffix = suffixOf(member);
+        if (!suffix || !SaveWrapper::hasKey(key(suffix))) continue;
+        std::string why;
+        std::string kept = engine::PreferenceStore::instance().keepCopy(key(suffix), &why);
+        if (!kept.empty())
+            engine::log::info("kept the saved value of {} in {} before mending it", key(suffix), kept);
+        else
+            engine::log::info("the saved value of {} was mended but not kept: {}", key(suffix), why);
+    }
 }
 
 namespace {

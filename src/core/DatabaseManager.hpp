@@ -17,6 +17,7 @@
 #include "core/PlayerAnimalData.hpp"
 #include "core/PlayerData.hpp"
 #include "core/PlayerMissionData.hpp"
+#include "core/RecordBounds.hpp"
 #include "core/UserOptionData.hpp"
 
 namespace Tumblepaw {
@@ -57,13 +58,26 @@ public:
     // Reads every key: a missing or undecodable single record comes back null, a list empty.
     void load();
     // Writes every key; the store commits them together at the end of the frame. Does
-    // nothing after reset() until the next load(), so the deleted run can't be written back.
+    // nothing after reset() until the next load(), so the deleted run can't be written back, nor
+    // while the store has read a saved game late that these records began without.
     void save();
     // Deletes the keys of the current run; the permanent records stay.
     void reset();
 
     // True between reset() and the next load().
     bool savingSuspended() const { return savingSuspended_; }
+
+    // The nine saved members, for RecordBounds.
+    RecordBounds::Records records() {
+        return {playerData,           mapData,        boxDataList,        boxItemDataList,
+                playerAnimalDataList, userOptionData, userAnimalDataList, userConfigData,
+                userToolData};
+    }
+    // Logs what a repair of the loaded records mended, and keeps the stored values of the records it
+    // changed before the next save replaces them.
+    void reportMends(const RecordBounds::Mends& mends);
+    // The store key suffix of a record set member ("playerData": "_PlayerData"); null for none.
+    static const char* suffixOf(const std::string& member);
 
 private:
     bool savingSuspended_ = false;

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "core/DatabaseManager.hpp"
+#include "core/RecordBounds.hpp"
 #include "core/RecordCodec.hpp"
 #include "core/SaveWrapper.hpp"
 #include "platform/log/Log.hpp"
@@ -496,6 +498,25 @@ bool readMember(const Json& v, const std::string& path, std::string* e, List<T>&
     return readList(v, path, e, out);
 }
 
+// The document's members, and the stored records for those it leaves out, within the bounds. A
+// stored record that can't be decoded counts as missing, as it would at the next start.
+bool withinBounds(const Slots& slots, const RecordLimits& limits, std::string* error) {
+    Slots all = slots;
+    eachSlot(all, [](const char*, const char* suffix, auto& slot) {
+        if (slot) return;
+        typename std::decay_t<decltype(slot)>::value_type value{};
+        std::string key = DatabaseManager::key(suffix);
+        std::string why;
+        if (SaveWrapper::hasKey(key)) RecordCodec::decode(SaveWrapper::getString(key), value, &why);
+        slot = std::move(value);
+    });
+    RecordBounds::Records records{
+        *all.playerData,           *all.mapData,        *all.boxDataList,        *all.boxItemDataList,
+        *all.playerAnimalDataList, *all.userOptionData, *all.userAnimalDataList, *all.userConfigData,
+        *all.userToolData};
+    return RecordBounds::check(records, limits, error);
+}
+
 template <class T>
 void store(const std::string& key, const std::shared_ptr<T>& r) {
     SaveWrapper::setData(key, r);
@@ -537,7 +558,67 @@ Json SaveJson::dumpStore() {
     return out;
 }
 
-bool SaveJson::loadStore(const Json& doc, std::string* error) {
+Json SaveJson::parseDocument(std::istream& in, std::string* error) {
+    // Where the parser is: one frame per open object or array.
+    struct Frame {
+        bool array = false;
+        std::set<std::string> keys;
+        std::string key;
+        long index = -1;
+    };
+    std::vector<Frame> frames;
+    std::string duplicate;
+    auto path = [&] {
+        std::string p;
+        for (size_t i = 1; i < frames.size(); ++i) {
+            const Frame& parent = frames[i - 1];
+            p +=
+                parent.array ? "[" + std::to_string(parent.index) + "]" : (p.empty() ? "" : ".") + parent.key;
+        }
+        return p;
+    };
+    auto element = [&] {
+        if (!frames.empty() && frames.back().array) ++frames.back().index;
+    };
+    Json::parser_callback_t cb = [&](int, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+            case Json::parse_event_t::array_start:
+                element();
+                frames.push_back({event == Json::parse_event_t::array_start, {}, {}, -1});
+                break;
+            case Json::parse_event_t::key: {
+                Frame& f = frames.back();
+                f.key = parsed.get<std::string>();
+                if (!f.keys.insert(f.key).second && duplicate.empty()) {
+                    std::string at = path();
+                    duplicate = (at.empty() ? "" : at + ".") + f.key + ": given twice";
+                }
+                break;
+            }
+            case Json::parse_event_t::value:
+                element();
+                break;
+            case Json::parse_event_t::object_end:
+            case Json::parse_event_t::array_end:
+                if (!frames.empty()) frames.pop_back();
+                break;
+        }
+        return true;
+    };
+    Json doc = Json::parse(in, cb, false);
+    if (doc.is_discarded()) {
+        if (error) *error = "not JSON";
+        return doc;
+    }
+    if (!duplicate.empty()) {
+        if (error) *error = duplicate;
+        return Json(Json::value_t::discarded);
+    }
+    return doc;
+}
+
+bool SaveJson::loadStore(const Json& doc, std::string* error, const RecordLimits* limits) {
     auto fail = [&](const std::string& message) {
         if (error) *error = message;
         return false;
@@ -566,6 +647,7 @@ bool SaveJson::loadStore(const Json& doc, std::string* error) {
             if (!isSlot) return fail(it.key() + ": unknown member");
         }
     }
+    if (limits && !withinBounds(slots, *limits, error)) return false;
     eachSlot(slots, [](const char*, const char* suffix, auto& slot) {
         if (slot) store(DatabaseManager::key(suffix), *slot);
     });

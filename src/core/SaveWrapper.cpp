@@ -97,7 +97,11 @@ void SaveWrapper::deleteKey(const std::string& key) {
 }
 
 void SaveWrapper::warnUndecodable(const std::string& key, const std::string& why) {
-    engine::log::warning("can't decode the saved value of {} ({}); treated as missing", key, why);
+    // The next save replaces the value: keep it first, it is all there is of what was lost.
+    std::string notKept;
+    std::string kept = store().keepCopy(key, &notKept);
+    engine::log::warning("can't decode the saved value of {} ({}); treated as missing; {}", key, why,
+                         kept.empty() ? "not kept: " + notKept : "kept it in " + kept);
 }
 
 void SaveWrapper::writeRecord(const std::string& key, std::string text) {

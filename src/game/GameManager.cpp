@@ -6,10 +6,12 @@
 #include "core/DatabaseManager.hpp"
 #include "game/TimerManager.hpp"
 #include "items/Building.hpp"
+#include "master/MasterLogic.hpp"
 #include "master/MasterManager.hpp"
 #include "master/StringMasterManager.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/sdk/Device.hpp"
+#include "platform/store/PreferenceStore.hpp"
 #include "platform/time/Clock.hpp"
 #include "platform/time/Time.hpp"
 #include "platform/ui/Selectable.hpp"
@@ -52,8 +54,19 @@ void GameManager::awake() {
             "Sprites/UI/button_grey";
     MasterManager::load();
     DatabaseManager* db = DatabaseManager::i();
+    // A damaged or hand-edited store must not crash the game nor leave a board it can't play:
+    // values are brought within bounds before the missing records are made from them, and the
+    // board is made one piece after.
+    const RecordLimits limits = MasterLogic::getRecordLimits();
+    RecordBounds::Mends mends;
+    const bool mend = db && mendLoadedRecords;
     if (db) db->load();
+    if (mend) RecordBounds::repairValues(db->records(), limits, mends);
     makeInitData();
+    if (mend) {
+        RecordBounds::repairBoard(db->records(), limits, mends);
+        db->reportMends(mends);
+    }
     StringMasterManager::load();
     applyLanguage();
     if (auto* map = MapManager::i()) map->init();
@@ -144,6 +157,13 @@ void GameManager::start() {
 }
 
 void GameManager::update() {
+    // The saved game couldn't be read at start and now could: play goes on from it, not from the
+    // game begun without it (that one is never saved).
+    if (engine::PreferenceStore::instance().loadedLate()) {
+        if (engine::Scene* scene = engine::Scene::current(); scene && !scene->reloadPending())
+            scene->reload();
+        return;
+    }
     time += engine::Time::deltaTime();
     if (time > 1.0f) {
         if (auto* db = DatabaseManager::i()) {

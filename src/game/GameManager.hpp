@@ -8,6 +8,9 @@ namespace Tumblepaw::GameModule {
 class GameManager : public ManagerBase<GameManager> {
 public:
     float time = 0;  // seconds of real time since the last save
+    // The performance board stacks copies of the island that no game could hold; it alone turns
+    // off the mending of the loaded records.
+    static inline bool mendLoadedRecords = true;
 
     // Before any other component of the scene becomes active.
     int executionOrder() const override { return -10000; }

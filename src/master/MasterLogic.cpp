@@ -45,4 +45,18 @@ std::shared_ptr<const BuildingMaster> MasterLogic::getBuildingMaster(int level) 
                      [&](const BuildingMaster& m) { return m.level == level; });
 }
 
+RecordLimits MasterLogic::getRecordLimits() {
+    RecordLimits limits;
+    for (const auto& row : MasterManager::boxMasterList) {
+        if (!row) continue;
+        limits.tiles.push_back({row->boxMasterId, row->x, row->y, row->mapType == MapType::BUILDING});
+        limits.mapLevels = std::max(limits.mapLevels, row->map_level);
+    }
+    for (const auto& row : MasterManager::animalMasterList)
+        if (row) limits.animalLevels = std::max(limits.animalLevels, row->level);
+    for (const auto& row : MasterManager::buildingMasterList)
+        if (row) limits.buildingLevels = std::max(limits.buildingLevels, row->level);
+    return limits;
+}
+
 }  // namespace Tumblepaw

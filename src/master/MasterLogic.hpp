@@ -4,6 +4,7 @@
 #include "core/AnimalData.hpp"
 #include "core/BoxData.hpp"
 #include "core/BuildingData.hpp"
+#include "core/RecordLimits.hpp"
 #include "master/AnimalMaster.hpp"
 #include "master/BoxMaster.hpp"
 #include "master/BuildingMaster.hpp"
@@ -21,6 +22,9 @@ public:
     static std::shared_ptr<const BoxMaster> getBoxMaster(int boxMasterId);
     static std::shared_ptr<const AnimalMaster> getAnimalMaster(int level);
     static std::shared_ptr<const BuildingMaster> getBuildingMaster(int level);
+
+    // The bounds the loaded tables set on the saved records.
+    static RecordLimits getRecordLimits();
 };
 
 }  // namespace Tumblepaw

@@ -5,6 +5,7 @@
 #include "board/MapManager.hpp"
 #include "core/DatabaseManager.hpp"
 #include "core/SaveWrapper.hpp"
+#include "game/GameManager.hpp"
 #include "master/MasterManager.hpp"
 #include "perf/Process.hpp"
 #include "platform/render/Renderer.hpp"
@@ -121,7 +122,10 @@ bool GameBoard::start(std::string* error) {
     eo.seed = options_.seed;
     eo.language = options_.language;
     engine_ = std::make_unique<engine::Engine>(eo);
-    if (!engine_->start(error)) return false;
+    GameModule::GameManager::mendLoadedRecords = false;  // copies of the island, on purpose
+    bool started = engine_->start(error);
+    GameModule::GameManager::mendLoadedRecords = true;
+    if (!started) return false;
     update();
     if (options_.openScreen) {
         if (auto* shop = UIModule::UIAnimalShopCanvas::find()) shop->show();

@@ -115,9 +115,10 @@ TEST_F(DragTest, SweatAndTheSellAreaShowOnALongDragOrAStuckBoardButNotInTheTutor
         {"short drag", 5, {{3, 2}, {2, 5}}, 0.8f, false},
         {"long drag", 5, {{3, 2}, {2, 5}}, 1.2f, true},
         // Every tile taken and no two animals alike: nothing left to do but sell.
+        // (A building tile would always leave room, so this board has none.)
         {"stuck board",
          5,
-         {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}},
+         {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}},
          0.1f,
          true,
          false},

@@ -37,7 +37,7 @@ protected:
         int playerLevel = 5;  // past the tutorial
         int mapLevel = 1;
         int point = 0;
-        bool building = true;                    // on tile 1
+        bool building = true;                    // on tile 1 (false: the board lacks tile 1)
         std::map<int, int> animals;              // tile -> level
         std::vector<int> baskets;                // tiles with a gift basket
         std::vector<int> closed;                 // tiles of later map levels, still closed
@@ -77,8 +77,9 @@ protected:
         Tumblepaw::MasterManager::load();
         for (const auto& row : Tumblepaw::MasterManager::boxMasterList) {
             int id = row->boxMasterId;
+            if (id == 1 && !b.building) continue;  // no building: no building tile either
             if (row->map_level <= b.mapLevel) {
-                const char* type = id == 1 && b.building                                ? "BUILDING"
+                const char* type = id == 1                                              ? "BUILDING"
                                    : b.animals.count(id)                                ? "ANIMAL"
                                    : std::count(b.baskets.begin(), b.baskets.end(), id) ? "BASKET"
                                                                                         : "BLANK";

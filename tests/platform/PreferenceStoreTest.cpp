@@ -56,7 +56,7 @@ int countErrors(const std::vector<std::string>& lines) {
 }
 
 class PreferenceStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "snoutville-store-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
@@ -301,12 +301,12 @@ TEST_F(PreferenceStoreTest, LockedByAnotherInstanceFailsFastAndRetries) {
 }
 
 // Another instance holds the file exclusively while we start, so its contents can't be read yet.
-// Once it lets go, the file's keys come in, but what we wrote or deleted meanwhile wins.
-TEST_F(PreferenceStoreTest, FileUnreadableAtStartIsMergedWhenItBecomesReachable) {
+// Nothing written meanwhile may reach it: once it can be read, its values replace what was played
+// without them, and the store says so (loadedLate) for the game to load again.
+TEST_F(PreferenceStoreTest, FileUnreadableAtStartIsNeverWrittenOverAndWinsOnceRead) {
     {
         auto s = reopen(dir);
         s->setInt("kept", 1);
-        s->setInt("overwritten", 1);
         s->setInt("deleted", 1);
         ASSERT_TRUE(s->commitFrame());
     }
@@ -319,20 +319,30 @@ TEST_F(PreferenceStoreTest, FileUnreadableAtStartIsMergedWhenItBecomesReachable)
     auto s = reopen(dir);
     EXPECT_FALSE(s->persistent());
     EXPECT_FALSE(s->hasKey("kept"));
-    s->setInt("overwritten", 2);
+    s->setInt("kept", 2);
     s->deleteKey("deleted");
     s->setInt("new", 3);
-    EXPECT_FALSE(s->commitFrame());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(s->commitFrame());
+    EXPECT_FALSE(s->loadedLate());
+    EXPECT_EQ(countErrors(logLines), 1);  // said once, not at every retry
     other.reset();
 
     EXPECT_TRUE(s->commitFrame());
+    EXPECT_TRUE(s->loadedLate());
     EXPECT_EQ(s->getInt("kept"), 5);
+    EXPECT_EQ(s->getInt("deleted"), 1);
+    EXPECT_FALSE(s->hasKey("new"));
+    s->acknowledgeLateLoad();
+    s->setInt("after", 4);  // writes after the load reach the file as usual
     s.reset();
     auto again = reopen(dir);
     EXPECT_EQ(again->getInt("kept"), 5);
-    EXPECT_EQ(again->getInt("overwritten"), 2);
-    EXPECT_FALSE(again->hasKey("deleted"));
-    EXPECT_EQ(again->getInt("new"), 3);
+    EXPECT_EQ(again->getInt("deleted"), 1);
+    EXPECT_FALSE(again->hasKey("new"));
+    EXPECT_EQ(again->getInt("after"), 4);
+    EXPECT_TRUE(std::none_of(fs::directory_iterator(dir), fs::directory_iterator(), [](const auto& e) {
+        return e.path().filename().string().find(".unread-") != std::string::npos;
+    }));
 }
 
 TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndTheGameStartsEmpty) {

@@ -44,7 +44,10 @@ TEST(InstanceLockTest, ASecondGameOnTheFolderStopsWithAClearMessage) {
     EXPECT_EQ(load.exitCode, 3) << load.output;
     EXPECT_FALSE(fs::exists(tmp.path() / engine::PreferenceStore::kFileName));
 
-    EXPECT_EQ(runGame("save dump " + dir).exitCode, 0);
+    // Not held up by the lock: it answers that there is no saved game yet.
+    GameRun dump = runGame("save dump " + dir);
+    EXPECT_EQ(dump.exitCode, 1) << dump.output;
+    EXPECT_NE(dump.output.find("no saved game"), std::string::npos) << dump.output;
     running.release();
     EXPECT_EQ(runGame("--headless --frames 10 " + dir).exitCode, 0);
 }

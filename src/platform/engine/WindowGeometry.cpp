@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <fstream>
-#include <system_error>
 
 #include "platform/log/Log.hpp"
+#include "platform/store/AtomicFile.hpp"
 
 namespace engine {
 
@@ -39,19 +39,12 @@ std::optional<WindowGeometry> WindowGeometry::load(const std::filesystem::path& 
 
 bool WindowGeometry::save(const std::filesystem::path& file) const {
     nlohmann::json j = {{"x", x}, {"y", y}, {"width", width}, {"height", height}};
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!(out << j.dump() << "\n")) {
-            log::warning("can't save the window geometry to {}", file.string());
-            return false;
-        }
+    std::string error;
+    if (!AtomicFile::write(file, j.dump() + "\n", &error)) {
+        log::warning("can't save the window geometry to {}: {}", file.string(), error);
+        return false;
     }
-    std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) log::warning("can't save the window geometry to {}: {}", file.string(), ec.message());
-    return !ec;
+    return true;
 }
 
 bool WindowGeometry::onScreen(const std::vector<SDL_Rect>& screens) const {

@@ -1,19 +1,24 @@
 #include "platform/log/Log.hpp"
 
 #include <spdlog/sinks/base_sink.h>
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <mutex>
 #include <vector>
 
 namespace engine::log {
 
 namespace {
+// The log rotates at this size, keeping this many older files beside it (snoutville.1.log, ...).
+constexpr size_t kMaxLogBytes = 1024 * 1024;
+constexpr size_t kKeptLogs = 3;
+
 std::vector<std::string>* g_capture = nullptr;
 
 class CaptureSink : public spdlog::sinks::base_sink<std::mutex> {
@@ -53,7 +58,13 @@ void init(const std::string& dataDir, bool quiet) {
         std::string file = dataDir + "/snoutville.log";
         makePrivateFile(file);
         try {
-            sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(file, false));
+            // A file opened after a rotation is made private too: spdlog would give it the umask.
+            spdlog::file_event_handlers events;
+            events.after_open = [](const spdlog::filename_t&, std::FILE* f) {
+                if (f) fchmod(fileno(f), 0600);
+            };
+            sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file, kMaxLogBytes,
+                                                                                   kKeptLogs, false, events));
         } catch (const spdlog::spdlog_ex& e) {
             err->log(spdlog::details::log_msg("", spdlog::level::err,
                                               std::string("can't open the log file: ") + e.what()));
@@ -63,7 +74,8 @@ void init(const std::string& dataDir, bool quiet) {
     auto logger = std::make_shared<spdlog::logger>("snoutville", sinks.begin(), sinks.end());
     logger->set_level(spdlog::level::info);
     logger->set_pattern("%Y-%m-%d %H:%M:%S.%e %l: %v");
-    logger->flush_on(spdlog::level::warn);
+    // Every line goes out as it is logged: a session that is killed keeps its log to the end.
+    logger->flush_on(spdlog::level::trace);
     spdlog::set_default_logger(logger);
 }
 

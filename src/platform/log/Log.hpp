@@ -19,7 +19,8 @@ void error(spdlog::format_string_t<A...> fmt, A&&... args) {
     spdlog::error(fmt, std::forward<A>(args)...);
 }
 
-// Sends the log to stderr and to `dataDir/snoutville.log` (an empty folder: stderr only).
+// Sends the log to stderr and to `dataDir/snoutville.log` (an empty folder: stderr only), each line
+// as it is logged; the file rotates at 1 MiB, keeping three older ones.
 void init(const std::string& dataDir, bool quiet = false);
 
 // Test hook: every line logged from now on is also appended here ("info: text").

@@ -12,6 +12,7 @@
 #include "platform/render/DrawContext.hpp"
 #include "platform/render/Screen.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/store/AtomicFile.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/UiLayout.hpp"
 
@@ -330,10 +331,24 @@ bool Renderer::screenshot(const std::filesystem::path& file) {
         log::error("screenshot {}: no frame to capture", file.string());
         return false;
     }
-    int rc = IMG_SavePNG(s, file.string().c_str());
+    // Encoded in memory first, then written whole and private (a shared picture is the player's
+    // choice, not the folder's). Room for the picture stored uncompressed, and then some.
+    std::vector<unsigned char> png(static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4 +
+                                   static_cast<size_t>(s->h) + 65536);
+    SDL_RWops* rw = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+    int rc = rw ? IMG_SavePNG_RW(s, rw, 0) : -1;
+    Sint64 size = rw ? SDL_RWtell(rw) : -1;
+    if (rw) SDL_RWclose(rw);
     SDL_FreeSurface(s);
-    if (rc != 0) {
+    if (rc != 0 || size <= 0) {
         log::error("screenshot {}: {}", file.string(), IMG_GetError());
+        return false;
+    }
+    std::string error;
+    if (!AtomicFile::write(
+            file, std::string_view(reinterpret_cast<const char*>(png.data()), static_cast<size_t>(size)),
+            &error)) {
+        log::error("screenshot {}: {}", file.string(), error);
         return false;
     }
     return true;

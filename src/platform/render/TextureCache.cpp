@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/log/Log.hpp"
 #include "platform/resources/Resources.hpp"
@@ -53,6 +54,72 @@ bool svgSize(const std::string& file, int& w, int& h) {
     };
     return attribute("width=\"", w) && attribute("height=\"", h);
 }
+
+// Pictures beyond this on a side are refused: decoding one would take gigabytes (or crash the
+// decoder) for a sprite no screen can show.
+constexpr int kMaxImageSide = 8192;
+
+uint32_t bigEndian(const unsigned char* p, int n) {
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i) v = v << 8 | p[i];
+    return v;
+}
+uint32_t littleEndian(const unsigned char* p, int n) {
+    uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = v << 8 | p[i];
+    return v;
+}
+
+// The pixel size a raster file declares in its header (PNG, JPEG, GIF, BMP), read before anything
+// is decoded. False for a file of no known format or a header cut short.
+bool rasterSize(const std::string& file, int64_t& w, int64_t& h) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> head(64 * 1024);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    const unsigned char* p = head.data();
+    const size_t n = head.size();
+    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (n >= 24 && std::equal(kPng, kPng + 8, p) &&
+        std::string_view(reinterpret_cast<const char*>(p + 12), 4) == "IHDR") {
+        w = bigEndian(p + 16, 4);
+        h = bigEndian(p + 20, 4);
+        return true;
+    }
+    if (n >= 10 && (std::string_view(reinterpret_cast<const char*>(p), 6) == "GIF87a" ||
+                    std::string_view(reinterpret_cast<const char*>(p), 6) == "GIF89a")) {
+        w = littleEndian(p + 6, 2);
+        h = littleEndian(p + 8, 2);
+        return true;
+    }
+    if (n >= 26 && p[0] == 'B' && p[1] == 'M') {
+        w = static_cast<int32_t>(littleEndian(p + 18, 4));
+        h = static_cast<int32_t>(littleEndian(p + 22, 4));
+        w = w < 0 ? -w : w;
+        h = h < 0 ? -h : h;  // negative: stored top-down
+        return true;
+    }
+    if (n >= 4 && p[0] == 0xFF && p[1] == 0xD8) {
+        // JPEG: walk the segments to the frame header (any SOF but the DHT, JPG and DAC markers).
+        for (size_t at = 2; at + 9 <= n;) {
+            if (p[at] != 0xFF) return false;
+            unsigned char marker = p[at + 1];
+            if (marker == 0xFF) {
+                ++at;
+                continue;
+            }
+            size_t len = bigEndian(p + at + 2, 2);
+            if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+                h = bigEndian(p + at + 5, 2);
+                w = bigEndian(p + at + 7, 2);
+                return true;
+            }
+            if (len < 2) return false;
+            at += 2 + len;
+        }
+    }
+    return false;
+}
 }  // namespace
 
 TextureCache::~TextureCache() {
@@ -87,8 +154,15 @@ const TextureCache::Source& TextureCache::source(std::string_view resourcePath) 
     if (auto file = Resources::spritePath(resourcePath)) {
         s.file = file->string();
         s.svg = endsWithSvg(s.file);
+        int64_t w = 0, h = 0;
         if (s.svg && svgSize(s.file, s.w, s.h)) {
             s.ok = true;
+        } else if (!s.svg && !rasterSize(s.file, w, h)) {
+            log::warning("can't load sprite: {} ({}: not a PNG, JPEG, GIF or BMP picture)", resourcePath,
+                         s.file);
+        } else if (!s.svg && (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide)) {
+            log::warning("can't load sprite: {} ({} is {} x {} pixels; at most {} a side is drawn)",
+                         resourcePath, s.file, w, h, kMaxImageSide);
         } else if (SDL_Surface* surf = IMG_Load(s.file.c_str())) {
             s.ok = true;
             s.w = surf->w;

@@ -16,6 +16,7 @@
 
 #include "platform/log/Log.hpp"
 #include "platform/sdk/Analytics.hpp"
+#include "platform/store/AtomicFile.hpp"
 
 namespace engine {
 
@@ -84,42 +85,6 @@ LocalNotification fromJson(const Json& j) {
     n.customSound = j.value("customSound", std::string());
     n.actions = j.value("actions", std::vector<std::string>{});
     return n;
-}
-
-// Writes the whole file next to its final place, then renames it over: a crash mid-write leaves
-// the previous set, never half of one.
-bool writeAtomically(const std::string& path, const std::string& text, std::string* error) {
-    std::string tmp = path + ".XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0) {
-        *error = std::strerror(errno);
-        return false;
-    }
-    const char* p = text.data();
-    size_t left = text.size();
-    bool ok = true;
-    while (ok && left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            ok = false;
-        else {
-            p += n;
-            left -= static_cast<size_t>(n);
-        }
-    }
-    ok = ok && ::fsync(fd) == 0;
-    int err = errno;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        *error = std::strerror(err);
-    }
-    return ok;
 }
 
 }  // namespace
@@ -194,7 +159,7 @@ void LocalNotifications::save() {
     std::string text =
         Json{{"notifications", list}}.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     std::string error;
-    if (writeAtomically(filePath(dataDir_), text, &error)) {
+    if (AtomicFile::write(filePath(dataDir_), text, &error)) {
         failing_ = false;
         return;
     }

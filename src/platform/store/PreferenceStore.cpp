@@ -6,12 +6,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/log/Log.hpp"
+#include "platform/store/AtomicFile.hpp"
 
 namespace engine {
 
@@ -119,11 +126,50 @@ void PreferenceStore::close() {
     writeAll_ = false;
     unsynced_ = false;
     loaded_ = true;
-    deletedBeforeLoad_.clear();
-    clearedBeforeLoad_ = false;
+    loadedLate_ = false;
+    unreadReported_ = false;
     path_.clear();
     failing_ = false;
     nextRetry_ = {};
+}
+
+bool PreferenceStore::openReadOnly(const std::string& dataDir, std::string* error) {
+    close();
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        values_.clear();
+        return false;
+    };
+    std::error_code ec;
+    if (!fs::is_directory(dataDir, ec)) return fail("no folder " + dataDir);
+    const std::string file = (fs::path(dataDir) / kFileName).string();
+    if (!fs::is_regular_file(file, ec))
+        return fail("no saved game in " + dataDir + " (no " + kFileName + ")");
+    // Without a log there is nothing to replay, and an immutable open creates no -wal or -shm file
+    // beside it. With one (a running or killed game), a read-only connection sees its commits; on a
+    // read-only mount SQLite can't make the -shm file it needs, so the log is left unread there.
+    std::vector<std::string> tries;
+    if (fs::exists(file + "-wal", ec)) tries.push_back("file:" + file + "?mode=ro");
+    tries.push_back("file:" + file + "?mode=ro&immutable=1");
+    std::string why;
+    for (const std::string& uri : tries) {
+        try {
+            SQLite::Database db(uri, SQLite::OPEN_READONLY | SQLite::OPEN_URI, kBusyTimeoutMs);
+            SQLite::Statement check(db, "PRAGMA quick_check");
+            if (!check.executeStep() || check.getColumn(0).getString() != "ok")
+                return fail(file + " is damaged (the integrity check failed)");
+            if (!db.tableExists("prefs")) return fail(file + " holds no saved game");
+            load(db);
+            loadedLate_ = false;
+            return true;
+        } catch (const SQLite::Exception& e) {
+            if (isDamage(e)) return fail(file + " is damaged (" + e.what() + ")");
+            why = e.what();
+        } catch (const std::exception& e) {
+            why = e.what();
+        }
+    }
+    return fail("can't read " + file + " (" + why + ")");
 }
 
 const PreferenceStore::Value* PreferenceStore::find(const std::string& key) const {
@@ -176,17 +222,12 @@ void PreferenceStore::set(const std::string& key, Value value) {
 
 void PreferenceStore::deleteKey(const std::string& key) {
     if (values_.erase(key)) dirty_.insert(key);
-    if (!loaded_) deletedBeforeLoad_.insert(key);
 }
 
 void PreferenceStore::deleteAll() {
     values_.clear();
     dirty_.clear();
     clearPending_ = true;
-    if (!loaded_) {
-        clearedBeforeLoad_ = true;
-        deletedBeforeLoad_.clear();
-    }
 }
 
 bool PreferenceStore::commitFrame() {
@@ -308,27 +349,34 @@ void PreferenceStore::connect() {
 
 void PreferenceStore::load(SQLite::Database& db) {
     SQLite::Statement q(db, "SELECT key, kind, value FROM prefs");
+    std::unordered_map<std::string, Value> file;
     int skipped = 0;
-    while (!clearedBeforeLoad_ && q.executeStep()) {
+    while (q.executeStep()) {
         std::string key = q.getColumn(0).getString();
-        // Memory wins: what the game wrote or deleted while the file was out of reach is newer.
-        if (values_.count(key) || deletedBeforeLoad_.count(key)) continue;
         int kind = q.getColumn(1).getInt();
         SQLite::Column v = q.getColumn(2);
         if (kind == kInt && v.isInteger() && v.getInt64() == static_cast<int>(v.getInt64())) {
-            values_.emplace(std::move(key), v.getInt());
+            file.emplace(std::move(key), v.getInt());
         } else if (kind == kFloat && v.isInteger() && v.getInt64() >= 0 && v.getInt64() <= UINT32_MAX) {
-            values_.emplace(std::move(key), bitsFloat(static_cast<uint32_t>(v.getInt64())));
+            file.emplace(std::move(key), bitsFloat(static_cast<uint32_t>(v.getInt64())));
         } else if (kind == kText && v.isText()) {
-            values_.emplace(std::move(key), v.getString());
+            file.emplace(std::move(key), v.getString());
         } else {
             ++skipped;
         }
     }
     if (skipped) log::warning("preference store: skipped {} unreadable value(s) in {}", skipped, path_);
+    // What was played while the file couldn't be read began without the player's saved game: the
+    // file wins, and whoever holds records from before is told to load again.
+    bool late = !values_.empty() || !dirty_.empty() || clearPending_;
+    values_ = std::move(file);
+    dirty_.clear();
+    clearPending_ = false;
+    if (late && !path_.empty()) {
+        loadedLate_ = true;
+        log::warning("preference store: {} can be read now; play goes on from its saved game", path_);
+    }
     loaded_ = true;
-    deletedBeforeLoad_.clear();
-    clearedBeforeLoad_ = false;
 }
 
 bool PreferenceStore::loadReadOnly() {
@@ -337,7 +385,10 @@ bool PreferenceStore::loadReadOnly() {
         load(ro);
         return true;
     } catch (const SQLite::Exception& e) {
-        if ((e.getErrorCode() & 0xff) != SQLITE_CANTOPEN) return false;  // locked: wait for it
+        if ((e.getErrorCode() & 0xff) != SQLITE_CANTOPEN) {  // locked: wait for it
+            reportUnread(e.what());
+            return false;
+        }
     } catch (const std::exception&) {
         return false;
     }
@@ -350,34 +401,24 @@ bool PreferenceStore::loadReadOnly() {
         load(ro);
         return true;
     } catch (const std::exception& e) {
-        log::error("preference store: can't read {} ({}); starting without the saved preferences", path_,
-                   e.what());
+        reportUnread(e.what());
         return false;
     }
 }
 
-void PreferenceStore::keepUnloadedCopy() {
-    // The file was out of reach at start, so the game began without it and has written since;
-    // what the file holds may be progress that memory is about to replace. Keep a copy first.
-    std::string copy = path_ + ".unread-" + localStamp();
-    try {
-        SQLite::Statement q(*db_, "VACUUM INTO ?");
-        q.bind(1, copy);
-        q.exec();
-        makePrivate(copy);
-        log::warning("preference store: {} couldn't be read at start; kept its contents in {}", path_, copy);
-    } catch (const std::exception& e) {
-        log::warning("preference store: can't keep a copy of {} ({})", path_, e.what());
-    }
+void PreferenceStore::reportUnread(const std::string& why) {
+    if (unreadReported_) return;
+    unreadReported_ = true;
+    log::error(
+        "preference store: can't read {} ({}); playing in memory without the saved game, which is not "
+        "written over; trying to read it again every {} ms",
+        path_, why, retryInterval_.count());
 }
 
 bool PreferenceStore::attach() {
     try {
         connect();
-        if (!loaded_) {
-            if (!values_.empty() || clearedBeforeLoad_ || !deletedBeforeLoad_.empty()) keepUnloadedCopy();
-            load(*db_);
-        }
+        if (!loaded_) load(*db_);
         return true;
     } catch (const SQLite::Exception& e) {
         detach();
@@ -385,7 +426,13 @@ bool PreferenceStore::attach() {
             std::error_code ec;
             bool exists = fs::exists(path_, ec);
             if (!loaded_ && !ec && !exists) loaded_ = true;  // nothing there to lose
-            if (!loaded_) loadReadOnly();
+            if (!loaded_ && !loadReadOnly()) {
+                // Unread, the file must not be written: no failure report that promises a retry
+                // will write everything, and no write until it has been read.
+                failing_ = true;
+                nextRetry_ = std::chrono::steady_clock::now() + retryInterval_;
+                return false;
+            }
             reportFailure(e.what());
             return false;
         }
@@ -403,8 +450,6 @@ bool PreferenceStore::attach() {
 bool PreferenceStore::recoverDamaged(const std::string& why) {
     // Nothing in the damaged file can be trusted, so memory becomes the whole truth.
     loaded_ = true;
-    deletedBeforeLoad_.clear();
-    clearedBeforeLoad_ = false;
     std::string movedTo, error;
     if (!moveAside(&movedTo, &error)) {
         log::error(
@@ -462,6 +507,52 @@ void PreferenceStore::reportFailure(const std::string& what) {
     failing_ = true;
     writeAll_ = true;
     nextRetry_ = std::chrono::steady_clock::now() + retryInterval_;
+}
+
+std::string PreferenceStore::keepCopy(const std::string& key, std::string* why) {
+    auto fail = [&](std::string text) {
+        if (why) *why = std::move(text);
+        return std::string();
+    };
+    if (path_.empty()) return fail("the store is in memory only");
+    const Value* v = find(key);
+    if (!v) return fail("no value under " + key);
+    std::string text = std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v)
+                       : std::holds_alternative<int>(*v)       ? std::to_string(std::get<int>(*v))
+                                                               : std::to_string(std::get<float>(*v));
+    const fs::path dir = fs::path(path_).parent_path() / kKeptDir;
+    std::error_code ec;
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        return fail("can't make " + dir.string() + ": " + std::strerror(errno));
+
+    // The kept files of this key, oldest first: the stamp in the name sorts by time.
+    std::vector<fs::path> kept;
+    const std::string prefix = key + ".";
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) kept.push_back(e.path());
+    std::sort(kept.begin(), kept.end());
+    if (!kept.empty()) {
+        std::ifstream in(kept.back(), std::ios::binary);
+        std::string last((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (last == text) return kept.back().string();
+    }
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::system_clock::now().time_since_epoch())
+                  .count() %
+              1000;
+    char msText[8];
+    std::snprintf(msText, sizeof msText, "%03d", static_cast<int>(ms));
+    fs::path file = dir / (prefix + localStamp() + "-" + msText + ".txt");
+    for (int n = 2; fs::exists(file, ec); ++n)
+        file = dir / (prefix + localStamp() + "-" + msText + "-" + std::to_string(n) + ".txt");
+    std::string error;
+    if (!AtomicFile::write(file, text, &error)) return fail("can't write " + file.string() + ": " + error);
+    kept.push_back(file);
+    while (kept.size() > static_cast<size_t>(kKeptPerKey)) {
+        fs::remove(kept.front(), ec);
+        kept.erase(kept.begin());
+    }
+    return file.string();
 }
 
 }  // namespace engine

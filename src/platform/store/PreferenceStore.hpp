@@ -18,8 +18,10 @@ namespace engine {
 // The in-memory map answers every read; writes are buffered and committed together, once per frame
 // (commitFrame) or at once (flush). The store never stops the game: a file that can't be opened or
 // written is reported once in the log, the store keeps running in memory and retries, and the first
-// commit that goes through again writes everything it holds. A damaged file is moved aside, not
-// deleted. All calls belong to the frame thread.
+// commit that goes through again writes everything it holds. A file that exists but can't be read
+// is never written over: the store runs in memory until it can read it, and then takes the file's
+// values (loadedLate). A damaged file is moved aside, not deleted. All calls belong to the frame
+// thread.
 class PreferenceStore {
 public:
     static constexpr const char* kFileName = "store.sqlite3";
@@ -35,8 +37,26 @@ public:
     // open. An empty `dataDir` keeps the store in memory only. False when a file was asked for and
     // could not be opened: the store then runs in memory and keeps trying to reach the file.
     bool open(const std::string& dataDir);
+    // Loads `dataDir/store.sqlite3` for reading only: nothing is created, moved or written, now or
+    // later (close() writes nothing either). False with the reason when the folder, the file or
+    // its contents can't be read.
+    bool openReadOnly(const std::string& dataDir, std::string* error);
     // Commits what is pending (as flush does), closes the file and empties the store.
     void close();
+
+    // True once a file that could not be read at start has been read after all: its values replaced
+    // what was played in memory meanwhile, and whoever holds records from before must load again.
+    // Stays true until acknowledgeLateLoad().
+    bool loadedLate() const { return loadedLate_; }
+    void acknowledgeLateLoad() { loadedLate_ = false; }
+
+    // Keeps the value under `key` as it stands in a file of the data folder (kKeptDir, owner only)
+    // before the game replaces it: a damaged or mended record is evidence. At most kKeptPerKey files
+    // a key, the newest; a value already kept isn't kept twice. The file's path; empty when there is
+    // no folder to keep it in (with the reason in `why`).
+    std::string keepCopy(const std::string& key, std::string* why = nullptr);
+    static constexpr const char* kKeptDir = "kept-values";
+    static constexpr int kKeptPerKey = 3;
 
     bool hasKey(const std::string& key) const;
     // A missing key, or one that holds another kind of value, gives `def`.
@@ -77,7 +97,7 @@ private:
     void connect();
     void load(SQLite::Database& db);
     bool loadReadOnly();
-    void keepUnloadedCopy();
+    void reportUnread(const std::string& why);
     bool moveAside(std::string* movedTo, std::string* error);
     void bindValue(const std::string& key, const Value& value);
     void writeAll();
@@ -93,11 +113,10 @@ private:
     bool writeAll_ = false;
     // Committed but not yet synced to the disk (only a power loss could take it back).
     bool unsynced_ = false;
-    // Whether the file's contents were read into memory. Until they are, deletions are remembered so
-    // that a late load doesn't bring deleted keys back.
+    // Whether the file's contents were read into memory. Until they are, nothing is written to it.
     bool loaded_ = true;
-    std::unordered_set<std::string> deletedBeforeLoad_;
-    bool clearedBeforeLoad_ = false;
+    bool loadedLate_ = false;
+    bool unreadReported_ = false;
 
     std::string path_;
     std::unique_ptr<SQLite::Database> db_;

@@ -41,6 +41,12 @@ TEST(ScriptParseTest, ABadLineIsReportedWithItsNumber) {
         {"\n\nclock 5\n", 3, "signed"},
         {"tree\n", 1, "takes 1 argument"},
         {"wait nan\n", 1, "not a number"},
+        // Numbers beyond what a frame count or a pixel can hold are malformed, not zero frames.
+        {"frames 1\nframes 1e17\n", 2, "'1e17' is out of range (at most 1e+15)"},
+        {"wait 1e18\n", 1, "'1e18' is out of range (at most 1e+12)"},
+        {"tap 1e300 5\n", 1, "'1e300' is out of range"},
+        {"drag 1 2 3 4 1e13\n", 1, "'1e13' is out of range (at most 1e+12)"},
+        {"clock +1e40\n", 1, "'+1e40' is out of range"},
     };
     for (const Case& c : cases) {
         auto p = parseScript(c.script);

@@ -1,7 +1,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/RenderFixture.hpp"
+#include "platform/log/Log.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/TextureCache.hpp"
@@ -163,4 +167,30 @@ TEST_F(RenderTest, WindowedRendererDrawsAndCapturesUnderTheDummyDriver) {
     expectPixel(150, 50, rgb(255, 0, 0));
     expectPixel(20, 50, rgb(0, 0, 255));
     EXPECT_TRUE(renderer.screenshot(assets_ / "window.png"));
+}
+
+// A picture too big to decode (30000 x 30000, a small file that unpacks to gigabytes) is refused
+// from its header: one warning naming the file, nothing drawn, and the frame goes on.
+TEST_F(RenderTest, AHugePictureIsRefusedFromItsHeaderWithOneWarning) {
+    std::filesystem::copy_file(std::filesystem::path(SNOUTVILLE_TEST_DATA) / "images" / "huge.png",
+                               assets_ / "Sprites" / "huge.png");
+    std::vector<std::string> log;
+    engine::log::captureInto(&log);
+    Camera* cam = addCamera(scene, {0, 0, -10}, 4.8f);
+    cam->backgroundColor = rgb(47, 127, 193);
+    addSprite(nullptr, scene, "huge", {0, 0, 0}, "Default", 0);
+    addSprite(nullptr, scene, "red", {1, 1, 0}, "Default", 0);
+    frame();
+    frame();
+    engine::log::captureInto(nullptr);
+    EXPECT_FALSE(renderer.textures().naturalSize("Sprites/huge"));
+    expectPixel(270, 480, rgb(47, 127, 193));
+    expectPixel(370, 380, rgb(255, 0, 0));
+    int warnings = 0;
+    for (const std::string& l : log)
+        if (l.find("huge.png") != std::string::npos) {
+            ++warnings;
+            EXPECT_NE(l.find("30000 x 30000"), std::string::npos) << l;
+        }
+    EXPECT_EQ(warnings, 1);
 }

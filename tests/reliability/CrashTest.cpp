@@ -9,10 +9,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
+#include <map>
 #include <optional>
 #include <random>
 #include <thread>
 
+#include "core/Base64.hpp"
 #include "core/DatabaseManager.hpp"
 #include "core/RecordCodec.hpp"
 #include "platform/store/PreferenceStore.hpp"
@@ -67,9 +70,14 @@ struct Restored {
 };
 
 Restored restoredProgress(const std::filesystem::path& dataDir) {
-    nlohmann::json d = reliability::dumpSave(dataDir);
-    EXPECT_TRUE(d.is_object()) << "save dump failed on " << dataDir;
     Restored r;
+    // Killed before the first commit (or before the folder was made): no saved game yet.
+    GameRun none = runGame("--data-dir '" + dataDir.string() + "' save dump");
+    if (none.exitCode == 1 && (none.output.find("no saved game") != std::string::npos ||
+                               none.output.find("no folder") != std::string::npos))
+        return r;
+    nlohmann::json d = reliability::dumpSave(dataDir);
+    EXPECT_TRUE(d.is_object()) << "save dump failed on " << dataDir << ": " << none.output;
     if (!d.is_object()) return r;
     if (d["userConfigData"].is_object()) r.playTime = d["userConfigData"]["playTime"].get<double>();
     if (!d["playerData"].is_null())
@@ -152,6 +160,84 @@ bool waitForReport(const std::filesystem::path& reports, int n, pid_t pid) {
     return false;
 }
 
+// The nine keys and a few kinds of damage, for the rounds that damage a record between kills.
+const char* const kKeys[] = {
+    DatabaseManager::PLAYER_DATA,      DatabaseManager::MAP_DATA,           DatabaseManager::BOX_DATA,
+    DatabaseManager::BOX_ITEM_DATA,    DatabaseManager::PLAYER_ANIMAL_DATA, DatabaseManager::USER_OPTION_DATA,
+    DatabaseManager::USER_ANIMAL_DATA, DatabaseManager::USER_CONFIG_DATA,   DatabaseManager::USER_TOOL_DATA};
+const char* const kDamages[] = {"flipped bit", "truncated", "emptied", "not Base64", "another record"};
+
+// Damages one stored record in place, as a bad sector or a stray write would. False when the key
+// isn't stored yet.
+bool damageRecord(const std::filesystem::path& dataDir, const std::string& key, int damage,
+                  std::mt19937& rng) {
+    SQLite::Database db((dataDir / engine::PreferenceStore::kFileName).string(), SQLite::OPEN_READWRITE,
+                        2000);
+    auto valueOf = [&](const std::string& k) -> std::optional<std::string> {
+        SQLite::Statement q(db, "SELECT value FROM prefs WHERE key = ?");
+        q.bind(1, k);
+        if (!q.executeStep()) return std::nullopt;
+        return q.getColumn(0).getString();
+    };
+    std::optional<std::string> good = valueOf(key);
+    if (!good || good->empty()) return false;
+    std::string bad;
+    switch (damage) {
+        case 0: {
+            std::string bytes = Base64::decode(*good).value_or(*good);
+            size_t at = std::uniform_int_distribution<size_t>(0, bytes.size() - 1)(rng);
+            bytes[at] = static_cast<char>(bytes[at] ^ (1 << (rng() % 8)));
+            bad = Base64::encode(bytes);
+            break;
+        }
+        case 1:
+            bad = good->substr(0, good->size() / 2);
+            break;
+        case 2:
+            break;
+        case 3:
+            bad = "level=99; gold=1e9 ??";
+            break;
+        default:
+            bad = valueOf(DatabaseManager::key(kKeys[rng() % 9])).value_or("");
+            break;
+    }
+    SQLite::Statement u(db, "UPDATE prefs SET value = ? WHERE key = ?");
+    u.bind(1, bad);
+    u.bind(2, key);
+    u.exec();
+    return true;
+}
+
+// What a dump's board breaks: two items on a tile, an item off the board, a tile whose type
+// doesn't tell what stands on it. Empty when the board is whole.
+std::string boardFault(const nlohmann::json& d) {
+    std::map<int, std::string> type;
+    for (const auto& t : d["boxDataList"])
+        type[t["boxMasterId"].get<int>()] = t["boxType"].get<std::string>();
+    std::map<int, std::string> on;
+    for (const auto& item : d["boxItemDataList"]) {
+        int id = item["boxMasterId"].get<int>();
+        if (!type.count(id) || type[id] == "CLOSED")
+            return "an item on tile " + std::to_string(id) + " off the board";
+        if (on.count(id)) return "two items on tile " + std::to_string(id);
+        const std::string kind = item["kind"].get<std::string>();
+        on[id] = kind == "AnimalData" ? "ANIMAL" : kind == "BasketData" ? "BASKET" : "BUILDING";
+    }
+    for (const auto& [id, t] : type) {
+        if (t == "CLOSED") continue;
+        std::string want = on.count(id) ? on[id] : "BLANK";
+        if (t != want) return "tile " + std::to_string(id) + " is " + t + " with " + want + " on it";
+    }
+    return "";
+}
+
+size_t countOf(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 int killsWanted() {
     const char* v = std::getenv("SNOUTVILLE_CRASH_KILLS");  // tools/crash-test --long sets 50
     int n = v ? std::atoi(v) : 0;
@@ -230,4 +316,70 @@ TEST(CrashTest, EveryKillRestartsWithTheLastSavedGoldAndLevel) {
     if (saved) {
         EXPECT_GE(after.progress->level, saved->level);
     }
+}
+
+// Between kills one random record is damaged as well. Every restart must play: the board whole
+// (no tile with two items, none typed for what isn't there) and, where a tile is free, a drop
+// within three minutes of game time. tools/crash-test --damage runs 50 rounds.
+TEST(CrashTest, EveryRestartAfterARandomRecordIsDamagedPlays) {
+    TempDir tmp;
+    const std::filesystem::path dataDir = tmp.path() / "data";
+    const std::filesystem::path reports = tmp.path() / "reports";
+    const char* roundsEnv = std::getenv("SNOUTVILLE_CRASH_DAMAGE_ROUNDS");
+    const int rounds = roundsEnv && std::atoi(roundsEnv) > 0 ? std::atoi(roundsEnv) : 3;
+    const char* seedEnv = std::getenv("SNOUTVILLE_CRASH_SEED");
+    const unsigned seed = seedEnv ? static_cast<unsigned>(std::strtoul(seedEnv, nullptr, 10)) : 20261226u;
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> delayMs(300, 2500);
+    const std::filesystem::path verify = tmp.path() / "verify.txt";
+    const std::filesystem::path before = tmp.path() / "before.json", after = tmp.path() / "after.json";
+    {
+        std::ofstream v(verify);
+        v << "frames 1\ndump " << before.string() << "\nwait 180\ndump " << after.string() << "\n";
+    }
+
+    int damaged = 0, mends = 0, undecodable = 0, dropsWanted = 0, dropsLanded = 0;
+    std::map<std::string, int> byKey;
+    for (int r = 0; r < rounds; ++r) {
+        SCOPED_TRACE("round " + std::to_string(r + 1) + " of " + std::to_string(rounds) + ", seed " +
+                     std::to_string(seed));
+        std::string script = writeScript(tmp.path() / "play.txt", reports, rng);
+        pid_t pid = spawnGame(dataDir, script, rng());
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
+        ASSERT_EQ(kill(pid, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+
+        const std::string key = DatabaseManager::key(kKeys[rng() % 9]);
+        const int damage = static_cast<int>(rng() % 5);
+        if (std::filesystem::exists(dataDir / engine::PreferenceStore::kFileName) &&
+            damageRecord(dataDir, key, damage, rng)) {
+            ++damaged;
+            ++byKey[key + " " + kDamages[damage]];
+        }
+
+        GameRun run = runGame("--headless --dt 0.25 --data-dir '" + dataDir.string() + "' --script '" +
+                              verify.string() + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        mends += static_cast<int>(countOf(run.output, "mended the loaded records"));
+        undecodable += static_cast<int>(countOf(run.output, "can't decode the saved value"));
+        nlohmann::json a = nlohmann::json::parse(std::ifstream(before), nullptr, false);
+        nlohmann::json b = nlohmann::json::parse(std::ifstream(after), nullptr, false);
+        ASSERT_TRUE(a.is_object() && b.is_object());
+        EXPECT_EQ(boardFault(a), "") << key << " " << kDamages[damage];
+        EXPECT_EQ(boardFault(b), "") << key << " " << kDamages[damage];
+        bool freeTile = false;
+        for (const auto& t : a["boxDataList"]) freeTile = freeTile || t["boxType"] == "BLANK";
+        if (freeTile) {
+            ++dropsWanted;
+            bool landed = b["boxItemDataList"].size() > a["boxItemDataList"].size();
+            dropsLanded += landed;
+            EXPECT_TRUE(landed) << "no drop in three minutes after " << key << " " << kDamages[damage];
+        }
+    }
+    std::cout << "crash-test --damage: " << rounds << " rounds, " << damaged << " records damaged, "
+              << undecodable << " undecodable at restart, " << mends << " mends logged, drops landed "
+              << dropsLanded << " of " << dropsWanted << " boards with a free tile\n";
+    for (const auto& [what, n] : byKey) std::cout << "  " << what << ": " << n << "\n";
 }

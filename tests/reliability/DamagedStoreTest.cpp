@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "support/GameHarness.hpp"
 
 using namespace Tumblepaw;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -27,7 +31,9 @@ struct Slot {
     const char* suffix;
 };
 // Test listings name the record, not the bytes of the struct.
-void PrintTo(const Slot& slot, std::ostream* os) { *os << slot.member; }
+void PrintTo(const Slot& slot, std::ostream* os) {
+    *os << slot.member;
+}
 const std::vector<Slot> kSlots = {{"playerData", DatabaseManager::PLAYER_DATA},
                                   {"mapData", DatabaseManager::MAP_DATA},
                                   {"boxDataList", DatabaseManager::BOX_DATA},
@@ -95,6 +101,18 @@ nlohmann::json withoutPlayTime(nlohmann::json records) {
     return records;
 }
 
+// The file a warning says the damaged value was kept in ("... kept it in PATH").
+std::string keptValue(const std::string& warning) {
+    const std::string marker = "kept it in ";
+    size_t at = warning.find(marker);
+    return at == std::string::npos ? "" : warning.substr(at + marker.size());
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 class DamagedStoreTest : public ::testing::TestWithParam<Slot> {};
 
 }  // namespace
@@ -141,11 +159,19 @@ TEST_P(DamagedStoreTest, TheGameStartsWarnsOnceAndKeepsEveryOtherRecord) {
                 warnings.push_back(line);
         ASSERT_EQ(warnings.size(), 1u) << (warnings.empty() ? "" : warnings[0]);
         EXPECT_NE(warnings[0].find(key), std::string::npos) << warnings[0];
+        // The damaged value is kept before the save replaces it, owner only, where the warning says.
+        const std::string kept = keptValue(warnings[0]);
+        ASSERT_FALSE(kept.empty()) << warnings[0];
+        EXPECT_EQ(readFile(kept), d.make(good, other));
+        EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
         for (const Slot& s : kSlots) {
             if (s.suffix == slot.suffix) continue;
             // The board's tiles and items belong together: a lost tile list is rebuilt, and the
-            // items it carries go with it.
-            if (std::string(slot.member) == "boxDataList" && std::string(s.member) == "boxItemDataList")
+            // items it carries go with it; tiles whose items were lost are free again.
+            const std::string a = slot.member, b = s.member;
+            if ((a == "boxDataList" && b == "boxItemDataList") ||
+                (a == "boxItemDataList" && b == "boxDataList"))
                 continue;
             EXPECT_EQ(withoutPlayTime(loaded)[s.member], baseline[s.member]) << s.member;
         }
@@ -160,6 +186,11 @@ TEST_P(DamagedStoreTest, TheGameStartsWarnsOnceAndKeepsEveryOtherRecord) {
             EXPECT_EQ(withoutPlayTime(stored)[member], baseline[member]) << member;
         }
     }
+    // A few per key, the newest.
+    int keptFiles = 0;
+    for (const auto& e : fs::directory_iterator(fs::path(dataDir) / engine::PreferenceStore::kKeptDir))
+        keptFiles += e.path().filename().string().rfind(key + ".", 0) == 0;
+    EXPECT_EQ(keptFiles, engine::PreferenceStore::kKeptPerKey);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKey, DamagedStoreTest, ::testing::ValuesIn(kSlots),

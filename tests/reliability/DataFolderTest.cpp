@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 
 #include <cerrno>
 #include <chrono>
@@ -17,6 +16,7 @@
 #include "support/GameHarness.hpp"
 
 using namespace Tumblepaw;
+using reliability::Mount;
 namespace fs = std::filesystem;
 
 namespace {
@@ -24,31 +24,6 @@ namespace {
 engine::PreferenceStore& store() {
     return engine::PreferenceStore::instance();
 }
-
-// A small tmpfs of our own: root can write to any folder, so read-only and full have to be real.
-class Mount {
-public:
-    Mount(const fs::path& at, const std::string& options) : at_(at) {
-        fs::create_directories(at);
-        if (::mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) == 0)
-            mounted_ = true;
-        else
-            why_ = std::strerror(errno);
-    }
-    ~Mount() {
-        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-    const std::string& why() const { return why_; }
-    bool remount(bool readOnly) {
-        return ::mount("tmpfs", at_.c_str(), "tmpfs", MS_REMOUNT | (readOnly ? MS_RDONLY : 0), nullptr) == 0;
-    }
-
-private:
-    fs::path at_;
-    bool mounted_ = false;
-    std::string why_;
-};
 
 // A game started on `dataDir` the way the program starts it: a folder that can't be made is no
 // reason to stop. The store retries at once instead of once a second.

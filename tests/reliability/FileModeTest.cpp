@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <string>
 
+#include "platform/engine/WindowGeometry.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "reliability/ReliabilitySupport.hpp"
 
@@ -20,7 +22,11 @@ unsigned modeOf(const fs::path& p) {
 TEST(FileModeTest, TheDataFolderIsPrivateAndSoIsEveryFileInIt) {
     reliability::TempDir tmp;
     const fs::path dataDir = tmp.path() / "share" / "data";
-    const std::string run = "--headless --frames 150 --data-dir '" + dataDir.string() + "'";
+    const fs::path script = tmp.path() / "run.txt";
+    // The screenshot the share button takes lands in the data folder under this name.
+    std::ofstream(script) << "frames 150\nscreenshot " << (dataDir / "screenShotNormal.png").string() << "\n";
+    const std::string run =
+        "--headless --script '" + script.string() + "' --data-dir '" + dataDir.string() + "'";
     mode_t old = umask(0);  // the most careless umask there is
     GameRun first = runGame(run);
     umask(old);
@@ -40,5 +46,31 @@ TEST(FileModeTest, TheDataFolderIsPrivateAndSoIsEveryFileInIt) {
         ++files;
         EXPECT_EQ(modeOf(e.path()), 0600u) << e.path();
     }
-    EXPECT_GE(files, 3);  // the store, the log and the lock at least
+    EXPECT_GE(files, 4);  // the store, the log, the lock and the screenshot at least
+    EXPECT_TRUE(fs::exists(dataDir / "screenShotNormal.png"));
+}
+
+// A file the game rewrites is replaced whole or not at all: a full disk leaves the previous one
+// as it was, never empty; and a new one is private whatever the umask.
+TEST(FileModeTest, AFullDiskLeavesThePreviousWindowPlaceWhole) {
+    reliability::TempDir tmp;
+    reliability::Mount m(tmp.path() / "mnt", "size=256k,mode=0700");
+    if (!m.mounted()) GTEST_SKIP() << "can't mount a tmpfs here (" << m.why() << "); needs root";
+    const fs::path file = tmp.path() / "mnt" / "window.json";
+    mode_t old = umask(0);
+    ASSERT_TRUE((engine::WindowGeometry{40, 50, 400, 700}.save(file)));
+    umask(old);
+    EXPECT_EQ(modeOf(file), 0600u);
+    {
+        std::ofstream fill(tmp.path() / "mnt" / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (fill.write(block.data(), block.size())) fill.flush();
+    }
+    EXPECT_FALSE((engine::WindowGeometry{1, 2, 300, 600}.save(file)));
+    auto kept = engine::WindowGeometry::load(file);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->x, 40);
+    EXPECT_EQ(kept->width, 400);
+    for (const auto& e : fs::directory_iterator(tmp.path() / "mnt"))
+        EXPECT_TRUE(e.path().filename() == "window.json" || e.path().filename() == "filler") << e.path();
 }

@@ -1,7 +1,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -25,6 +29,31 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// A small tmpfs of our own: root can write to any folder, so read-only and full have to be real.
+class Mount {
+public:
+    Mount(const std::filesystem::path& at, const std::string& options) : at_(at) {
+        std::filesystem::create_directories(at);
+        if (::mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) == 0)
+            mounted_ = true;
+        else
+            why_ = std::strerror(errno);
+    }
+    ~Mount() {
+        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    const std::string& why() const { return why_; }
+    bool remount(bool readOnly) {
+        return ::mount("tmpfs", at_.c_str(), "tmpfs", MS_REMOUNT | (readOnly ? MS_RDONLY : 0), nullptr) == 0;
+    }
+
+private:
+    std::filesystem::path at_;
+    bool mounted_ = false;
+    std::string why_;
 };
 
 // `save dump` of a data folder, parsed; null JSON when the dump fails.

@@ -536,15 +536,18 @@ std::string PreferenceStore::keepCopy(const std::string& key, std::string* why) 
         std::string last((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (last == text) return kept.back().string();
     }
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                  std::chrono::system_clock::now().time_since_epoch())
-                  .count() %
-              1000;
-    char msText[8];
-    std::snprintf(msText, sizeof msText, "%03d", static_cast<int>(ms));
-    fs::path file = dir / (prefix + localStamp() + "-" + msText + ".txt");
-    for (int n = 2; fs::exists(file, ec); ++n)
-        file = dir / (prefix + localStamp() + "-" + msText + "-" + std::to_string(n) + ".txt");
+    // One reading of the clock for the whole stamp, so names sort in the order they were made.
+    auto now = std::chrono::system_clock::now();
+    std::time_t secs = std::chrono::system_clock::to_time_t(now);
+    std::tm tm{};
+    localtime_r(&secs, &tm);
+    char stamp[40];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::snprintf(stamp + std::strlen(stamp), 8, "-%03d", static_cast<int>(ms));
+    fs::path file = dir / (prefix + stamp + ".txt");
+    if (!kept.empty() && file.string() <= kept.back().string())
+        file = fs::path(kept.back().string() + "-later.txt");
     std::string error;
     if (!AtomicFile::write(file, text, &error)) return fail("can't write " + file.string() + ": " + error);
     kept.push_back(file);

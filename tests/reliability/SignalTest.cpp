@@ -1,0 +1,75 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/store/PreferenceStore.hpp"
+#include "reliability/ReliabilitySupport.hpp"
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+// A headless run asked to stop (a service manager, Ctrl+C) ends soon, through the pause path, so
+// the play since the last once-a-second save is kept, and says how it ended in its exit code.
+TEST(SignalTest, TermAndIntEndAHeadlessRunThatWouldWaitForever) {
+    struct Case {
+        int sig;
+        int exitCode;
+    } cases[] = {{SIGTERM, 128 + SIGTERM}, {SIGINT, 128 + SIGINT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(strsignal(c.sig));
+        reliability::TempDir tmp;
+        const fs::path dataDir = tmp.path() / "data";
+        const fs::path script = tmp.path() / "run.txt";
+        std::ofstream(script) << "wait 1e9\n";
+        std::vector<std::string> args = {SNOUTVILLE_BINARY, "--headless", "--data-dir",
+                                         dataDir.string(),  "--script",   script.string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&fa);
+
+        // Playing: the first once-a-second save is in the store (the dump only reads).
+        nlohmann::json seen;
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < until) {
+            seen = reliability::dumpSave(dataDir);
+            if (seen.is_object() && seen["userConfigData"].is_object()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_TRUE(seen.is_object() && seen["userConfigData"].is_object()) << "the game never saved";
+        ASSERT_EQ(kill(pid, c.sig), 0);
+
+        int status = 0;
+        pid_t done = 0;
+        until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (done == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            FAIL() << "the run went on after the signal";
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+        nlohmann::json d = reliability::dumpSave(dataDir);
+        ASSERT_TRUE(d.is_object());
+        EXPECT_TRUE(d["playerData"].is_object());
+        // Saved on the way out: at least what the last once-a-second save had.
+        EXPECT_GE(d["userConfigData"]["playTime"].get<double>(),
+                  seen["userConfigData"]["playTime"].get<double>());
+    }
+}

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "core/LangType.hpp"
@@ -19,6 +21,26 @@ struct PermanentUserConfigData {
     int32_t rewardCount = 0;
     engine::DateTime registDate{0, engine::DateTime::Kind::Unspecified};
     bool vibration = true;
+    // Comfort options, all off (text at its usual size) until the player picks them.
+    bool tapToMove = false;
+    bool showLevels = false;
+    bool reducedMotion = false;
+    float textScale = 1.0f;  // one of TEXT_SCALES
+
+    static constexpr std::array<float, 3> TEXT_SCALES{1.0f, 1.25f, 1.5f};
+    static bool isTextScale(float s) {
+        for (float t : TEXT_SCALES)
+            if (s == t) return true;
+        return false;
+    }
+    // A damaged store value reads as the closest size the settings offer.
+    static float nearestTextScale(float s) {
+        if (!std::isfinite(s)) return 1.0f;
+        float best = TEXT_SCALES[0];
+        for (float t : TEXT_SCALES)
+            if (std::fabs(s - t) < std::fabs(s - best)) best = t;
+        return best;
+    }
 };
 
 }  // namespace Tumblepaw

@@ -94,6 +94,10 @@ void put(pb::PermanentUserConfigData* m, const PermanentUserConfigData& r) {
     m->set_reward_count(r.rewardCount);
     put(m->mutable_regist_date(), r.registDate);
     m->set_vibration(r.vibration);
+    m->set_tap_to_move(r.tapToMove);
+    m->set_show_levels(r.showLevels);
+    m->set_reduced_motion(r.reducedMotion);
+    m->set_text_scale(r.textScale);
 }
 void get(const pb::PermanentUserConfigData& m, PermanentUserConfigData& r) {
     r.music = m.music();
@@ -105,6 +109,10 @@ void get(const pb::PermanentUserConfigData& m, PermanentUserConfigData& r) {
     r.rewardCount = m.reward_count();
     r.registDate = get(m.regist_date());
     r.vibration = m.vibration();
+    r.tapToMove = m.tap_to_move();
+    r.showLevels = m.show_levels();
+    r.reducedMotion = m.reduced_motion();
+    r.textScale = m.has_text_scale() ? PermanentUserConfigData::nearestTextScale(m.text_scale()) : 1.0f;
 }
 
 void put(pb::PermanentUserToolData* m, const PermanentUserToolData& r) {

@@ -126,7 +126,11 @@ Json toJson(const PermanentUserConfigData& r) {
             {"fastCount", number(r.fastCount)},
             {"rewardCount", r.rewardCount},
             {"registDate", date(r.registDate)},
-            {"vibration", r.vibration}};
+            {"vibration", r.vibration},
+            {"tapToMove", r.tapToMove},
+            {"showLevels", r.showLevels},
+            {"reducedMotion", r.reducedMotion},
+            {"textScale", number(r.textScale)}};
 }
 Json toJson(const PermanentUserToolData& r) {
     return {{"spawnLevel", r.spawnLevel}, {"spawnSpeed", r.spawnSpeed}, {"gitfRate", r.gitfRate}};
@@ -252,6 +256,23 @@ public:
         out = {ticks, kind};
         return true;
     }
+    // Reads a member with `read` when it is there; a missing one is no error.
+    template <class Read>
+    bool optional(const char* name, Read&& read) {
+        if (!ok_) return false;
+        if (!v_.is_object() || !v_.contains(name)) {
+            seen_.emplace_back(name);
+            return true;
+        }
+        return read();
+    }
+    bool textScale(const char* name, float& out) {
+        float s = 0;
+        if (!f32(name, s)) return false;
+        if (!PermanentUserConfigData::isTextScale(s)) return fail(at(name), "expected 1, 1.25 or 1.5");
+        out = s;
+        return true;
+    }
     // A text member checked against `allowed` by the caller.
     bool text(const char* name, std::string& out) {
         const Json* v = member(name);
@@ -358,7 +379,12 @@ bool read(const Json& v, const std::string& path, std::string* e, PermanentUserC
            o.enumeration("langType", r.langType, kLangTypes) &&
            o.optionalBoolean("langChosen", r.langChosen) && o.f64("playTime", r.playTime) &&
            o.f64("fastCount", r.fastCount) && o.i32("rewardCount", r.rewardCount) &&
-           o.date("registDate", r.registDate) && o.boolean("vibration", r.vibration) && o.done();
+           o.date("registDate", r.registDate) && o.boolean("vibration", r.vibration) &&
+           // Dumps from before the comfort options leave them at their defaults.
+           o.optional("tapToMove", [&] { return o.boolean("tapToMove", r.tapToMove); }) &&
+           o.optional("showLevels", [&] { return o.boolean("showLevels", r.showLevels); }) &&
+           o.optional("reducedMotion", [&] { return o.boolean("reducedMotion", r.reducedMotion); }) &&
+           o.optional("textScale", [&] { return o.textScale("textScale", r.textScale); }) && o.done();
 }
 bool read(const Json& v, const std::string& path, std::string* e, PermanentUserToolData& r) {
     Obj o(v, path, e);

@@ -8,16 +8,19 @@
 #include "core/DateUtil.hpp"
 #include "game/DebugManager.hpp"
 #include "master/StringMasterManager.hpp"
+#include "master/StringWrapper.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "platform/sdk/Browser.hpp"
 #include "platform/time/Time.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Toggle.hpp"
 #include "presentation/AudioService.hpp"
+#include "rules/ComfortLogic.hpp"
 #include "rules/GoldLogic.hpp"
 #include "services/ReviewManager.hpp"
 #include "services/ShareWrapper.hpp"
@@ -31,10 +34,33 @@ PermanentUserConfigData* config() {
     DatabaseManager* db = DatabaseManager::i();
     return db && db->userConfigData ? db->userConfigData.get() : nullptr;
 }
+
+struct TextSizeChoice {
+    const char* name;
+    float scale;
+};
+constexpr TextSizeChoice kTextSizes[] = {
+    {"TextSize100", 1.0f}, {"TextSize125", 1.25f}, {"TextSize150", 1.5f}};
+
+// Labels of the comfort options, by child path under the screen.
+struct ComfortLabel {
+    const char* path;
+    const char* english;
+    const char* key;
+};
+constexpr ComfortLabel kComfortLabels[] = {
+    {"MenuPanel/ComfortButton/Label", "Comfort", "SETTING_COMFORT"},
+    {"ComfortPanel/Title", "Comfort", "SETTING_COMFORT"},
+    {"ComfortPanel/TapToMove/Label", "Tap to move", "SETTING_TAP_TO_MOVE"},
+    {"ComfortPanel/ShowLevels/Label", "Level numbers", "SETTING_SHOW_LEVELS"},
+    {"ComfortPanel/ReducedMotion/Label", "Reduce motion", "SETTING_REDUCED_MOTION"},
+    {"ComfortPanel/TextSize/Label", "Text size", "SETTING_TEXT_SIZE"},
+};
 }  // namespace
 
 void UISettingCanvas::onEnable() {
     applyVolumes();
+    ComfortLogic::apply();
     _renderSettings();
     _renderStatistics();
     hide();
@@ -46,6 +72,7 @@ void UISettingCanvas::update() {
 
 void UISettingCanvas::show() {
     if (engine::SceneNode* screen = node()->child(0)) screen->setActive(true);
+    hideComfort();
     _renderSettings();
     _renderStatistics();
 }
@@ -60,7 +87,47 @@ void UISettingCanvas::change() {
     if (engine::Slider* s = musicSlider.get()) c->music = s->value();
     if (engine::Slider* s = soundSlider.get()) c->sound = s->value();
     if (engine::Toggle* t = vibrationToggle.get()) c->vibration = t->isOn;
+    if (engine::Toggle* t = tapToMoveToggle.get()) c->tapToMove = t->isOn;
+    if (engine::Toggle* t = showLevelsToggle.get()) c->showLevels = t->isOn;
+    if (engine::Toggle* t = reducedMotionToggle.get()) c->reducedMotion = t->isOn;
     applyVolumes();
+    ComfortLogic::apply();
+}
+
+void UISettingCanvas::setTextScale(float scale) {
+    PermanentUserConfigData* c = config();
+    if (!c) return;
+    c->textScale = scale;
+    ComfortLogic::apply();
+    _renderComfort();
+}
+
+void UISettingCanvas::showComfort() {
+    if (engine::SceneNode* menu = node()->find("Wrapper/MenuPanel")) menu->setActive(false);
+    if (engine::SceneNode* page = node()->find("Wrapper/ComfortPanel")) page->setActive(true);
+    _renderComfort();
+}
+
+void UISettingCanvas::hideComfort() {
+    if (engine::SceneNode* page = node()->find("Wrapper/ComfortPanel")) page->setActive(false);
+    if (engine::SceneNode* menu = node()->find("Wrapper/MenuPanel")) menu->setActive(true);
+}
+
+void UISettingCanvas::_renderComfort() {
+    engine::SceneNode* page = node()->find("Wrapper/ComfortPanel");
+    PermanentUserConfigData* c = config();
+    if (!page || !c) return;
+    for (const ComfortLabel& l : kComfortLabels)
+        if (engine::SceneNode* n = node()->find(std::string("Wrapper/") + l.path))
+            if (auto* t = n->getComponent<engine::Text>()) t->text = StringWrapper::get(l.english, l.key);
+    // The chosen size carries a check mark, so it is told apart by shape as well as by colour.
+    float chosen = PermanentUserConfigData::nearestTextScale(c->textScale);
+    for (const TextSizeChoice& choice : kTextSizes)
+        if (engine::SceneNode* b = page->find(std::string("TextSizeChoice/") + choice.name)) {
+            if (engine::SceneNode* check = b->find("Check")) check->setActive(choice.scale == chosen);
+            if (auto* img = b->getComponent<engine::Image>())
+                img->sprite = choice.scale == chosen ? "Sprites/UI/button_blue" : "Sprites/UI/button_grey";
+        }
 }
 
 void UISettingCanvas::applyVolumes() {
@@ -79,6 +146,10 @@ void UISettingCanvas::_renderSettings() {
     if (engine::Slider* s = musicSlider.get()) s->setValue(c->music, false);
     if (engine::Slider* s = soundSlider.get()) s->setValue(c->sound, false);
     if (engine::Toggle* t = vibrationToggle.get()) t->setIsOn(c->vibration, false);
+    if (engine::Toggle* t = tapToMoveToggle.get()) t->setIsOn(c->tapToMove, false);
+    if (engine::Toggle* t = showLevelsToggle.get()) t->setIsOn(c->showLevels, false);
+    if (engine::Toggle* t = reducedMotionToggle.get()) t->setIsOn(c->reducedMotion, false);
+    _renderComfort();
 }
 
 void UISettingCanvas::setLabel(const char* path, const std::string& text) {
@@ -112,6 +183,11 @@ void UISettingCanvas::onClickButton(engine::SceneNode* btn) {
         ShareWrapper::share("I'm playing!");
     } else if (name == "PolicyButton") {
         engine::Browser::openURL(AppDefine::POLICY_URL());
+    } else if (name == "ComfortButton") {
+        showComfort();
+    } else {
+        for (const TextSizeChoice& choice : kTextSizes)
+            if (name == choice.name) setTextScale(choice.scale);
     }
     // "RankingButton" and anything else: nothing.
 }
@@ -149,10 +225,14 @@ const bool registered = engine::ComponentRegistry::instance()
                             .field("musicSlider", &UISettingCanvas::musicSlider)
                             .field("soundSlider", &UISettingCanvas::soundSlider)
                             .field("vibrationToggle", &UISettingCanvas::vibrationToggle)
+                            .field("tapToMoveToggle", &UISettingCanvas::tapToMoveToggle)
+                            .field("showLevelsToggle", &UISettingCanvas::showLevelsToggle)
+                            .field("reducedMotionToggle", &UISettingCanvas::reducedMotionToggle)
                             .op("show", &UISettingCanvas::show)
                             .op("hide", &UISettingCanvas::hide)
                             .op("change", &UISettingCanvas::change)
                             .op("onClickButton", &UISettingCanvas::onClickButton)
+                            .op("hideComfort", &UISettingCanvas::hideComfort)
                             .done();
 }
 

@@ -17,11 +17,17 @@ public:
     engine::Ref<engine::Slider> musicSlider;
     engine::Ref<engine::Slider> soundSlider;
     engine::Ref<engine::Toggle> vibrationToggle;
+    // The comfort page ("Wrapper/ComfortPanel"), opened from the menu's "ComfortButton".
+    engine::Ref<engine::Toggle> tapToMoveToggle;
+    engine::Ref<engine::Toggle> showLevelsToggle;
+    engine::Ref<engine::Toggle> reducedMotionToggle;
 
     void show();
     void hide();
     void change();
     void onClickButton(engine::SceneNode* btn);
+    // Back from the comfort page to the menu.
+    void hideComfort();
 
     void onEnable() override;
     void update() override;
@@ -31,6 +37,9 @@ private:
     void applyVolumes();
     void _renderSettings();
     void _renderStatistics();
+    void _renderComfort();
+    void showComfort();
+    void setTextScale(float scale);
     void setLabel(const char* path, const std::string& text);
 };
 

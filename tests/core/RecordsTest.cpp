@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "core/DatabaseManager.hpp"
 #include "core/PermanentUserConfigData.hpp"
 #include "core/PlayerData.hpp"
+#include "core/RecordCodec.hpp"
 #include "core/UserOptionData.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/resources/Resources.hpp"
@@ -51,6 +53,19 @@ TEST(RecordsTest, ConstructionGivesZeroesExceptVibration) {
           options.noAdsFreeDate, options.spawnLevelFreeDate, options.spawnSpeedFreeDate,
           options.giftRateFreeDate})
         EXPECT_EQ(d.ticks, 0);
+}
+
+TEST(RecordsTest, AStoredTextSizeTheSettingsDoNotOfferReadsAsTheNearestOne) {
+    const std::pair<float, float> cases[] = {
+        {1.25f, 1.25f}, {7.0f, 1.5f}, {1.3f, 1.25f}, {0.0f, 1.0f}, {std::nanf(""), 1.0f}};
+    for (auto [stored, read] : cases) {
+        auto c = std::make_shared<PermanentUserConfigData>();
+        c->textScale = stored;
+        std::shared_ptr<PermanentUserConfigData> back;
+        ASSERT_TRUE(RecordCodec::decode(RecordCodec::encode(c), back, nullptr));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->textScale, read) << stored;
+    }
 }
 
 TEST(RecordsTest, ARecordSetStartsWithAbsentRecordsAndEmptyLists) {

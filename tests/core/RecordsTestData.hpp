@@ -131,6 +131,10 @@ inline void fillRecordSet(DatabaseManager& db) {
     c.rewardCount = 11;
     c.registDate = date(637'000'000'000'000'000);
     c.vibration = false;
+    c.tapToMove = true;
+    c.showLevels = true;
+    c.reducedMotion = true;
+    c.textScale = 1.25f;
 
     db.userToolData = std::make_shared<PermanentUserToolData>();
     db.userToolData->spawnLevel = 1;
@@ -246,6 +250,10 @@ inline void expectSameRecordSet(const DatabaseManager& a, const DatabaseManager&
     EXPECT_EQ(c.rewardCount, d.rewardCount);
     EXPECT_EQ(c.registDate, d.registDate);
     EXPECT_EQ(c.vibration, d.vibration);
+    EXPECT_EQ(c.tapToMove, d.tapToMove);
+    EXPECT_EQ(c.showLevels, d.showLevels);
+    EXPECT_EQ(c.reducedMotion, d.reducedMotion);
+    EXPECT_EQ(c.textScale, d.textScale);
 
     ASSERT_TRUE(a.userToolData && b.userToolData);
     EXPECT_EQ(a.userToolData->spawnLevel, b.userToolData->spawnLevel);

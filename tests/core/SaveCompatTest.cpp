@@ -103,6 +103,12 @@ TEST_P(SaveCompatTest, TheDatabaseManagerLoadsEveryRecordUndamaged) {
         SCOPED_TRACE(k);
         expectContains(loaded, json{{k, v}}, GetParam());
     }
+    // Settings saved before the comfort options read as off, the text at its usual size.
+    if (expected.contains("userConfigData") && !expected["userConfigData"].contains("textScale"))
+        expectContains(
+            loaded["userConfigData"],
+            json{{"tapToMove", false}, {"showLevels", false}, {"reducedMotion", false}, {"textScale", 1.0}},
+            GetParam());
 }
 
 TEST_P(SaveCompatTest, TheBinaryDumpsTheSameRecords) {

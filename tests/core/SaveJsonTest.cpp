@@ -94,6 +94,30 @@ TEST_F(SaveJsonTest, ADumpFromBeforeTheLanguageChoiceLoadsAsNoChoice) {
     EXPECT_FALSE(loaded->userConfigData->langChosen);
 }
 
+TEST_F(SaveJsonTest, TheComfortOptionsHaveTheirNamesAndADumpWithoutThemLoadsTheDefaults) {
+    records_test::fillRecordSet(*db);
+    json doc = SaveJson::dumpRecords(*db);
+    const json& c = doc["userConfigData"];
+    EXPECT_EQ(c["tapToMove"], true);
+    EXPECT_EQ(c["showLevels"], true);
+    EXPECT_EQ(c["reducedMotion"], true);
+    EXPECT_EQ(c["textScale"], 1.25);
+
+    // A dump written before the options existed.
+    for (const char* m : {"tapToMove", "showLevels", "reducedMotion", "textScale"})
+        doc["userConfigData"].erase(m);
+    std::string error;
+    ASSERT_TRUE(SaveJson::loadStore(doc, &error)) << error;
+    DatabaseManager* loaded = freshManager();
+    loaded->load();
+    ASSERT_NE(loaded->userConfigData, nullptr);
+    EXPECT_FALSE(loaded->userConfigData->tapToMove);
+    EXPECT_FALSE(loaded->userConfigData->showLevels);
+    EXPECT_FALSE(loaded->userConfigData->reducedMotion);
+    EXPECT_EQ(loaded->userConfigData->textScale, 1.0f);
+    EXPECT_EQ(loaded->userConfigData->rewardCount, 11);
+}
+
 TEST_F(SaveJsonTest, MembersLeftOutLeaveTheirKeysAsTheyAre) {
     records_test::fillRecordSet(*db);
     db->save();
@@ -155,6 +179,14 @@ TEST_F(SaveJsonTest, ABadMemberIsNamedAndNothingIsWritten) {
          [](json& d) { d["userConfigData"]["music"] = 1e39; }},
         {"userConfigData.vibration: expected true or false",
          [](json& d) { d["userConfigData"]["vibration"] = 1; }},
+        {"userConfigData.tapToMove: expected true or false",
+         [](json& d) { d["userConfigData"]["tapToMove"] = "on"; }},
+        {"userConfigData.textScale: expected 1, 1.25 or 1.5",
+         [](json& d) { d["userConfigData"]["textScale"] = 2; }},
+        {"userConfigData.textScale: expected 1, 1.25 or 1.5",
+         [](json& d) { d["userConfigData"]["textScale"] = 1.3; }},
+        {"userConfigData.textScale: expected a number",
+         [](json& d) { d["userConfigData"]["textScale"] = "big"; }},
         // A bad member late in the document: the good ones before it must not be written either.
         {"userToolData.gitfRate: missing", [](json& d) { d["userToolData"].erase("gitfRate"); }},
         {"playerMissionDataList[0].category: expected one of",

@@ -10,6 +10,7 @@
 #include "platform/sdk/Browser.hpp"
 #include "platform/sdk/ShareSheet.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/tween/TweenManager.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Toggle.hpp"
@@ -265,4 +266,45 @@ TEST_F(SettingsTest, RestoreAsksFirstAndEitherCancelKeepsTheRun) {
         EXPECT_EQ(db->playerData->gold, 5e6);
         EXPECT_EQ(db->boxItemDataList.size(), items);
     }
+}
+
+TEST_F(SettingsTest, TheComfortPageSetsEachOptionTheWayAPlayerTapsIt) {
+    openFromHud();
+    h.step();
+    press("ComfortButton");
+    engine::SceneNode* page = settings->node()->find("Wrapper/ComfortPanel");
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->activeSelf());
+    EXPECT_FALSE(settings->node()->find("Wrapper/MenuPanel")->activeSelf());
+
+    const PermanentUserConfigData& c = *db->userConfigData;
+    EXPECT_FALSE(c.tapToMove || c.showLevels || c.reducedMotion);
+    EXPECT_EQ(c.textScale, 1.0f);
+    for (const char* row : {"TapToMove", "ShowLevels", "ReducedMotion"})
+        press(page->find(std::string(row) + "/Toggle"));
+    EXPECT_TRUE(c.tapToMove && c.showLevels && c.reducedMotion);
+    EXPECT_TRUE(engine::TweenManager::instance().reducedMotion());
+
+    struct Size {
+        const char* button;
+        float scale;
+    } sizes[] = {{"TextSize150", 1.5f}, {"TextSize125", 1.25f}, {"TextSize100", 1.0f}, {"TextSize150", 1.5f}};
+    for (const Size& s : sizes) {
+        press(page->find(std::string("TextSizeChoice/") + s.button));
+        EXPECT_EQ(c.textScale, s.scale) << s.button;
+        EXPECT_EQ(engine::Text::userScale(), s.scale) << s.button;
+        // The chosen size alone carries the check mark.
+        for (const char* b : {"TextSize100", "TextSize125", "TextSize150"})
+            EXPECT_EQ(page->find(std::string("TextSizeChoice/") + b + "/Check")->activeSelf(),
+                      std::string(b) == s.button)
+                << s.button << " " << b;
+    }
+
+    press(page->find("CloseButton"));
+    EXPECT_FALSE(page->activeSelf());
+    EXPECT_TRUE(screen()->activeSelf());
+    settings->hide();
+    settings->show();
+    EXPECT_TRUE(settings->tapToMoveToggle->isOn && settings->showLevelsToggle->isOn &&
+                settings->reducedMotionToggle->isOn);
 }

@@ -23,6 +23,7 @@
 #include "platform/time/Time.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "platform/ui/EventSystem.hpp"
+#include "platform/ui/Text.hpp"
 
 namespace engine {
 
@@ -36,6 +37,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     Scheduler::instance().clear();
     NotificationCenter::instance().clear();
     TweenManager::instance().clear();
+    TweenManager::instance().setReducedMotion(false);
+    Text::setUserScale(1);
     Input::reset();
     Keyboard::reset();
     EventSystem::reset();

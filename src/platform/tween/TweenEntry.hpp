@@ -51,6 +51,7 @@ struct Entry {
     bool relative = false;
     bool hasFrom = false;
     bool tracksColored = false;
+    bool motionChecked = false;  // looked at once by the reduced-motion rule
     Prop prop = Prop::Float;
     uint8_t mask = 0xF;
     Ease ease = Ease::OutQuad;

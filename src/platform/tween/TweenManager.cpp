@@ -31,6 +31,28 @@ void fire(std::function<void()>& slot) {
     if (!slot) slot = std::move(fn);
 }
 
+bool movesTransform(Prop p) {
+    return p == Prop::Position || p == Prop::LocalPosition || p == Prop::Scale || p == Prop::Rotation ||
+           p == Prop::LocalRotation || p == Prop::Shake;
+}
+
+bool springy(Ease e) {
+    switch (e) {
+        case Ease::InBack:
+        case Ease::OutBack:
+        case Ease::InOutBack:
+        case Ease::InElastic:
+        case Ease::OutElastic:
+        case Ease::InOutElastic:
+        case Ease::InBounce:
+        case Ease::OutBounce:
+        case Ease::InOutBounce:
+            return true;
+        default:
+            return false;
+    }
+}
+
 float wrap180(float deg) {
     float d = std::fmod(deg, 360.0f);
     if (d > 180) d -= 360;
@@ -98,6 +120,23 @@ SceneNode* TweenManager::ownerOf(const Entry& e) const {
     return e.liveAt == Object::deaths() ? e.owner.unchecked() : e.owner.get();
 }
 
+// Squashes, beats and wobbles (a scale or a turn inside a timeline), loops of a transform, shakes
+// and overshooting curves; a plain glide from one place to another is not.
+bool TweenManager::showyMotion(const Entry& e) const {
+    if (e.prop == Prop::Shake) return true;
+    if (e.prop != Prop::Sequence) return movesTransform(e.prop) && (e.loops != 1 || springy(e.ease));
+    bool moves = false;
+    for (const auto& st : e.steps) {
+        if (st.child == kNone) continue;
+        const Entry& c = slots_[st.child];
+        if (c.prop == Prop::Scale || c.prop == Prop::Rotation || c.prop == Prop::LocalRotation ||
+            showyMotion(c))
+            return true;
+        moves = moves || movesTransform(c.prop) || c.prop == Prop::Sequence;
+    }
+    return moves && e.loops != 1;
+}
+
 void TweenManager::markDead(Entry& e) {
     e.alive = false;
     for (auto& st : e.steps)
@@ -125,6 +164,16 @@ void TweenManager::update(float dt) {
         if (!ownerAlive(e)) {
             markDead(e);
             continue;
+        }
+        if (reducedMotion_ && !e.motionChecked) {
+            e.motionChecked = true;
+            if (showyMotion(e)) {
+                if (e.endless())
+                    markDead(e);
+                else
+                    complete(e);
+                continue;
+            }
         }
         if (!e.paused && !stepWithinLoop(e, dt)) advance(e, e.time + dt);
     }

@@ -25,6 +25,13 @@ public:
     // Top-level tweens and sequences still running (paused ones included).
     size_t activeCount() const;
 
+    // For players who are sensitive to motion: bounces, shakes, springy easing and looping
+    // moves, scales and turns are not played. Each such tween ends at once where it would have
+    // ended (its callbacks fire); an endless one stops where it stands. Glides, fades and colour
+    // changes play as usual.
+    void setReducedMotion(bool on) { reducedMotion_ = on; }
+    bool reducedMotion() const { return reducedMotion_; }
+
 private:
     friend class TweenHandle;
     friend class Sequence;
@@ -39,6 +46,7 @@ private:
     TweenHandle handle(uint32_t index) const;
 
     bool ownerAlive(const Entry& e) const;
+    bool showyMotion(const Entry& e) const;
     // The owner, skipping its handle's check while no object was deleted since it read live.
     SceneNode* ownerOf(const Entry& e) const;
     void markDead(Entry& e);
@@ -86,6 +94,7 @@ private:
     // run_): lets killOwnedBy pass over other nodes' tweens without touching them.
     std::vector<const SceneNode*> runOwner_;
     uint32_t nextSerial_ = 1;
+    bool reducedMotion_ = false;
     int busy_ = 0;  // inside update() or a completing kill: entries must stay put
 };
 

@@ -96,7 +96,7 @@ namespace {
 TextStyle baseStyle(const Text& t, const UiFrame& f, Color c) {
     float scale = f.toScreen.scaleY();
     TextStyle style;
-    style.pixelSize = static_cast<int>(std::lround(static_cast<float>(t.fontSize) * scale));
+    style.pixelSize = static_cast<int>(std::lround(static_cast<float>(t.fontSize) * Text::userScale() * scale));
     style.lineSpacing = t.lineSpacing;
     style.align = horizontal(t.alignment);
     if (t.outline) {

@@ -62,6 +62,9 @@ public:
     static uint64_t rasterizations();
     // Turns a text key into its text; none for an unknown key. Set by the game.
     static void setLookup(std::function<std::optional<std::string>(std::string_view)> lookup);
+    // The player's text size, multiplied into every text's font size.
+    static void setUserScale(float s) { userScale_ = s > 0 ? s : 1; }
+    static float userScale() { return userScale_; }
 
     void awake() override;
     void draw(DrawContext& ctx, const UiFrame& frame) override;
@@ -72,6 +75,7 @@ public:
     void inspect(nlohmann::json& out) const override;
 
 private:
+    static inline float userScale_ = 1;
     void releaseTexture();
     std::string rasterKey_;
     SDL_Surface* surface_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "board/Box.hpp"
 #include "board/MapManager.hpp"
+#include "items/TapMoveSelection.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/scene/SceneNode.hpp"
 
@@ -18,6 +19,7 @@ void BoxGesture::awake() {
 
 void BoxGesture::onGesture(const engine::Notification& notification) {
     if (notification.get<engine::Ref<engine::SceneNode>>("sceneNode").get() != node()) return;
+    if (BoxItemModule::TapMoveSelection::sendTo(node())) return;
     auto* box = node()->getComponent<Box>();
     if (!box || !box->boxData || box->boxData->boxType != BoxType::CLOSED) return;
     if (MapManager* map = MapManager::i()) map->openBox(box->boxData);

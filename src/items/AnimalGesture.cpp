@@ -10,6 +10,7 @@
 #include "items/Animal.hpp"
 #include "items/AnimalRenderer.hpp"
 #include "items/EffectManager.hpp"
+#include "items/TapMoveSelection.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/Camera.hpp"
@@ -17,6 +18,7 @@
 #include "platform/scene/SceneNode.hpp"
 #include "platform/time/Time.hpp"
 #include "presentation/TapWrapper.hpp"
+#include "rules/ComfortLogic.hpp"
 #include "rules/ToolLogic.hpp"
 #include "rules/TutorialLogic.hpp"
 #include "ui/MainOptionMenuCanvas.hpp"
@@ -41,7 +43,19 @@ void AnimalGesture::awake() {
 }
 
 void AnimalGesture::onGesture(const engine::Notification& notification) {
-    if (notification.get<engine::Ref<engine::SceneNode>>("sceneNode").get() != node()) return;
+    engine::SceneNode* tapped = notification.get<engine::Ref<engine::SceneNode>>("sceneNode").get();
+    if (!tapped && TapMoveSelection::selected() == this) {
+        // Free tiles take no press of their own: the point names one, or the sea lets go.
+        MapManager* map = MapManager::i();
+        engine::SceneNode* tile = map ? MapLogic::getNearBoxObject(notification.get<engine::Vec3>("vector3"),
+                                                                   map->getBoxObjectList())
+                                      : nullptr;
+        if (!TapMoveSelection::sendTo(tile)) TapMoveSelection::clear();
+        return;
+    }
+    if (tapped != node()) return;
+    // With another dog selected, this tap names where that one goes.
+    if (TapMoveSelection::selected() != this && TapMoveSelection::sendTo(node())) return;
     tapStart();
 }
 
@@ -131,12 +145,32 @@ void AnimalGesture::drop() {
 
     engine::SceneNode* tileObject = MapLogic::getNearBoxObject(node()->position(), map->getBoxObjectList());
     auto tile = MapManager::getBoxData(tileObject);
+    const bool wasSelected = TapMoveSelection::selected() == this;
+    if (ComfortLogic::isTapToMove() && tile && tile->boxMasterId == animal->animalData->boxMasterId) {
+        // A tap (or a drag back home) selects the dog; a second one lets it go.
+        if (wasSelected)
+            TapMoveSelection::clear();
+        else
+            TapMoveSelection::select(*this);
+    } else if (wasSelected) {
+        TapMoveSelection::clear();
+    }
     if (!tile) {
         animal->resetMove();
         render();
         if (isSellArea()) animal->sell();
         return;
     }
+    dropOn(tile);
+}
+
+void AnimalGesture::dropOn(const std::shared_ptr<BoxData>& tile) {
+    auto* animal = node()->getComponent<Animal>();
+    if (!animal || !animal->animalData || !tile) return;
+    auto* renderer = node()->getComponent<AnimalRenderer>();
+    auto render = [renderer] {
+        if (renderer) renderer->render();
+    };
     switch (tile->boxType) {
         case BoxType::CLOSED:
             animal->resetMove();

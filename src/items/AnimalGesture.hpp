@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+#include "core/BoxData.hpp"
 #include "platform/hub/NotificationCenter.hpp"
 #include "platform/scene/Component.hpp"
 
@@ -30,6 +33,8 @@ public:
 
     void _updateStopping();
     void _updateMoving();
+    // What a drop on `tile` does: move, swap, merge, play next to a building or go back.
+    void dropOn(const std::shared_ptr<BoxData>& tile);
 
 private:
     void drop();

@@ -11,6 +11,8 @@
 #include "platform/tween/Sequence.hpp"
 #include "platform/tween/Tween.hpp"
 #include "presentation/SpriteFinder.hpp"
+#include "rules/ComfortLogic.hpp"
+#include "ui/BitmapFontImage.hpp"
 
 namespace Tumblepaw::BoxItemModule {
 
@@ -52,6 +54,47 @@ void AnimalRenderer::render() {
     // A level without a row keeps the picture it has.
     if (auto master = MasterLogic::getAnimalMasterFromData(data))
         renderer->sprite = spritePath(SPRITE_PATH + master->sprite_file_name);
+    renderBadge();
+}
+
+void AnimalRenderer::update() {
+    if (ComfortLogic::isShowLevels() != static_cast<bool>(badge_.get())) renderBadge();
+}
+
+void AnimalRenderer::renderBadge() {
+    auto* animal = node()->getComponent<Animal>();
+    int level = animal && animal->animalData ? animal->animalData->level : -1;
+    if (!ComfortLogic::isShowLevels() || level < 0) {
+        if (engine::SceneNode* b = badge_.get()) b->destroy();
+        badge_ = {};
+        badgeLevel_ = -1;
+        return;
+    }
+    if (badge_.get() && badgeLevel_ == level) return;
+    if (engine::SceneNode* old = badge_.get()) old->destroy();
+    // Above the board's objects, so neither a neighbour nor a drag hides it.
+    engine::SceneNode* badge = node()->createChild("LEVEL_BADGE");
+    badge->localPosition = {0.27f, -0.08f, 0};
+    auto* plate = badge->addComponent<engine::SpriteRenderer>();
+    plate->sprite = spritePath("Sprites/level_badge");
+    plate->size = engine::Vec2{0.3f, 0.3f};
+    plate->sortingLayerName = "UnitObject";
+    plate->sortingOrder = 10;
+    const std::string digits = std::to_string(level);
+    constexpr float kDigitW = 0.085f, kDigitH = 0.15f, kStep = 0.09f;
+    float x = -kStep * static_cast<float>(digits.size() - 1) * 0.5f;
+    for (char c : digits) {
+        engine::SceneNode* d = badge->createChild("NUMBER");
+        d->localPosition = {x, 0, 0};
+        auto* r = d->addComponent<engine::SpriteRenderer>();
+        r->sprite = spritePath(UIModule::BitmapFontImage::spritePath(c - '0'));
+        r->size = engine::Vec2{kDigitW, kDigitH};
+        r->sortingLayerName = "UnitObject";
+        r->sortingOrder = 11;
+        x += kStep;
+    }
+    badge_ = engine::Ref<engine::SceneNode>(badge);
+    badgeLevel_ = level;
 }
 
 void AnimalRenderer::attackEffect() {

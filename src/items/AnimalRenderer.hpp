@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/scene/Object.hpp"
+#include "platform/scene/SceneNode.hpp"
 
 namespace Tumblepaw::BoxItemModule {
 
@@ -22,6 +23,15 @@ public:
     void fxLevelup();
     // Below 0 hides the drops; otherwise the two pictures alternate every 0.3 s.
     void fxSweat(float time);
+
+    // Follows the level-numbers option as the player switches it.
+    void update() override;
+
+private:
+    // The level in a small round badge at the dog's side, while the option is on.
+    void renderBadge();
+    engine::Ref<engine::SceneNode> badge_;
+    int badgeLevel_ = -1;
 };
 
 }  // namespace Tumblepaw::BoxItemModule

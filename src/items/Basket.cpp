@@ -6,6 +6,7 @@
 #include "board/MapManager.hpp"
 #include "core/DatabaseManager.hpp"
 #include "core/DateUtil.hpp"
+#include "items/TapMoveSelection.hpp"
 #include "master/MasterManager.hpp"
 #include "minigame/MiniGameManager.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
@@ -51,6 +52,7 @@ void Basket::start() {
 
 void Basket::onGesture(const engine::Notification& notification) {
     if (notification.get<engine::Ref<engine::SceneNode>>("sceneNode").get() != node()) return;
+    if (TapMoveSelection::sendTo(node())) return;  // the selected dog swaps with the basket
     GameUtil* util = GameUtil::Instance();
     if (!util) return;
     engine::Ref<Basket> self(this);

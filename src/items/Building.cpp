@@ -3,6 +3,7 @@
 #include "core/DatabaseManager.hpp"
 #include "items/BuildingCanvasRenderer.hpp"
 #include "items/BuildingRenderer.hpp"
+#include "items/TapMoveSelection.hpp"
 #include "master/MasterLogic.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/scene/SceneNode.hpp"
@@ -21,7 +22,9 @@ void Building::start() {
 }
 
 void Building::onGesture(const engine::Notification& notification) {
-    if (notification.get<engine::Ref<engine::SceneNode>>("sceneNode").get() == node()) tap();
+    if (notification.get<engine::Ref<engine::SceneNode>>("sceneNode").get() != node()) return;
+    if (TapMoveSelection::sendTo(node())) return;  // the selected dog plays next to it
+    tap();
 }
 
 std::shared_ptr<const BuildingMaster> Building::getNextMaster() const {

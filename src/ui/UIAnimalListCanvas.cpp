@@ -9,6 +9,8 @@
 #include "platform/layout/LayoutLoader.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/tween/Tween.hpp"
+#include "rules/ComfortLogic.hpp"
+#include "ui/ScreenFade.hpp"
 #include "ui/UIAnimalListNode.hpp"
 
 namespace Tumblepaw::UIModule {
@@ -47,7 +49,12 @@ void UIAnimalListCanvas::show() {
     isShowing = true;
     if (engine::SceneNode* w = wrapper.get()) {
         engine::Tween::kill(w);
-        engine::Tween::localMoveX(w, defaultPosition.x - SLIDE_DISTANCE, SLIDE_TIME);
+        if (ComfortLogic::isReducedMotion()) {
+            w->localPosition.x = defaultPosition.x - SLIDE_DISTANCE;
+            ScreenFade::fadeIn(w);
+        } else {
+            engine::Tween::localMoveX(w, defaultPosition.x - SLIDE_DISTANCE, SLIDE_TIME);
+        }
     }
     renderList();
 }
@@ -58,10 +65,20 @@ void UIAnimalListCanvas::hide() {
     if (!w) return;
     engine::Tween::kill(w);
     engine::Ref<engine::SceneNode> win = window;
-    engine::Tween::localMoveX(w, defaultPosition.x, SLIDE_TIME).onComplete([this, win] {
+    auto close = [this, win] {
         // A show() during the slide keeps the window open.
         if (engine::SceneNode* n = win.get(); n && !isShowing) n->setActive(false);
-    });
+    };
+    if (ComfortLogic::isReducedMotion()) {
+        engine::Ref<engine::SceneNode> ref(w);
+        float x = defaultPosition.x;
+        ScreenFade::fadeOut(w, [ref, x, close] {
+            if (engine::SceneNode* n = ref.get()) n->localPosition.x = x;
+            close();
+        });
+        return;
+    }
+    engine::Tween::localMoveX(w, defaultPosition.x, SLIDE_TIME).onComplete(close);
 }
 
 void UIAnimalListCanvas::onChangeBoxItemList() {

@@ -16,9 +16,11 @@
 #include "platform/time/Time.hpp"
 #include "platform/tween/Tween.hpp"
 #include "rules/AnimalLogic.hpp"
+#include "rules/ComfortLogic.hpp"
 #include "rules/GoldLogic.hpp"
 #include "services/ADService.hpp"
 #include "services/AnalyticsWrapper.hpp"
+#include "ui/ScreenFade.hpp"
 #include "ui/UIAnimalShopNode.hpp"
 
 namespace Tumblepaw::UIModule {
@@ -134,8 +136,14 @@ void UIAnimalShopCanvas::show() {
     renderList();
     if (engine::SceneNode* panel = w->child(0)) {
         engine::Tween::kill(panel);
-        panel->localScale = {0, 0, 1};
-        engine::Tween::scaleTo(panel, engine::Vec3{1, 1, 1}, TWEEN_TIME).ease(engine::Ease::OutBack);
+        engine::Tween::kill(w);
+        if (ComfortLogic::isReducedMotion()) {
+            panel->localScale = {1, 1, 1};
+            ScreenFade::fadeIn(w);
+        } else {
+            panel->localScale = {0, 0, 1};
+            engine::Tween::scaleTo(panel, engine::Vec3{1, 1, 1}, TWEEN_TIME).ease(engine::Ease::OutBack);
+        }
     }
     if (TimerManager* timer = TimerManager::i()) timer->stop(true);
 }
@@ -143,15 +151,21 @@ void UIAnimalShopCanvas::show() {
 void UIAnimalShopCanvas::hide() {
     engine::SceneNode* w = wrapper.get();
     if (w) {
-        if (engine::SceneNode* panel = w->child(0)) {
+        engine::Ref<engine::SceneNode> ref(w);
+        auto close = [ref] {
+            if (engine::SceneNode* n = ref.get()) n->setActive(false);
+        };
+        if (ComfortLogic::isReducedMotion() && w->child(0)) {
+            engine::Tween::kill(w->child(0));
+            engine::Tween::kill(w);
+            w->child(0)->localScale = {1, 1, 1};
+            ScreenFade::fadeOut(w, close);
+        } else if (engine::SceneNode* panel = w->child(0)) {
             engine::Tween::kill(panel);
             panel->localScale = {1, 1, 1};
-            engine::Ref<engine::SceneNode> ref(w);
             engine::Tween::scaleTo(panel, engine::Vec3{0, 0, 1}, TWEEN_TIME)
                 .ease(engine::Ease::InBack)
-                .onComplete([ref] {
-                    if (engine::SceneNode* n = ref.get()) n->setActive(false);
-                });
+                .onComplete(close);
         } else {
             w->setActive(false);
         }

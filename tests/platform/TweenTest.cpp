@@ -354,3 +354,61 @@ TEST_F(TweenTest, PausedTweenHoldsUntilPlayed) {
     run(0.25f);
     EXPECT_EQ(node->localPosition.x, 5);
 }
+
+TEST_F(TweenTest, ReducedMotionEndsBouncesShakesAndLoopsAtOnceButPlaysGlidesAndFades) {
+    struct Case {
+        const char* name;
+        std::function<TweenHandle(SceneNode*, Tint&)> make;
+        bool skipped;
+    } cases[] = {
+        {"glide",
+         [](SceneNode* n, Tint&) {
+             return Tween::moveTo(n, {2, 0, 0}, 1);
+         },
+         false},
+        {"fade", [](SceneNode* n, Tint& t) { return Tween::fadeTo(t, n, 0, 1); }, false},
+        {"fade loop",
+         [](SceneNode* n, Tint& t) { return Tween::fadeTo(t, n, 0, 1).loops(-1, LoopType::Yoyo); }, false},
+        {"hop",
+         [](SceneNode* n, Tint&) {
+             return Tween::moveTo(n, {0, 1, 0}, 0.3f).loops(2, LoopType::Yoyo);
+         },
+         true},
+        {"endless bob",
+         [](SceneNode* n, Tint&) { return Tween::localMoveY(n, 1, 1).loops(-1, LoopType::Restart); }, true},
+        {"spring", [](SceneNode* n, Tint&) { return Tween::scaleTo(n, 2.0f, 1).ease(Ease::OutBack); }, true},
+        {"shake", [](SceneNode* n, Tint&) { return Tween::shakeScale(n, 1); }, true},
+        {"squash",
+         [](SceneNode* n, Tint&) {
+             return Tween::sequence(n)
+                 .append(Tween::scaleTo(n, Vec3(1.2f, 0.8f, 1), 0.1f))
+                 .append(Tween::scaleTo(n, Vec3(1, 1, 1), 0.1f));
+         },
+         true},
+    };
+    for (bool reduced : {false, true}) {
+        TweenManager::instance().setReducedMotion(reduced);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (reduced ? " reduced" : ""));
+            TweenManager::instance().clear();
+            node->localPosition = {};
+            node->localScale = Vec3::one();
+            auto* tint = node->addComponent<Tint>();
+            bool completed = false;
+            TweenHandle t = c.make(node, *tint);
+            t.onComplete([&completed] { completed = true; });
+            run(0.05f);
+            bool gone = reduced && c.skipped;
+            EXPECT_EQ(Tween::isTweening(node), !gone);
+            if (gone) {
+                // Ends where it would have ended, callbacks and all (an endless one just stops).
+                EXPECT_FLOAT_EQ(node->localScale.x, c.name == std::string("spring") ? 2 : 1);
+                expectVec(node->localPosition, Vec3());
+                if (c.name != std::string("endless bob")) {
+                    EXPECT_TRUE(completed);
+                }
+            }
+        }
+    }
+    TweenManager::instance().setReducedMotion(false);
+}

@@ -290,6 +290,30 @@ def make_howto_3():
     return svg.render()
 
 
+# --- comfort marks on the board -------------------------------------------------------------------
+# Drawn in the keyboard-focus gold with a brown rim, so a selection reads by its shape, not its colour.
+
+def make_select_ring():
+    svg = Svg(100, 50)
+    svg.add(ellipse(50, 25, 43, 17, "none", stroke=P["brown"], stroke_width=11))
+    svg.add(ellipse(50, 25, 43, 17, "none", stroke=P["gold"], stroke_width=6))
+    return svg.render()
+
+
+def make_select_arrow():
+    svg = Svg(50, 44)
+    svg.outlined([path("M9 8 L41 8 L25 34 Z", P["gold"], stroke=P["gold"], stroke_width=5, stroke_linejoin="round")],
+                 ow=3.5, color=P["brown"])
+    return svg.render()
+
+
+def make_level_badge():
+    """The round plate behind a dog's level number."""
+    svg = Svg(64, 64)
+    svg.outlined([circle(32, 32, 27, P["text_dark"])], ow=3.5, color=P["cream"])
+    return svg.render()
+
+
 def all_hud():
     out = {f"Numbers/{digit_name(d)}": make_digit(d) for d in DIGITS}
     out.update({
@@ -298,6 +322,9 @@ def all_hud():
         "ase_1": make_sweat(1),
         "ase_2": make_sweat(2),
         "spark": make_spark(),
+        "select_ring": make_select_ring(),
+        "select_arrow": make_select_arrow(),
+        "level_badge": make_level_badge(),
     })
     out.update({"howtoplay_01": make_howto_1(), "howtoplay_02": make_howto_2(), "howtoplay_03": make_howto_3()})
     return out

@@ -21,15 +21,19 @@ public:
     // colour when drawn, so tweens of `color` and state looks do not fight.
     void setStateTint(const Color& c) { stateTint_ = c; }
     const Color& stateTint() const { return stateTint_; }
+    // A whole screen fading in or out sets this on every graphic of it.
+    void setGroupAlpha(float a) { groupAlpha_ = a; }
+    float groupAlpha() const { return groupAlpha_; }
     Color drawColor() const {
         return {color.r * stateTint_.r, color.g * stateTint_.g, color.b * stateTint_.b,
-                color.a * stateTint_.a};
+                color.a * stateTint_.a * groupAlpha_};
     }
 
     virtual void draw(DrawContext& ctx, const UiFrame& frame) = 0;
 
 private:
     Color stateTint_ = Color::white();
+    float groupAlpha_ = 1;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/DatabaseManager.hpp"
+#include "core/DateUtil.hpp"
 #include "master/MasterManager.hpp"
 #include "master/StringMasterManager.hpp"
 #include "master/StringWrapper.hpp"
@@ -13,6 +14,7 @@
 #include "rules/GoldLogic.hpp"
 #include "rules/TutorialLogic.hpp"
 #include "services/LocalNotificationWrapper.hpp"
+#include "ui/DailyGiftLogic.hpp"
 
 namespace Tumblepaw {
 
@@ -28,6 +30,24 @@ std::string PushManager::makeReminderBody() {
     const std::string gold = GoldLogic::getGoldStr(earned);
     std::string body = StringMasterManager::get("PUSH_MES_EARN", gold);
     return body.empty() ? "You earned " + gold : body;
+}
+
+bool PushManager::makeGiftReminder(engine::DateTime now, LocalNotificationWrapper::Param& p) {
+    // The first friendly hour at which a gift waits unclaimed: later today while today's is
+    // still to claim, else tomorrow's.
+    engine::DateTime fire = LocalNotificationWrapper::toSafeDateTime(now);
+    const bool today = DailyGiftLogic::canClaim() && fire.secondsSince(now) > GIFT_REMINDER_MIN_DELAY &&
+                       Quillon::DateUtil::getDay(fire) == Quillon::DateUtil::getDay(now);
+    if (!today) {
+        const int64_t tomorrow = Quillon::DateUtil::getDay(now) + 1;
+        const engine::DateTime morning{tomorrow * 86400 * engine::DateTime::kTicksPerSecond, now.kind};
+        fire = LocalNotificationWrapper::toSafeDateTime(morning);
+    }
+    p = LocalNotificationWrapper::createParam();
+    p.title = StringWrapper::get("Daily gift", "DAILY_GIFT_TITLE");
+    p.body = StringWrapper::get("Your daily gift is waiting. Come and open it!", "PUSH_DAILY_GIFT");
+    p.fireDate = fire;
+    return true;
 }
 
 void PushManager::setPushNotification() {
@@ -50,6 +70,8 @@ void PushManager::setPushNotification() {
         p.fireDate = LocalNotificationWrapper::toSafeDateTime(now.addSeconds(days * 86400.0));
         LocalNotificationWrapper::setLocalNotification(p);
     }
+    LocalNotificationWrapper::Param gift;
+    if (makeGiftReminder(now, gift)) LocalNotificationWrapper::setLocalNotification(gift);
 }
 
 void PushManager::cancel() {

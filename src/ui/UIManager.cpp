@@ -15,6 +15,7 @@
 #include "platform/ui/UiLayout.hpp"
 #include "rules/AnimalLogic.hpp"
 #include "services/VibrationWrapper.hpp"
+#include "ui/DailyGiftLogic.hpp"
 #include "ui/MissionLogic.hpp"
 
 namespace Tumblepaw::UIModule {
@@ -86,8 +87,10 @@ void UIManager::update() {
 void UIManager::renderBadges() {
     badgeTimer = 0;
     const bool missions = MissionLogic::hasClaimable();
+    const bool gift = DailyGiftLogic::canClaim();
     if (engine::SceneNode* b = path("Wrapper/Tools/ToolList/MissionButton/Badge")) b->setActive(missions);
-    if (engine::SceneNode* b = path("Wrapper/Tools/ToolsButton/Badge")) b->setActive(missions);
+    if (engine::SceneNode* b = path("Wrapper/Tools/ToolList/DailyGiftButton/Badge")) b->setActive(gift);
+    if (engine::SceneNode* b = path("Wrapper/Tools/ToolsButton/Badge")) b->setActive(missions || gift);
 }
 
 void UIManager::show() {
@@ -112,6 +115,9 @@ void UIManager::onClickButton(engine::SceneNode* btn) {
             engine::log::warning("no animal list to show");
     } else if (btn->name == "MissionButton") {
         if (!callLive("MissionCanvas", "show", nullptr)) engine::log::warning("no mission screen to show");
+    } else if (btn->name == "DailyGiftButton") {
+        if (!callLive("DailyGiftCanvas", "show", nullptr))
+            engine::log::warning("no daily gift screen to show");
     } else if (btn->name == "MiniGameButton") {
         if (!callLive("MiniGameMenuCanvas", "show", nullptr))
             engine::log::warning("no mini-games menu to show");

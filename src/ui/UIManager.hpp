@@ -38,7 +38,8 @@ public:
     void onLevelup();
     void onShopBuy();
     void render();
-    // The badges on the tools button and its mission entry: something waits to be claimed.
+    // The badges on the tools button and its mission and daily gift entries: something waits to
+    // be claimed.
     void renderBadges();
 
     // The recorded open position of a fan child, or null when it was not there at start.

@@ -85,6 +85,8 @@ protected:
 TEST_F(MiniGamePlayTest, EachGameOpensFromTheMenuPlaysToItsResultAndGivesTheBoardBack) {
     ASSERT_NO_FATAL_FAILURE(prepareSave());
     const std::string script =
+        // The day's first start opens the daily gift over the board.
+        "wait 1.5\ntap-node **/ClaimButton\ntap-node DailyGiftCanvas/Wrapper/Panel/CloseButton\n"
         "wait 1\ntap-node **/ToolsButton\nwait 0.5\ntap-node **/MiniGameButton\nwait 0.5\nscreenshot " +
         path("menu.png") + "\ntap-node **/RouletteButton\nwait 4\nscreenshot " + path("roulette-mid.png") +
         "\ntap-node **/StopButton\nwait 10\nscreenshot " + path("roulette-result.png") +

@@ -125,6 +125,10 @@ TEST_F(NewPlayerRunTest, MergeCelebrateThenOpenBasketsAndBuyTheDoubleModeByVideo
         play({"frames 1", "tap-node **/DoubleButton", "frames 2", "tap-node **/Button0", "frames 2",
               "screenshot " + shot("loading.png"), "tree " + at("loading.json"), "tap-node **/Button0",
               "wait 2", "dump " + at("start.json"),
+              // the day's first start past the tutorial: the daily gift, claimed (twice tapped)
+              "tree " + at("gift.json"), "screenshot " + shot("gift.png"), "tap-node **/ClaimButton",
+              "tap-node **/ClaimButton", "wait 0.3", "screenshot " + shot("gift-claimed.png"),
+              "dump " + at("claimed.json"), "tap-node DailyGiftCanvas/Wrapper/Panel/CloseButton", "wait 0.3",
               // the gift basket on the freed tile
               "tap-world -0.82 0.65", "wait 0.35", "screenshot " + shot("egg.png"), "wait 1.5",
               "dump " + at("egg.json"), "tap-node **/CloseButton", "wait 1", "dump " + at("hatched.json"),
@@ -134,7 +138,13 @@ TEST_F(NewPlayerRunTest, MergeCelebrateThenOpenBasketsAndBuyTheDoubleModeByVideo
               // the double mode, now that a video has loaded
               "tap-node **/DoubleButton", "frames 2", "tap-node **/Button0", "wait 2",
               "screenshot " + shot("ad.png"), "wait 4", "tap-node **/CloseButton", "wait 1",
-              "dump " + at("final.json")}));
+              "dump " + at("final.json"),
+              // the first mission: level 3 reached, claimed from the tools fan
+              "tap-node **/ToolsButton", "wait 0.5", "tap-node **/MissionButton", "wait 1.2",
+              "screenshot " + shot("missions.png"), "dump " + at("before-mission.json"),
+              "tap-node MissionCanvas/Wrapper/ItemMenuPanel/ScrollView/Content/Node2/ActionButton",
+              "tap-node MissionCanvas/Wrapper/ItemMenuPanel/ScrollView/Content/Node2/ActionButton",
+              "frames 1", "dump " + at("mission.json")}));
     EXPECT_TRUE(shows(read("loading.json"), "", "Now Loading..."));
     EXPECT_TRUE(shows(read("loading.json"), "", "Again later."));
     json start = read("start.json"), egg = read("egg.json"), hatched = read("hatched.json");
@@ -164,7 +174,28 @@ TEST_F(NewPlayerRunTest, MergeCelebrateThenOpenBasketsAndBuyTheDoubleModeByVideo
               hatched["userOptionData"]["lastDoubleDate"]["ticks"].get<int64_t>());
     EXPECT_EQ(final["playerData"]["level"], 6);
 
-    for (const char* name :
-         {"board.png", "celebration.png", "loading.png", "egg.png", "treasure.png", "ad.png"})
+    // The daily gift: day 1, paid once as gold, and the calendar says when the next one comes.
+    EXPECT_TRUE(shows(read("gift.json"), "DailyGiftCanvas")) << "opens by itself";
+    EXPECT_TRUE(shows(read("gift.json"), "", "Your day 1 gift is ready!"));
+    json claimed = read("claimed.json");
+    EXPECT_EQ(claimed["dailyGiftData"]["day"], 1);
+    EXPECT_GT(claimed["dailyGiftData"]["lastClaimDate"]["ticks"].get<int64_t>(), 0);
+    EXPECT_GT(claimed["playerData"]["gold"].get<double>(), start["playerData"]["gold"].get<double>());
+
+    // The first mission: two taps on GET, one rank and one payment.
+    json beforeMission = read("before-mission.json"), mission = read("mission.json");
+    auto rank = [](const json& dump, const char* category) {
+        for (const json& m : dump["playerMissionDataList"])
+            if (m["category"] == category) return m["rank"].get<int>();
+        return -1;
+    };
+    EXPECT_EQ(rank(beforeMission, "LV"), 0);
+    EXPECT_EQ(rank(mission, "LV"), 1);
+    const double paid =
+        mission["playerData"]["gold"].get<double>() - beforeMission["playerData"]["gold"].get<double>();
+    EXPECT_GT(paid, 0);
+
+    for (const char* name : {"board.png", "celebration.png", "loading.png", "egg.png", "treasure.png",
+                             "ad.png", "gift.png", "gift-claimed.png", "missions.png"})
         expectPicture(name);
 }

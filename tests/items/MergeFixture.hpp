@@ -68,6 +68,8 @@ protected:
         nlohmann::json doc;
         doc["playerData"] = {{"level", b.playerLevel}, {"gold", 0.0}, {"lastUpdated", date}};
         doc["mapData"] = {{"level", b.mapLevel}, {"point", b.point}};
+        // Today's gift already taken, so its calendar stays shut over the board.
+        doc["dailyGiftData"] = {{"day", 1}, {"lastClaimDate", date}};
         doc["boxDataList"] = nlohmann::json::array();
         doc["boxItemDataList"] = nlohmann::json::array();
         auto addTile = [&](const Tumblepaw::BoxMaster& row, const char* type) {

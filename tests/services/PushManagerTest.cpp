@@ -131,7 +131,7 @@ TEST_F(PushManagerTest, RemindersComeAfterOneTwoSevenAndThirtyDaysAtTheNextFrien
         engine::Clock::setFixed(localDate(2026, 12, 28, c.h, c.min));
         push->setPushNotification();
         const auto& list = LocalNotifications::list();
-        ASSERT_EQ(list.size(), 4u);
+        ASSERT_EQ(list.size(), 5u) << "four reminders and the daily gift's";
         const DateTime days[] = {localDate(2026, 12, 29, c.safeHour), localDate(2026, 12, 30, c.safeHour),
                                  localDate(2027, 1, 4, c.safeHour), localDate(2027, 1, 27, c.safeHour)};
         for (size_t i = 0; i < 4; ++i) {
@@ -162,8 +162,11 @@ TEST_F(PushManagerTest, OnlyAPlayerAtTheTopLevelIsToldWhatAnHourWouldEarn) {
         SCOPED_TRACE(c.who);
         player(c.level, c.animals);
         push->setPushNotification();
-        ASSERT_EQ(LocalNotifications::list().size(), 4u);
-        for (const auto& n : LocalNotifications::list()) EXPECT_EQ(n.body, c.body);
+        ASSERT_EQ(LocalNotifications::list().size(), 5u);
+        for (const auto& n : LocalNotifications::list())
+            if (n.title == "INFO") {
+                EXPECT_EQ(n.body, c.body);
+            }
     }
 }
 
@@ -172,8 +175,8 @@ TEST_F(PushManagerTest, DuringTheTutorialAPlayReminderComesFirstAfterTenMinutes)
     player(4, {4});
     push->setPushNotification();
     const auto& list = LocalNotifications::list();
-    ASSERT_EQ(list.size(), 5u);
-    EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4}));
+    ASSERT_EQ(list.size(), 6u);
+    EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(list[0].title, "Let's play!");
     EXPECT_EQ(list[0].body, "Your pups miss you!");
     EXPECT_EQ(list[0].fireTime, localDate(2026, 12, 23, 9, 40));
@@ -194,7 +197,7 @@ TEST_F(PushManagerTest, TheTextsFollowTheLanguage) {
     StringMasterManager::setLanguage(std::string("korean"));
     player(1);
     push->setPushNotification();
-    ASSERT_EQ(LocalNotifications::list().size(), 5u);
+    ASSERT_EQ(LocalNotifications::list().size(), 6u);
     EXPECT_EQ(LocalNotifications::list()[0].body, "ko-tut");
     EXPECT_EQ(LocalNotifications::list()[1].body, "ko-next");
 }
@@ -205,10 +208,10 @@ TEST_F(PushManagerTest, LeavingTwiceReplacesTheSetAndComingBackCancelsIt) {
     push->setPushNotification();
     engine::Clock::setFixed(localDate(2026, 12, 23, 15, 0));
     push->setPushNotification();
-    EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(LocalNotifications::list()[0].fireTime, localDate(2026, 12, 23, 15, 10));
     EXPECT_EQ(LocalNotifications::list()[1].fireTime, localDate(2026, 12, 24, 17));
-    EXPECT_EQ(LocalNotificationWrapper::_id, 5);
+    EXPECT_EQ(LocalNotificationWrapper::_id, 6);
 
     log.clear();
     push->cancel();
@@ -222,20 +225,54 @@ TEST_F(PushManagerTest, TheScheduledSetIsKeptInTheDataFolderAndListed) {
     player(4);
     push->setPushNotification();
     EXPECT_EQ(log, (std::vector<std::string>{"info: PUSH CANCEL", "info: PUSH NOTIFICATION"}));
-    EXPECT_EQ(engine::describeScheduledNotifications(dir.path()),
-              "5 notifications are scheduled:\n"
-              "#0  2026-12-23T22:55:00  [default]  Let's play!: Your pups miss you!\n"
-              "#1  2026-12-24T21:00:00  [default]  INFO: A new dog is waiting!\n"
-              "#2  2026-12-25T21:00:00  [default]  INFO: A new dog is waiting!\n"
-              "#3  2026-12-30T21:00:00  [default]  INFO: A new dog is waiting!\n"
-              "#4  2027-01-22T21:00:00  [default]  INFO: A new dog is waiting!\n");
+    EXPECT_EQ(
+        engine::describeScheduledNotifications(dir.path()),
+        "6 notifications are scheduled:\n"
+        "#0  2026-12-23T22:55:00  [default]  Let's play!: Your pups miss you!\n"
+        "#1  2026-12-24T21:00:00  [default]  INFO: A new dog is waiting!\n"
+        "#2  2026-12-25T21:00:00  [default]  INFO: A new dog is waiting!\n"
+        "#3  2026-12-30T21:00:00  [default]  INFO: A new dog is waiting!\n"
+        "#4  2027-01-22T21:00:00  [default]  INFO: A new dog is waiting!\n"
+        "#5  2026-12-24T12:00:00  [default]  Daily gift: Your daily gift is waiting. Come and open it!\n");
 
     // Coming back after a restart still finds them, and the cancel reaches the file.
     LocalNotifications::shutdown();
     LocalNotifications::init(dir.path());
-    EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
     push->cancel();
     EXPECT_EQ(engine::describeScheduledNotifications(dir.path()), "No notifications are scheduled.\n");
+}
+
+TEST_F(PushManagerTest, AnUnclaimedGiftIsRemindedAtTheNextFriendlyHourInThePlayersLanguage) {
+    struct Case {
+        const char* what;
+        DateTime leftAt;
+        bool claimedToday;
+        DateTime fires;
+    } cases[] = {
+        {"morning, gift waiting", localDate(2026, 12, 23, 9, 30), false, localDate(2026, 12, 23, 12)},
+        {"afternoon, gift waiting", localDate(2026, 12, 23, 15, 0), false, localDate(2026, 12, 23, 17)},
+        // Too close to the friendly hour, or past the last one: tomorrow's gift instead.
+        {"just before five", localDate(2026, 12, 23, 16, 55), false, localDate(2026, 12, 24, 12)},
+        {"late evening", localDate(2026, 12, 23, 22, 45), false, localDate(2026, 12, 24, 12)},
+        {"claimed this morning", localDate(2026, 12, 23, 9, 30), true, localDate(2026, 12, 24, 12)},
+    };
+    player(10, {10});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Clock::setFixed(c.leftAt);
+        db->dailyGiftData = std::make_shared<DailyGiftData>();
+        if (c.claimedToday) *db->dailyGiftData = {1, c.leftAt};
+        push->setPushNotification();
+        const LocalNotification& gift = LocalNotifications::list().back();
+        EXPECT_EQ(gift.title, "Daily gift");
+        EXPECT_EQ(gift.fireTime, c.fires);
+    }
+    StringMasterManager::masterList.push_back(
+        {"PUSH_DAILY_GIFT", "Your daily gift is waiting.", "ja-gift", {}, {}, {}, {}, "de-gift", {}, {}, {}});
+    StringMasterManager::setLanguage(std::string("de"));
+    push->setPushNotification();
+    EXPECT_EQ(LocalNotifications::list().back().body, "de-gift");
 }
 
 TEST_F(PushManagerTest, AnUnwritableDataFolderLogsOneErrorAndTheGameGoesOn) {

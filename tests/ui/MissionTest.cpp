@@ -20,6 +20,7 @@
 #include "rules/GoldLogic.hpp"
 #include "rules/RewardLogic.hpp"
 #include "support/GameHarness.hpp"
+#include "ui/DailyGiftLogic.hpp"
 #include "ui/MissionCanvas.hpp"
 #include "ui/MissionLogic.hpp"
 #include "ui/MissionNode.hpp"
@@ -124,7 +125,7 @@ TEST_F(MissionTest, FreshPlayerSeesEveryCategoryWithItsProgressAndReward) {
     };
     const std::vector<Row> expected{
         {MissionCategory::TAP, "Tap 50 times", "0/50", "Reward: gift basket x1"},
-        {MissionCategory::LV, "Reach level 3", "1/3", "Reward: gift basket x1"},
+        {MissionCategory::LV, "Reach level 3", "1/3", "Reward: "},
         {MissionCategory::SHOP, "Buy 5 dogs in the shop", "0/5", "Reward: "},
         {MissionCategory::MERGE, "Merge 10 times", "0/10", "Reward: gift basket x1"},
         {MissionCategory::RETENSION, "Play on 2 days", "1/2", "Reward: "}};
@@ -146,7 +147,7 @@ TEST_F(MissionTest, FreshPlayerSeesEveryCategoryWithItsProgressAndReward) {
               "Reward: " + GoldLogic::getGoldStr(RewardLogic::goldForMinutes(2)) + " gold");
     EXPECT_FLOAT_EQ(row(MissionCategory::LV)->fillImage->fillAmount, 1.0f / 3);
     EXPECT_FALSE(canvas->scrollContent->find("Node")->activeSelf());
-    EXPECT_FALSE(badge("ToolsButton"));
+    EXPECT_FALSE(badge("ToolList/MissionButton"));
 
     // The close button hides the screen; opening again does not build a second set of rows.
     canvas->node()
@@ -218,8 +219,8 @@ TEST_F(MissionTest, AReachedMissionShowsBadgesAndPaysOnceThenMovesToTheNextRank)
     EXPECT_EQ(r->missionLabel->text, "Merge 5 times");
     EXPECT_EQ(r->progressLabel->text, "2/5");
     EXPECT_FALSE(r->actionButton->interactable);
-    EXPECT_FALSE(badge("ToolsButton"));
     EXPECT_FALSE(badge("ToolList/MissionButton"));
+    EXPECT_EQ(badge("ToolsButton"), DailyGiftLogic::canClaim()) << "the tools button still tells of the gift";
 
     // The basket reward waits for room: nothing is paid on a full board, and the row says why.
     for (int i = 0; i < 3; ++i) engine::NotificationCenter::instance().post(nullptr, "onLevelup");

@@ -1,0 +1,177 @@
+#include "ui/DailyGiftCanvas.hpp"
+
+#include <string>
+
+#include "core/DateUtil.hpp"
+#include "master/StringMasterManager.hpp"
+#include "platform/layout/ComponentRegistry.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/scene/SceneNode.hpp"
+#include "platform/store/PreferenceStore.hpp"
+#include "platform/time/Time.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+#include "rules/GoldLogic.hpp"
+#include "rules/TutorialLogic.hpp"
+#include "ui/DailyGiftLogic.hpp"
+#include "ui/DialogCanvas.hpp"
+#include "ui/UIManager.hpp"
+
+namespace Tumblepaw::UIModule {
+
+namespace {
+void setText(engine::SceneNode* n, const std::string& text) {
+    if (auto* t = n ? n->getComponent<engine::Text>() : nullptr) t->text = text;
+}
+
+// A shown control that closes or answers some other screen: that screen is open.
+bool anotherScreenOpen(const engine::SceneNode& n, const engine::SceneNode* mine) {
+    if (&n == mine || !n.activeInHierarchy()) return false;
+    if (n.name == "CloseButton" || n.name == "SkipButton" || n.name == "StopButton") return true;
+    if (auto* d = n.getComponent<DialogCanvas>(); d && d->wrapper && d->wrapper->activeInHierarchy())
+        return true;
+    for (const auto& c : n.children())
+        if (anotherScreenOpen(*c, mine)) return true;
+    return false;
+}
+}  // namespace
+
+void DailyGiftCanvas::awake() {
+    wrapper = node()->find("Wrapper");
+    if (!wrapper) {
+        engine::log::error("daily gift screen has no wrapper");
+        return;
+    }
+    wrapper->setActive(false);
+}
+
+void DailyGiftCanvas::start() {
+    arm();
+}
+
+void DailyGiftCanvas::onApplicationPause(bool paused) {
+    if (!paused) arm();
+}
+
+void DailyGiftCanvas::arm() {
+    // The tutorial's first minute is the player's own; the badge on the tools button waits.
+    armed_ = !TutorialLogic::isTutor();
+}
+
+void DailyGiftCanvas::update() {
+    _time += engine::Time::deltaTime();
+    if (_time < 1) return;
+    _time = 0;
+    if (isShowing())
+        render();
+    else
+        offerOncePerDay();
+}
+
+bool DailyGiftCanvas::isShowing() const {
+    return wrapper && wrapper->activeSelf();
+}
+
+void DailyGiftCanvas::offerOncePerDay() {
+    if (!armed_) return;
+    auto& store = engine::PreferenceStore::instance();
+    const std::string today = std::to_string(Quillon::DateUtil::getDay(Quillon::DateUtil::getNow()));
+    if (!DailyGiftLogic::canClaim() || store.getString(OFFERED_KEY) == today) {
+        armed_ = false;
+        return;
+    }
+    if (!screenIsFree()) return;  // after the resume bonus or a dialog
+    armed_ = false;
+    store.setString(OFFERED_KEY, today);
+    show();
+}
+
+bool DailyGiftCanvas::screenIsFree() const {
+    UIManager* hud = UIManager::i();
+    engine::SceneNode* hudRoot = hud ? hud->node()->child(0) : nullptr;
+    if (!hudRoot || !hudRoot->activeInHierarchy()) return false;  // a mini-game has the screen
+    engine::Scene* scene = engine::Scene::current();
+    if (!scene) return false;
+    for (const auto& root : scene->roots())
+        if (anotherScreenOpen(*root, node())) return false;
+    return true;
+}
+
+void DailyGiftCanvas::show() {
+    if (engine::SceneNode* w = wrapper.get()) w->setActive(true);
+    _time = 0;
+    render();
+}
+
+void DailyGiftCanvas::hide() {
+    if (engine::SceneNode* w = wrapper.get()) w->setActive(false);
+    if (UIManager* hud = UIManager::i()) hud->renderBadges();
+}
+
+std::string DailyGiftCanvas::message() {
+    const int next = DailyGiftLogic::getNextDay();
+    if (!DailyGiftLogic::canClaim()) {
+        auto d = DailyGiftLogic::getData();
+        return StringMasterManager::get("DAILY_GIFT_TOMORROW",
+                                        std::to_string(d ? d->day % DailyGiftLogic::DAYS + 1 : 1));
+    }
+    if (!DailyGiftLogic::hasRoom(next)) return StringMasterManager::get("MISSION_NEED_ROOM");
+    if (DailyGiftLogic::isStreakBroken()) return StringMasterManager::get("DAILY_GIFT_STREAK_RESET");
+    return StringMasterManager::get("DAILY_GIFT_READY", std::to_string(next));
+}
+
+void DailyGiftCanvas::render() {
+    engine::SceneNode* w = wrapper.get();
+    if (!w) return;
+    const bool claimable = DailyGiftLogic::canClaim();
+    auto data = DailyGiftLogic::getData();
+    // Today's cell while the gift waits; the days before it in this streak carry a tick.
+    const int current = claimable ? DailyGiftLogic::getNextDay() : (data ? data->day + 1 : 1);
+    for (int day = 1; day <= DailyGiftLogic::DAYS; ++day) {
+        engine::SceneNode* cell = w->find("Panel/Days/Day" + std::to_string(day));
+        if (!cell) continue;
+        const DailyGiftLogic::Reward r = DailyGiftLogic::getReward(day);
+        setText(cell->find("Label"), StringMasterManager::get("DAILY_GIFT_DAY", std::to_string(day)));
+        std::string amount = r.baskets > 0 ? "x" + std::to_string(r.baskets)
+                                           : GoldLogic::getGoldStr(DailyGiftLogic::rewardGold(day));
+        if (r.doubleMode) amount += " +2x";
+        setText(cell->find("Amount"), amount);
+        if (engine::SceneNode* icon = cell->find("Icon"))
+            if (auto* img = icon->getComponent<engine::Image>())
+                img->sprite = r.baskets > 0 ? "Sprites/eggicon" : "Sprites/HUD/coin";
+        if (engine::SceneNode* check = cell->find("Check")) check->setActive(day < current);
+        if (engine::SceneNode* glow = cell->find("Glow")) glow->setActive(claimable && day == current);
+    }
+    setText(w->find("Panel/Message"), message());
+    if (engine::SceneNode* b = w->find("Panel/ClaimButton")) {
+        auto* button = b->getComponent<engine::Button>();
+        if (button) button->interactable = claimable && DailyGiftLogic::hasRoom(current);
+        if (auto* img = b->getComponent<engine::Image>())
+            img->sprite =
+                button && button->interactable ? "Sprites/UI/button_green" : "Sprites/UI/button_grey";
+    }
+}
+
+void DailyGiftCanvas::onClickButton(engine::SceneNode* btn) {
+    if (!btn) return;
+    if (btn->name == "CloseButton") {
+        hide();
+    } else if (btn->name == "ClaimButton") {
+        DailyGiftLogic::claim();
+        render();
+        if (UIManager* hud = UIManager::i()) hud->renderBadges();
+    }
+}
+
+namespace {
+const bool registered = engine::ComponentRegistry::instance()
+                            .add<DailyGiftCanvas>("DailyGiftCanvas")
+                            .op("show", &DailyGiftCanvas::show)
+                            .op("hide", &DailyGiftCanvas::hide)
+                            .op("onClickButton", &DailyGiftCanvas::onClickButton)
+                            .done();
+}
+
+}  // namespace Tumblepaw::UIModule

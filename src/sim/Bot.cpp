@@ -25,7 +25,9 @@
 #include "rules/ToolLogic.hpp"
 #include "services/DummyAdCanvas.hpp"
 #include "ui/BascketOpenCanvas.hpp"
+#include "ui/DailyGiftLogic.hpp"
 #include "ui/DialogCanvas.hpp"
+#include "ui/MissionLogic.hpp"
 #include "ui/UIAnimalShopCanvas.hpp"
 #include "ui/UIAnimalShopNode.hpp"
 
@@ -319,7 +321,8 @@ engine::SceneNode* Bot::overlayButton(bool& busy) {
     if (strategy_.bonusVideos)
         for (auto* n : activeNodes(scene, "MovieButton"))
             if (pressable(n) && !inShopRow(n)) return n;
-    for (const char* name : {"SkipButton", "OKButton", "CloseButton"})
+    // The daily gift's calendar: take the gift first, then close it.
+    for (const char* name : {"ClaimButton", "SkipButton", "OKButton", "CloseButton"})
         for (auto* n : activeNodes(scene, name))
             if (pressable(n)) return n;
     return nullptr;
@@ -354,6 +357,45 @@ void Bot::act() {
         nextShop_ = time_ + strategy_.shopEvery;
     }
     if (strategy_.doubleVideo) watchDouble();
+    if (strategy_.claimsRewards && time_ >= nextRewards_) {
+        claimRewards();
+        nextRewards_ = time_ + 30;
+    }
+}
+
+bool Bot::openFromTools(const char* entry) {
+    engine::SceneNode* tools = engine_.scene().find("**/ToolsButton");
+    if (!pressable(tools)) return false;
+    tapNode(tools);
+    wait(0.5);
+    engine::SceneNode* button = engine_.scene().find(std::string("**/") + entry);
+    if (!pressable(button)) {
+        tapNode(tools);
+        wait(0.4);
+        return false;
+    }
+    tapNode(button);
+    wait(0.6);
+    return true;
+}
+
+void Bot::claimRewards() {
+    if (Tumblepaw::DailyGiftLogic::canClaim() && openFromTools("DailyGiftButton")) clearOverlays();
+    if (!Tumblepaw::MissionLogic::hasClaimable() || !openFromTools("MissionButton")) return;
+    engine::SceneNode* list = engine_.scene().find("MissionCanvas/Wrapper/ItemMenuPanel/ScrollView/Content");
+    std::vector<engine::SceneNode*> gets;
+    if (list) collectActive(*list, "ActionButton", gets);
+    for (engine::SceneNode* get : gets)
+        if (pressable(get)) {
+            tapNode(get);
+            wait(0.3);
+        }
+    if (engine::SceneNode* close = engine_.scene().find("MissionCanvas/Wrapper/ItemMenuPanel/CloseButton"))
+        tapNode(close);
+    wait(0.3);
+    if (engine::SceneNode* tools = engine_.scene().find("**/ToolsButton"); pressable(tools)) tapNode(tools);
+    wait(0.4);
+    clearOverlays();
 }
 
 bool Bot::openBaskets() {

@@ -42,6 +42,7 @@ private:
     double nextAct_ = 0;
     double nextShop_ = 0;
     double nextTapCheck_ = 0;
+    double nextRewards_ = 0;
     double tapCredit_ = 0;
     double lastDouble_ = -1e9;
     int purchases_ = 0;
@@ -85,6 +86,9 @@ private:
     std::shared_ptr<const Tumblepaw::AnimalMaster> bestPurchase() const;
     int purchaseCount() const;
     void watchDouble();
+    // Claims what the missions and the daily gift hold, through the tools fan.
+    void claimRewards();
+    bool openFromTools(const char* entry);
     void speedTaps();
 };
 

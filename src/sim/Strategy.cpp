@@ -7,13 +7,13 @@ namespace sim {
 namespace {
 // idle: looks in once a minute, never shops, taps or watches.
 // casual: looks every few seconds, shops now and then, taps a little, one double video when
-// the window has run out for a while.
+// the window has run out for a while, and claims the daily gift and the missions.
 // greedy: plays constantly, shops often, taps fast and watches every video offered.
 const std::array<Strategy, 3>& all() {
     static const std::array<Strategy, 3> list{{
-        {"idle", 60, 0, 0, false, false, 1, 0},
-        {"casual", 4, 30, 0.5, true, false, 1, 600},
-        {"greedy", 1.5, 10, 3, true, true, 1, 0},
+        {"idle", 60, 0, 0, false, false, 1, 0, false},
+        {"casual", 4, 30, 0.5, true, false, 1, 600, true},
+        {"greedy", 1.5, 10, 3, true, true, 1, 0, true},
     }};
     return list;
 }

@@ -18,6 +18,8 @@ struct Strategy {
     double spendShare = 1;
     // Seconds after a double window ends before the next video is watched.
     double doubleGap = 0;
+    // Claims the daily gift and the missions it has reached.
+    bool claimsRewards = false;
 };
 
 // "idle", "casual" or "greedy"; nothing for any other name.

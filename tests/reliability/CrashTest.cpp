@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "core/Base64.hpp"
@@ -232,6 +233,14 @@ std::string boardFault(const nlohmann::json& d) {
     return "";
 }
 
+// Dogs and baskets of a dumped item list, counted once a tile.
+size_t droppedItems(const nlohmann::json& items) {
+    std::set<int> tiles;
+    for (const auto& item : items)
+        if (item["kind"] != "BuildingData") tiles.insert(item["boxMasterId"].get<int>());
+    return tiles.size();
+}
+
 size_t countOf(const std::string& text, const std::string& part) {
     size_t n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -335,7 +344,8 @@ TEST(CrashTest, EveryRestartAfterARandomRecordIsDamagedPlays) {
     const std::filesystem::path before = tmp.path() / "before.json", after = tmp.path() / "after.json";
     {
         std::ofstream v(verify);
-        v << "frames 1\ndump " << before.string() << "\nwait 180\ndump " << after.string() << "\n";
+        // The first dump comes before any frame: the records as loaded and mended.
+        v << "dump " << before.string() << "\nwait 180\ndump " << after.string() << "\n";
     }
 
     int damaged = 0, mends = 0, undecodable = 0, dropsWanted = 0, dropsLanded = 0;
@@ -359,6 +369,11 @@ TEST(CrashTest, EveryRestartAfterARandomRecordIsDamagedPlays) {
             ++byKey[key + " " + kDamages[damage]];
         }
 
+        // Dogs and baskets the restart finds on distinct tiles (none of a list that doesn't decode).
+        nlohmann::json stored = reliability::dumpSave(dataDir);
+        const size_t storedItems = stored.is_object() && stored.contains("boxItemDataList")
+                                       ? droppedItems(stored["boxItemDataList"])
+                                       : 0;
         GameRun run = runGame("--headless --dt 0.25 --data-dir '" + dataDir.string() + "' --script '" +
                               verify.string() + "'");
         ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -369,17 +384,22 @@ TEST(CrashTest, EveryRestartAfterARandomRecordIsDamagedPlays) {
         ASSERT_TRUE(a.is_object() && b.is_object());
         EXPECT_EQ(boardFault(a), "") << key << " " << kDamages[damage];
         EXPECT_EQ(boardFault(b), "") << key << " " << kDamages[damage];
+        // Drops land at once where a start finds room (a new game's board fills in its first
+        // moments), and on the timer after that.
         bool freeTile = false;
         for (const auto& t : a["boxDataList"]) freeTile = freeTile || t["boxType"] == "BLANK";
-        if (freeTile) {
+        const bool atStart = droppedItems(a["boxItemDataList"]) > storedItems;
+        const bool later = b["boxItemDataList"].size() > a["boxItemDataList"].size();
+        if (freeTile || atStart) {
             ++dropsWanted;
-            bool landed = b["boxItemDataList"].size() > a["boxItemDataList"].size();
-            dropsLanded += landed;
-            EXPECT_TRUE(landed) << "no drop in three minutes after " << key << " " << kDamages[damage];
+            dropsLanded += atStart || later;
+            if (freeTile) {
+                EXPECT_TRUE(later) << "no drop in three minutes after " << key << " " << kDamages[damage];
+            }
         }
     }
     std::cout << "crash-test --damage: " << rounds << " rounds, " << damaged << " records damaged, "
-              << undecodable << " undecodable at restart, " << mends << " mends logged, drops landed "
-              << dropsLanded << " of " << dropsWanted << " boards with a free tile\n";
+              << undecodable << " undecodable at restart, " << mends << " mends logged; drops landed on "
+              << dropsLanded << " of " << dropsWanted << " restarts with room for one\n";
     for (const auto& [what, n] : byKey) std::cout << "  " << what << ": " << n << "\n";
 }

@@ -116,7 +116,8 @@ void RouletteManager::createItems(const std::vector<std::shared_ptr<const Animal
 
 void RouletteManager::update() {
     if (hasFinished) {
-        renderNote();
+        // An idle roulette (no caller asking for a note) does nothing at all.
+        if (resultNote) renderNote();
         return;
     }
     const float dt = engine::Time::deltaTime();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "master/StringWrapper.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "platform/time/Time.hpp"
@@ -11,7 +12,7 @@
 
 namespace QuillonAD {
 
-void DummyAdCanvas::show(const char* title, engine::Color panelColor, float seconds,
+void DummyAdCanvas::show(const std::string& title, engine::Color panelColor, float seconds,
                          std::function<void(bool)> cb) {
     if (engine::Text* t = titleLabel.get()) t->text = title;
     engine::SceneNode* panel = node()->child(0);
@@ -27,8 +28,10 @@ void DummyAdCanvas::show(const char* title, engine::Color panelColor, float seco
     callback = std::move(cb);
 }
 
+// Both kinds are a break in the game's own look: the island's sea behind a cream card.
 void DummyAdCanvas::showVideo(std::function<void(bool)> cb) {
-    show("Reward Video", engine::Color::white(), 5, std::move(cb));
+    show(Tumblepaw::StringWrapper::get("Reward Video", "AD_REWARD_VIDEO"), engine::Color::fromHex("#2F7FC1"),
+         5, std::move(cb));
 }
 
 void DummyAdCanvas::showInterstitial() {
@@ -36,7 +39,8 @@ void DummyAdCanvas::showInterstitial() {
 }
 
 void DummyAdCanvas::showInterstitial(std::function<void(bool)> onClosed) {
-    show("Interstitial", engine::Color{0, 1, 1, 1}, 3, std::move(onClosed));
+    show(Tumblepaw::StringWrapper::get("Sponsor break", "AD_SPONSOR_BREAK"),
+         engine::Color::fromHex("#2F7FC1"), 3, std::move(onClosed));
 }
 
 void DummyAdCanvas::hide() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Object.hpp"
@@ -31,7 +32,8 @@ public:
     void update() override;
 
 private:
-    void show(const char* title, engine::Color panelColor, float seconds, std::function<void(bool)> cb);
+    void show(const std::string& title, engine::Color panelColor, float seconds,
+              std::function<void(bool)> cb);
     void refreshCount();
 };
 

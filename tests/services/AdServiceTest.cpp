@@ -190,10 +190,9 @@ TEST_F(AdServiceTest, InterstitialGateOpensAtThreeMinutesAndRestartsOnEveryTry) 
     EXPECT_TRUE(ads()->showInterstitialTime());
     EXPECT_EQ(ads()->ad_time, 0);
     ASSERT_TRUE(panelShown());
-    EXPECT_EQ(canvas()->titleLabel->text, "Interstitial");
+    EXPECT_EQ(canvas()->titleLabel->text, "Sponsor break");
     auto* panel = canvas()->node()->child(0)->getComponent<engine::Image>();
-    EXPECT_EQ(panel->color.g, 1);
-    EXPECT_EQ(panel->color.r, 0);
+    EXPECT_EQ(panel->color, engine::Color::fromHex("#2F7FC1"));  // the island's sea, not a placeholder colour
     EXPECT_EQ(canvas()->countLabel->text, "03");
     game.advance(3.1);
     tapClose();

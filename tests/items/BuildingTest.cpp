@@ -7,6 +7,7 @@
 
 using namespace Tumblepaw;
 using Tumblepaw::BoxItemModule::Building;
+using Tumblepaw::BoxItemModule::BuildingCanvasRenderer;
 using Tumblepaw::BoxItemModule::BuildingRenderer;
 
 namespace {
@@ -104,6 +105,40 @@ TEST_F(BuildingTest, AnEmptyGaugeIsHiddenUntilThereIsProgress) {
         renderer->canvasRenderer->render();
         EXPECT_EQ(renderer->canvasRenderer->fill->node()->parent()->activeSelf(), c.shown);
     }
+}
+
+TEST_F(BuildingTest, WhileItGainsTheGaugeSaysHowFarAndAFirstHouseTellsWhatFeedsIt) {
+    animalRecord(2, 1, 1);  // a dog playing beside it
+    struct Case {
+        int level;
+        double exp;
+        bool ready;
+        const char* numbers;  // "": no numbers shown
+        bool hint;
+    } cases[] = {{1, 0, false, "", true},
+                 {1, 120, false, "120 / 5k", true},
+                 {1, 1250, false, "1.25k / 5k", false},
+                 {1, 5000, true, "", false},
+                 {2, 100, false, "100 / 25k", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exp);
+        data->level = c.level;
+        data->exp = c.exp;
+        data->canLevelup = c.ready;
+        if (!building) build();
+        BuildingCanvasRenderer* canvas = renderer->canvasRenderer.get();
+        canvas->render();
+        EXPECT_EQ(canvas->expLabel->node()->activeSelf(), *c.numbers != 0);
+        if (*c.numbers) {
+            EXPECT_EQ(canvas->expLabel->text, c.numbers);
+        }
+        EXPECT_EQ(canvas->hint->node()->activeSelf(), c.hint);
+    }
+    // No dog beside it: nothing to explain.
+    data->level = 1;
+    data->exp = 0;
+    data->canLevelup = false;
+    EXPECT_FALSE(BuildingCanvasRenderer::showsHint(*data, 5000, false));
 }
 
 TEST_F(BuildingTest, TopLevelCollectsWithoutLimit) {

@@ -58,13 +58,17 @@ LEVELS = [
     Dog("#C6AEF2", "#F3ECFF", "#9D82D6", "bat", pattern=("spots",), acc=(("bowtie", R), ("captain_hat", "#2F4A7A"))),
     Dog("#8ECFF5", "#E8F7FF", "#BFE6FF", "fluffy", "plume", ("belly",), acc=(("scarf", R), ("top_hat", "#3C3744"))),
     Dog("#FFC3A0", "#FFF0E6", "#EE9466", "fold", pattern=("eyepatch",), acc=(("scarf", G), ("beanie", G))),
-    Dog("#FF9385", "#FFE6E1", "#D9605A", "pointy", pattern=("chest", "socks"), acc=(("scarf", B), ("glasses", INK))),
-    Dog("#6F73D8", "#DADCFF", "#4E52B0", "floppy", pattern=("belly",), acc=(("cape", R), ("collar", Y))),
-    Dog("#4DC2B6", "#DDF7F3", "#2F9A8F", "bat", pattern=("cap",), acc=(("cape", PU), ("sunglasses", INK))),
-    Dog("#E86C9A", "#FFE0EC", "#C04A77", "long", pattern=("hearts",), acc=(("cape", Y), ("bow", "#FFFFFF"))),
+    Dog("#FF9385", "#FFE6E1", "#D9605A", "pointy", pattern=("chest", "socks"),
+        acc=(("scarf", B), ("glasses", INK), ("mortarboard", "#3C3744"))),
+    Dog("#6F73D8", "#DADCFF", "#4E52B0", "floppy", pattern=("belly",),
+        acc=(("cape", R), ("collar", Y), ("bicorne", "#2F4A7A"))),
+    Dog("#4DC2B6", "#DDF7F3", "#2F9A8F", "bat", pattern=("cap",), acc=(("cape", PU), ("bowtie", PU), ("monocle", Y),
+                                                                       ("top_hat", "#3C3744"))),
+    Dog("#E86C9A", "#FFE0EC", "#C04A77", "long", pattern=("hearts",), acc=(("cape", Y), ("tiara", Y))),
     Dog("#E0505A", "#FFE0DE", "#B43238", "pointy", "curl", ("chest",), acc=(("collar", Y), ("crown", Y))),
-    Dog("#9B5DE5", "#EFE3FF", "#7440B8", "round", pattern=("belly",), acc=(("cape", R), ("crown", Y))),
-    Dog("#2E3A59", "#D8E0F0", "#1E2740", "floppy", pattern=("chest", "stars"), acc=(("cape", Y), ("crown", Y)),
+    Dog("#9B5DE5", "#EFE3FF", "#7440B8", "round", pattern=("belly",),
+        acc=(("bubbles", "#BFE6FF"), ("cape", R), ("tiara", Y), ("bow", PK))),
+    Dog("#2E3A59", "#D8E0F0", "#1E2740", "floppy", pattern=("chest", "stars"), acc=(("cape", Y), ("helmet", "#BFE6FF")),
         glow="#8FB8FF"),
     Dog("#FFFFFF", "#FFFFFF", "#D6E2F0", "fluffy", "plume", acc=(("wings", "#FFFFFF"), ("bow", B)), glow="#BFE6FF"),
     Dog("#BFE3FF", "#F2FAFF", "#8CC3EE", "floppy", pattern=("belly",), acc=(("wings", "#FFFFFF"), ("collar", Y)),
@@ -327,6 +331,30 @@ def _acc_shapes(name, c, svg):
         gems = [circle(40, 20, 3, P["red"]), circle(30, 21.5, 2.1, P["blue"]), circle(50, 21.5, 2.1, P["green"]),
                 circle(39, 19, 1, "#FFFFFF", opacity=0.8)]
         return shapes, gems
+    if name == "mortarboard":
+        board = path(poly_d([(14, 17), (41, 8), (68, 17), (41, 26)]), c)
+        cap = path("M25 23 L25 31 Q41 37 57 31 L57 23 Q41 29 25 23 Z", darken(c, 0.1))
+        tassel = [line_path("M41 17 Q60 20 63 30", P["gold"], 2.2), circle(63, 32, 3, P["gold"])]
+        return [cap, board], tassel + [circle(41, 17, 2, P["gold"])]
+    if name == "bicorne":
+        hat = path("M8 30 Q14 8 40 10 Q66 8 72 30 Q56 22 40 24 Q24 22 8 30 Z", c)
+        return [hat], [line_path("M14 26 Q40 16 66 26", P["gold"], 2.2), circle(40, 15, 3.4, P["gold"])]
+    if name == "monocle":
+        return [], [circle(47, 46, 8.6, "#FFFFFF", fill_opacity=0.3, stroke=c, stroke_width=2.8),
+                    line_path("M47 54.6 Q52 64 46 72", c, 1.6)]
+    if name == "tiara":
+        pts = [(24, 27), (27, 18), (33, 23), (40, 12), (47, 23), (53, 18), (56, 27)]
+        band = path(rounded_poly_d(pts, 1.5), c)
+        return [band], [_heart(40, 21, 3.6, P["pink"]), circle(28, 22, 1.6, "#FFFFFF"), circle(52, 22, 1.6, "#FFFFFF")]
+    if name == "bubbles":
+        spots = [(9, 20, 8), (86, 14, 9), (92, 42, 6), (6, 58, 5.5), (72, 4, 3.5)]
+        return [], [circle(x, y, r, c, fill_opacity=0.35, stroke=darken(c, 0.35), stroke_width=1.6) for x, y, r in spots] + [
+            circle(x - r * 0.35, y - r * 0.35, r * 0.28, "#FFFFFF", opacity=0.9) for x, y, r in spots]
+    if name == "helmet":
+        glass = circle(40, 44, 33, c, fill_opacity=0.18, stroke="#FFFFFF", stroke_width=3.2)
+        return [], [circle(40, 44, 34.8, "none", stroke=INK, stroke_width=2.4), glass,
+                    path("M20 30 Q26 18 38 15", "none", stroke="#FFFFFF", stroke_width=3, opacity=0.9),
+                    rect(34, 6.5, 12, 6, P["red"], 2.5, stroke=INK, stroke_width=1.8)]
     if name == "halo":
         return [], [ellipse(40, 8.5, 15, 4.3, "none", stroke=INK, stroke_width=5.4),
                     ellipse(40, 8.5, 15, 4.3, "none", stroke=c, stroke_width=2.8),
@@ -379,6 +407,8 @@ def draw_dog(svg, t):
         svg.add(circle(50, 52, 50, svg.radial([(0, t.glow, 0.95), (0.55, t.glow, 0.55), (1, t.glow, 0)], 50, 52, 50)))
     if "aura" in accs:
         _aura(svg, accs["aura"])
+    if "bubbles" in accs:
+        svg.add(*_acc_shapes("bubbles", accs["bubbles"], svg)[1])
     svg.add(ellipse(57, 92.5, 33, 5.5, INK, opacity=0.25))  # ground shadow
     if "wings" in accs:
         far, _ = _wing(darken(accs["wings"], 0.1))
@@ -424,7 +454,7 @@ def draw_dog(svg, t):
     if front:
         svg.outlined(front)
     for name, c in t.acc:
-        if name in ("wings", "cape", "aura") + under_head:
+        if name in ("wings", "cape", "aura", "bubbles") + under_head:
             continue
         shapes, details = _acc_shapes(name, c, svg)
         if shapes:

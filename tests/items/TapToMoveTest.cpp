@@ -3,6 +3,8 @@
 #include "items/MergeFixture.hpp"
 #include "items/TapMoveSelection.hpp"
 #include "master/MasterLogic.hpp"
+#include "platform/input/Keyboard.hpp"
+#include "presentation/KeyboardFocus.hpp"
 #include "ui/DialogManager.hpp"
 
 using namespace Tumblepaw;
@@ -99,4 +101,31 @@ TEST_F(TapToMoveTest, WithTheOptionOffATapSelectsNothingAndMovesNothing) {
     tapTile(5);
     h->advance(0.5);
     EXPECT_EQ(animals(), (std::map<int, int>{{3, 2}, {2, 2}, {8, 3}, {9, TOP}, {4, TOP}}));
+}
+
+// With tap to move on, the arrow keys walk a cursor over the tiles and Enter taps the tile
+// under it: the first picks the dog, the second sends it onto its twin.
+TEST_F(TapToMoveTest, TheArrowKeysAndEnterPickADogAndATile) {
+    bootBoard();
+    auto* focus = h->scene().findObjectOfType<KeyboardFocus>();
+    ASSERT_NE(focus, nullptr);
+    auto key = [this](const char* name) {
+        ASSERT_TRUE(engine::Keyboard::injectKey(name)) << name;
+        h->step();
+    };
+    key("Right");  // the cursor appears on a dog
+    ASSERT_NE(focus->boardTile(), 0);
+    // Walk to tile 3 (1, 0): from anywhere on the first island, right twice and down to row 0.
+    for (int i = 0; i < 3; ++i) key("Right");
+    while (tile(focus->boardTile())->y > 0) key("Down");
+    while (tile(focus->boardTile())->y < 0) key("Up");
+    ASSERT_EQ(focus->boardTile(), 3);
+    key("Return");
+    EXPECT_TRUE(marked(3));
+    key("Up");    // onto 8 (1, 1)
+    key("Left");  // onto 2 (0, 1), the twin
+    ASSERT_EQ(focus->boardTile(), 2);
+    key("Return");
+    h->advance(0.8);
+    EXPECT_EQ(animals(), (std::map<int, int>{{2, 3}, {8, 3}, {9, TOP}, {4, TOP}}));
 }

@@ -314,6 +314,14 @@ def make_level_badge():
     return svg.render()
 
 
+def make_focus_ring():
+    """The keyboard focus: 4 px of gold inside a 2 px brown edge, sliced around any control."""
+    svg = Svg(64, 64)
+    svg.add(rect(5, 5, 54, 54, "none", r=20, stroke=P["brown"], stroke_width=8))
+    svg.add(rect(5, 5, 54, 54, "none", r=20, stroke=P["gold"], stroke_width=4))
+    return svg.render()
+
+
 def all_hud():
     out = {f"Numbers/{digit_name(d)}": make_digit(d) for d in DIGITS}
     out.update({
@@ -325,6 +333,7 @@ def all_hud():
         "select_ring": make_select_ring(),
         "select_arrow": make_select_arrow(),
         "level_badge": make_level_badge(),
+        "UI/focus_ring": make_focus_ring(),
     })
     out.update({"howtoplay_01": make_howto_1(), "howtoplay_02": make_howto_2(), "howtoplay_03": make_howto_3()})
     return out

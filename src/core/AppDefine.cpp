@@ -15,6 +15,7 @@ struct Settings {
     std::string bundle;
     std::string storeUrl;
     std::string policyUrl;
+    std::string homepageUrl;
     std::string androidStoreUrl;
 };
 
@@ -43,6 +44,7 @@ Settings load() {
             take(doc, "storeBundleId", false, s.bundle);
             take(doc, "androidStoreUrl", true, s.storeUrl);
             take(doc, "policyUrl", true, s.policyUrl);
+            take(doc, "homepageUrl", true, s.homepageUrl);
         } else {
             engine::log::warning("settings: not a JSON object; no store or policy address");
         }
@@ -72,6 +74,9 @@ const std::string& AppDefine::ANDROID_STORE_URL() {
 }
 const std::string& AppDefine::POLICY_URL() {
     return settings().policyUrl;
+}
+const std::string& AppDefine::HOMEPAGE_URL() {
+    return settings().homepageUrl;
 }
 void AppDefine::reloadSettings() {
     // Assigned in place, so references handed out earlier stay valid.

@@ -7,13 +7,16 @@ namespace Tumblepaw {
 // "settings" resource; a missing or unusable entry falls back to the built-in value.
 struct AppDefine {
     static constexpr const char* APP_TITLE = "Snoutville Stars";
-    static constexpr const char* IOS_STORE_URL = "coming soon";
+    // The privacy statement the game ships, in its assets folder.
+    static constexpr const char* PRIVACY_PAGE = "privacy.html";
 
     // The store identifier of the app.
     static const std::string& BUBDLE();
     // The store's app-details address + "?id=" + BUBDLE + "&hl=ja".
     static const std::string& ANDROID_STORE_URL();
     static const std::string& POLICY_URL();
+    // The game's own web page: where reviews and shared links point on the desktop.
+    static const std::string& HOMEPAGE_URL();
 
     // Reads the settings resource again (tests, or after the assets folder changed).
     static void reloadSettings();

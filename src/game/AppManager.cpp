@@ -32,9 +32,9 @@ void AppManager::onEnable() {
     away = secondsSinceLastUpdate();
     // The token itself is a secret of the device: it is never written anywhere.
     engine::PushMessaging::onTokenReceived(
-        [](const std::string&) { engine::log::info("Received Registration Token"); });
+        [](const std::string&) { engine::log::debug("Received Registration Token"); });
     engine::PushMessaging::onMessageReceived(
-        [](const std::string& from) { engine::log::info("Received a new message from: {}", from); });
+        [](const std::string& from) { engine::log::debug("Received a new message from: {}", from); });
     QuillonAD::ADService::Instance()->init();
     engine::Attribution::connect();
 }

@@ -5,21 +5,15 @@
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/sdk/Browser.hpp"
-#include "services/GameUtil.hpp"
 
 namespace Tumblepaw {
 
 ReviewManager::ReviewManager() : _androidID(AppDefine::BUBDLE()) {}
 
 void ReviewManager::RequestReview() {
-    engine::Browser::openURL("market://details?id=" + _androidID);
-    // Only phones have a store app for that address; elsewhere the same page on the web.
-    GameUtil* util = GameUtil::Instance();
-    if (!util || !util->isAndroid()) {
-        engine::Browser::allow(AppDefine::ANDROID_STORE_URL());
-        engine::Browser::openURL(AppDefine::ANDROID_STORE_URL());
-    }
-    engine::log::info("{}", _androidID);
+    // A desktop has no store app to rate the game in: its own page takes the reviews.
+    engine::Browser::openURL(AppDefine::HOMEPAGE_URL());
+    engine::log::debug("review for {}", _androidID);
     engine::NotificationCenter::instance().post(this, "onReview");
 }
 

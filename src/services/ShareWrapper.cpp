@@ -6,8 +6,10 @@
 namespace Tumblepaw {
 
 std::string ShareWrapper::makeMessage(std::string_view message) {
-    return std::string(message) + "\n[App]" + AppDefine::APP_TITLE + "\n[Android]" +
-           AppDefine::ANDROID_STORE_URL() + "\n[iPhone]" + AppDefine::IOS_STORE_URL;
+    // Only what is true on the desktop: the game's name and its own page.
+    std::string text = std::string(message) + "\n[App]" + AppDefine::APP_TITLE;
+    if (!AppDefine::HOMEPAGE_URL().empty()) text += "\n" + AppDefine::HOMEPAGE_URL();
+    return text;
 }
 
 void ShareWrapper::share(std::string_view message) {

@@ -141,7 +141,7 @@ void SponsorManager::onDestroy() {
 
 void SponsorManager::setAppId() {
     // Which id, never its value: identifiers stay out of the log.
-    engine::log::info("AD APP ID: {}", android() ? "AppId_Android" : "AppId_Ios");
+    engine::log::debug("AD APP ID: {}", android() ? "AppId_Android" : "AppId_Ios");
     engine::AdNetwork::initialize(android() ? AppId_Android : AppId_Ios);
     // Called again on every start of the game scene: one subscription each, not one per start.
     unsubscribeReward();
@@ -200,7 +200,7 @@ void SponsorManager::present(engine::AdFormat format, engine::AdClose closed) {
 void SponsorManager::RequestInterstitial() {
     engine::log::info("REQUEST INTERSTITIAL");
     if (DEBUG) return;
-    engine::log::info("interstitial unit: {}", android() ? "Android_Interstitial" : "ios_Interstitial");
+    engine::log::debug("interstitial unit: {}", android() ? "Android_Interstitial" : "ios_Interstitial");
     if (is_close_interstitial && interstitial) interstitial->destroy();
     interstitial = std::make_shared<engine::InterstitialAd>(interstitialUnit());
     engine::Ref<SponsorManager> self(this);
@@ -217,7 +217,7 @@ void SponsorManager::RequestInterstitial() {
 
 void SponsorManager::requestReward() {
     if (DEBUG) return;
-    engine::log::info("REQUEST REWARD: {}", android() ? "Android_reward" : "ios_reward");
+    engine::log::debug("REQUEST REWARD: {}", android() ? "Android_reward" : "ios_reward");
     if (!rewardVideo) {
         engine::log::warning("reward video requested before the ad network was set up");
         return;

@@ -182,7 +182,7 @@ void UISettingCanvas::onClickButton(engine::SceneNode* btn) {
     } else if (name == "ShareButton") {
         ShareWrapper::share("I'm playing!");
     } else if (name == "PolicyButton") {
-        engine::Browser::openURL(AppDefine::POLICY_URL());
+        engine::Browser::openAsset(AppDefine::PRIVACY_PAGE);
     } else if (name == "ComfortButton") {
         showComfort();
     } else {

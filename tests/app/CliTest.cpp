@@ -37,6 +37,9 @@ TEST_F(CliTest, HeadlessFramesRunAndLeaveTheStoreInTheDataFolder) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(fs::exists(dir / "data" / "store.sqlite3"));
     EXPECT_EQ(fs::status(dir / "data").permissions() & fs::perms::all, fs::perms::owner_all);
+    // Headless plays on the silent driver: no sound card is looked for, nothing is said about it.
+    EXPECT_EQ(r.output.find("ALSA"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("audio:"), std::string::npos) << r.output;
 }
 
 TEST_F(CliTest, AMalformedScriptLineExitsTwoNamingTheLine) {
@@ -59,9 +62,9 @@ TEST_F(CliTest, TreeWritesTheLiveSceneAsJson) {
 // A paused game lets no game time pass: waiting changes nothing that would be saved.
 TEST_F(CliTest, WaitingWhilePausedChangesNothing) {
     fs::path before = dir / "before.json", after = dir / "after.json";
-    GameRun r = runGame("--headless --data-dir " + (dir / "data").string() + " --script " +
-                        script("wait 3\npause\ndump " + before.string() + "\nwait 120\ndump " + after.string() +
-                               "\n"));
+    GameRun r = runGame(
+        "--headless --data-dir " + (dir / "data").string() + " --script " +
+        script("wait 3\npause\ndump " + before.string() + "\nwait 120\ndump " + after.string() + "\n"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto read = [](const fs::path& p) { return nlohmann::json::parse(std::ifstream(p)); };
     nlohmann::json a = read(before), b = read(after);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -158,6 +159,7 @@ TEST_F(AudioTest, WithoutASoundDeviceEverythingPlaysSilentlyAfterOneWarning) {
     const char* saved = std::getenv("SDL_AUDIODRIVER");
     std::string savedDriver = saved ? saved : "";
     AudioDevice::close();
+    AudioDevice::useSilentDriver(false);
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
         Scene s;
@@ -172,5 +174,40 @@ TEST_F(AudioTest, WithoutASoundDeviceEverythingPlaysSilentlyAfterOneWarning) {
     log::captureInto(nullptr);
     int warnings = 0;
     for (auto& l : lines) warnings += l.rfind("warning: audio: no sound device", 0) == 0;
+    EXPECT_EQ(warnings, 1);
+}
+
+// On a machine without a sound card the real drivers are tried and fail: the player reads one
+// warning from us and nothing from the sound libraries.
+TEST_F(AudioTest, NoSoundCardIsOneWarningWithoutLibraryNoise) {
+    const char* saved = std::getenv("SDL_AUDIODRIVER");
+    std::string savedDriver = saved ? saved : "dummy";
+    AudioDevice::close();
+    AudioDevice::useSilentDriver(false);
+    unsetenv("SDL_AUDIODRIVER");
+    fs::path errFile = dir / "stderr.txt";
+    std::fflush(stderr);
+    int keep = ::dup(2);
+    FILE* err = std::fopen(errFile.c_str(), "w");
+    ASSERT_TRUE(err);
+    ::dup2(::fileno(err), 2);
+    std::vector<std::string> lines;
+    log::captureInto(&lines);
+    AudioDevice::open();
+    const bool silent = AudioDevice::isSilent();
+    log::captureInto(nullptr);
+    std::fflush(stderr);
+    ::dup2(keep, 2);
+    ::close(keep);
+    std::fclose(err);
+    AudioDevice::close();
+    setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+    if (!silent) GTEST_SKIP() << "this machine has a sound device";
+
+    std::ifstream in(errFile);
+    std::string printed((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+    int warnings = 0;
+    for (auto& l : lines) warnings += l.rfind("warning: audio:", 0) == 0;
     EXPECT_EQ(warnings, 1);
 }

@@ -62,3 +62,24 @@ TEST_F(SdkBrowserTest, HeadlessRunsRecordAddressesAndOpenNothing) {
               (std::vector<std::string>{"https://game.example/privacy", "https://game.example/privacy",
                                         "market://details?id=app"}));
 }
+
+// Pages the game ships open from the assets folder, by a file:// address; nothing outside it.
+TEST_F(SdkBrowserTest, ShippedPagesOpenFromTheAssetsAndNothingElseDoes) {
+    std::ofstream(assets.file("privacy page.html")) << "<p>kept here</p>";
+    Engine engine(bareEngine());
+    struct Case {
+        const char* path;
+        bool recorded;
+    } cases[] = {
+        {"privacy page.html", true},
+        {"missing.html", false},
+        {"../privacy page.html", false},
+        {"/etc/passwd", false},
+    };
+    for (const Case& c : cases) {
+        Browser::clearHistory();
+        EXPECT_FALSE(Browser::openAsset(c.path)) << c.path;  // headless: recorded only
+        EXPECT_EQ(Browser::history().size(), c.recorded ? 1u : 0u) << c.path;
+    }
+    EXPECT_EQ(Browser::fileAddress("/a b/p%.html"), "file:///a%20b/p%25.html");
+}

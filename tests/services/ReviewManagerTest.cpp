@@ -13,7 +13,7 @@
 
 using namespace Tumblepaw;
 
-TEST(ReviewManagerTest, ReviewRecordsTheStorePageLogsTheIdAndPostsOnReview) {
+TEST(ReviewManagerTest, ReviewOpensTheGamesOwnPageAndPostsOnReview) {
     GameHarness game{GameHarness::Options{.scene = ""}};
     ASSERT_TRUE(game.start());
     engine::Browser::reset();
@@ -34,11 +34,10 @@ TEST(ReviewManagerTest, ReviewRecordsTheStorePageLogsTheIdAndPostsOnReview) {
     review->RequestReview();
     engine::log::captureInto(nullptr);
 
-    // The desktop has no store app, so the web page of the same store follows the store address.
-    EXPECT_EQ(engine::Browser::history(),
-              (std::vector<std::string>{"market://details?id=" + AppDefine::BUBDLE(),
-                                        AppDefine::ANDROID_STORE_URL()}));
+    // The desktop has no store app: the game's own page takes the review.
+    EXPECT_EQ(engine::Browser::history(), std::vector<std::string>{AppDefine::HOMEPAGE_URL()});
+    EXPECT_TRUE(engine::Browser::isAllowed(AppDefine::HOMEPAGE_URL()));
     EXPECT_EQ(senders, std::vector<engine::Object*>{review});
-    EXPECT_NE(std::find(log.begin(), log.end(), "info: " + AppDefine::BUBDLE()), log.end());
+    for (const std::string& line : log) EXPECT_EQ(line.find(AppDefine::BUBDLE()), std::string::npos) << line;
     engine::Browser::reset();
 }

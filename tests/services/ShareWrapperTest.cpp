@@ -26,21 +26,20 @@ std::vector<std::string> splitLines(const std::string& s) {
 }
 }  // namespace
 
-TEST(ShareWrapperTest, TheShareTextIsTheMessageThenTitleAndBothStoreLinks) {
+TEST(ShareWrapperTest, TheShareTextIsTheMessageThenTitleAndTheGamesOwnPage) {
     engine::ShareSheet::clearHistory();
     ShareWrapper::share("I'm playing!");
     ShareWrapper::share("New Friend!\nPip", "/data/screenShotNormal.png");
 
     const auto& shares = engine::ShareSheet::history();
     ASSERT_EQ(shares.size(), 2u);
-    EXPECT_EQ(
-        splitLines(shares[0].text),
-        (std::vector<std::string>{"I'm playing!", "[App]Snoutville Stars",
-                                  "[Android]" + AppDefine::ANDROID_STORE_URL(), "[iPhone]coming soon"}));
+    EXPECT_EQ(splitLines(shares[0].text),
+              (std::vector<std::string>{"I'm playing!", "[App]Snoutville Stars", AppDefine::HOMEPAGE_URL()}));
+    EXPECT_FALSE(AppDefine::HOMEPAGE_URL().empty());
     EXPECT_EQ(shares[0].link, "");
     EXPECT_EQ(shares[0].imagePath, "");
     EXPECT_EQ(shares[1].text, ShareWrapper::makeMessage("New Friend!\nPip"));
-    EXPECT_EQ(splitLines(shares[1].text).size(), 5u);
+    EXPECT_EQ(splitLines(shares[1].text).size(), 4u);
     EXPECT_EQ(shares[1].imagePath, "/data/screenShotNormal.png");
     engine::ShareSheet::clearHistory();
 }

@@ -7,6 +7,7 @@
 #include "core/DateUtil.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/Keyboard.hpp"
+#include "platform/resources/Resources.hpp"
 #include "platform/sdk/Browser.hpp"
 #include "platform/sdk/ShareSheet.hpp"
 #include "platform/ui/Image.hpp"
@@ -177,7 +178,10 @@ TEST_F(SettingsTest, ButtonsReachTheirServicesAndRankingDoesNothing) {
     h.step();
     press("PolicyButton");
     ASSERT_EQ(engine::Browser::history().size(), 1u);
-    EXPECT_EQ(engine::Browser::history()[0], AppDefine::POLICY_URL());
+    // The privacy statement ships with the game and opens from its assets.
+    EXPECT_EQ(engine::Browser::history()[0],
+              engine::Browser::fileAddress(
+                  (engine::Resources::root() / AppDefine::PRIVACY_PAGE).lexically_normal()));
     press("ShareButton");
     ASSERT_EQ(engine::ShareSheet::history().size(), 1u);
     EXPECT_NE(engine::ShareSheet::history()[0].text.find("I'm playing!"), std::string::npos);

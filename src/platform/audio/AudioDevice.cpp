@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
+#include <cstdarg>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,7 @@ enum class Use { Free, Source, OneShot };
 constexpr int kOneShotGroup = 1;
 
 struct State {
+    bool wantSilent = false;  // survives close(): the engine's choice
     bool tried = false;  // open() ran since the last close()
     bool open = false;
     bool silent = false;
@@ -30,6 +35,30 @@ struct State {
 State& state() {
     static State s;
     return s;
+}
+
+// ALSA prints its own complaints about a missing card to stderr; they go to the debug log, and the
+// one warning below says what it means. ALSA is loaded only if SDL would load it anyway.
+void alsaToLog(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    log::debug("audio: ALSA {}:{} ({}) {}{}", file ? file : "?", line, function ? function : "?", text,
+               err ? " [" + std::to_string(err) + "]" : std::string());
+}
+
+void quietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&alsaToLog);
+    // Stays loaded: the handler must outlive every use of the library.
 }
 
 // `driver` null: SDL's own choice (SDL_AUDIODRIVER, else the first that works).
@@ -83,7 +112,12 @@ bool AudioDevice::open() {
     State& s = state();
     if (s.tried) return s.open;
     s.tried = true;
-    if (openMixer(nullptr)) {
+    if (s.wantSilent) {
+        s.open = openMixer("dummy");
+        s.silent = s.open;
+        if (!s.open)
+            log::warning("audio: the silent driver doesn't start ({}); audio is off", SDL_GetError());
+    } else if (quietAlsa(), openMixer(nullptr)) {
         s.open = true;
     } else {
         std::string reason = SDL_GetError();
@@ -101,6 +135,10 @@ bool AudioDevice::open() {
         Mix_ReserveChannels(0);
     }
     return s.open;
+}
+
+void AudioDevice::useSilentDriver(bool on) {
+    state().wantSilent = on;
 }
 
 bool AudioDevice::isOpen() {
@@ -133,8 +171,10 @@ void AudioDevice::close() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     unsigned next = s.generation + 1;
+    bool wantSilent = s.wantSilent;
     s = State{};
     s.generation = next;
+    s.wantSilent = wantSilent;
 }
 
 int AudioDevice::acquireChannel() {

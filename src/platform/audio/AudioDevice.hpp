@@ -11,6 +11,8 @@ public:
     // True when a mixer runs (on the real or the silent driver). Safe to call every time.
     static bool open();
     static bool isOpen();
+    // From the next open on, the silent driver straight away, with no warning (headless runs).
+    static void useSilentDriver(bool on);
     // True when the mixer had to fall back to the silent driver.
     static bool isSilent();
     // Halts everything and closes the mixer, for shutdown (and tests); the next use opens it

@@ -45,6 +45,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     PushMessaging::clear();
     Attribution::reset();
     Screen::setSize(options_.width, options_.height);
+    // Nobody listens to a headless run: no sound card is looked for, and nothing is said about it.
+    AudioDevice::useSilentDriver(options_.headless);
     if (options_.seed) Random::seed(*options_.seed);
     Device::setLanguageOverride(options_.language);
     g_engine = this;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -25,9 +26,10 @@ class CaptureSink : public spdlog::sinks::base_sink<std::mutex> {
 protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         if (!g_capture) return;
-        std::string level = msg.level == spdlog::level::warn  ? "warning"
-                            : msg.level == spdlog::level::err ? "error"
-                                                              : "info";
+        std::string level = msg.level == spdlog::level::warn    ? "warning"
+                            : msg.level == spdlog::level::err   ? "error"
+                            : msg.level == spdlog::level::debug ? "debug"
+                                                                : "info";
         g_capture->push_back(level + ": " + std::string(msg.payload.data(), msg.payload.size()));
     }
     void flush_() override {}
@@ -50,9 +52,11 @@ std::shared_ptr<CaptureSink> captureSink() {
 }  // namespace
 
 void init(const std::string& dataDir, bool quiet) {
+    const char* wanted = std::getenv("SNOUTVILLE_LOG");
+    const auto least = wanted && std::string(wanted) == "debug" ? spdlog::level::debug : spdlog::level::info;
     std::vector<spdlog::sink_ptr> sinks;
     auto err = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-    err->set_level(quiet ? spdlog::level::warn : spdlog::level::info);
+    err->set_level(quiet ? spdlog::level::warn : least);
     sinks.push_back(err);
     if (!dataDir.empty()) {
         std::string file = dataDir + "/snoutville.log";
@@ -72,7 +76,7 @@ void init(const std::string& dataDir, bool quiet) {
     }
     sinks.push_back(captureSink());
     auto logger = std::make_shared<spdlog::logger>("snoutville", sinks.begin(), sinks.end());
-    logger->set_level(spdlog::level::info);
+    logger->set_level(least);
     logger->set_pattern("%Y-%m-%d %H:%M:%S.%e %l: %v");
     // Every line goes out as it is logged: a session that is killed keeps its log to the end.
     logger->flush_on(spdlog::level::trace);

@@ -6,6 +6,12 @@
 namespace engine::log {
 
 // The debug log: info, warning and error, to stderr and (once a data folder is known) to a file.
+// Debug lines (what only a developer needs, such as the simulated phone services' ids) show
+// only with SNOUTVILLE_LOG=debug in the environment.
+template <class... A>
+void debug(spdlog::format_string_t<A...> fmt, A&&... args) {
+    spdlog::debug(fmt, std::forward<A>(args)...);
+}
 template <class... A>
 void info(spdlog::format_string_t<A...> fmt, A&&... args) {
     spdlog::info(fmt, std::forward<A>(args)...);

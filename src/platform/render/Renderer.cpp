@@ -214,7 +214,8 @@ int Renderer::refreshRate() const {
 
 bool Renderer::vsync() const {
     SDL_RendererInfo info{};
-    return sdl_ && window_ && !surface_ && SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    return sdl_ && window_ && !surface_ && SDL_GetRendererInfo(sdl_, &info) == 0 &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC);
 }
 
 void Renderer::dispatch(const SDL_Event& e, const std::function<void(const SDL_Event&)>& handler) {

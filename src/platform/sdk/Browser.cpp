@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <optional>
 
 #include "platform/engine/Engine.hpp"
@@ -68,6 +70,45 @@ void Browser::reset() {
     recordOnly_ = false;
     allowed_.clear();
     history_.clear();
+}
+
+std::string Browser::fileAddress(const std::string& absolutePath) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (unsigned char c : absolutePath) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+bool Browser::openAsset(std::string_view assetPath) {
+    std::error_code ec;
+    std::filesystem::path file;
+    if (Resources::isSafePath(assetPath)) file = std::filesystem::absolute(Resources::root() / assetPath, ec);
+    if (file.empty() || ec || !std::filesystem::is_regular_file(file, ec)) {
+        log::warning("browser: the page {} is not in the game's assets", printable(assetPath));
+        return false;
+    }
+    std::string address = fileAddress(file.lexically_normal().string());
+    if (history_.size() >= HISTORY_LIMIT) history_.erase(history_.begin());
+    history_.push_back(address);
+    Engine* engine = Engine::current();
+    if (!engine || engine->options().headless || recordOnly_) {
+        log::info("OPEN PAGE (recorded): {}", printable(address));
+        return false;
+    }
+    if (SDL_OpenURL(address.c_str()) != 0) {
+        log::warning("can't open {}: {}", address, SDL_GetError());
+        return false;
+    }
+    log::info("OPEN PAGE: {}", address);
+    return true;
 }
 
 bool Browser::openURL(std::string_view url) {

@@ -14,6 +14,12 @@ public:
     // True when the address went to the system browser.
     static bool openURL(std::string_view url);
 
+    // Opens a page the game ships (a path inside the assets folder) with the desktop's opener.
+    // Recorded like an address, as its file:// address; false when it isn't there.
+    static bool openAsset(std::string_view assetPath);
+    // The file:// address of an absolute path, unsafe bytes percent-encoded.
+    static std::string fileAddress(const std::string& absolutePath);
+
     // Lets an exact web address through (non-web addresses are never allowed).
     static void allow(std::string_view url);
     // Whether `url` would go to the system: a web address on the allowed list.

@@ -17,6 +17,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "reliability/ReliabilitySupport.hpp"
 #include "rules/GoldLogic.hpp"
 #include "rules/RewardLogic.hpp"
 #include "support/GameHarness.hpp"
@@ -300,8 +301,8 @@ TEST_F(MissionTest, RowTextExpandsMarkupAndWritesTargetsWithoutTrailingZeros) {
 }
 
 TEST(MissionRecordTest, ClaimsAndProgressSurviveARestartAndOldSavesStartFromTheirCounts) {
-    const std::string dir = ::testing::TempDir() + "mission_restart";
-    std::filesystem::remove_all(dir);
+    reliability::TempDir tmp;  // a folder of this run's own, removed at the end
+    const std::string dir = (tmp.path() / "data").string();
     {
         GameHarness h({.dataDir = dir});
         ASSERT_TRUE(h.start()) << h.error();

@@ -2,11 +2,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <SDL.h>
+
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "app/BenchCommand.hpp"
 #include "app/Script.hpp"
@@ -16,10 +20,12 @@
 #include "core/SaveJson.hpp"
 #include "master/MasterLogic.hpp"
 #include "master/MasterManager.hpp"
+#include "master/StringMasterManager.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/StopSignal.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/resources/Resources.hpp"
+#include "platform/sdk/Device.hpp"
 #include "platform/sdk/LocalNotifications.hpp"
 #include "platform/store/DataDir.hpp"
 #include "platform/store/InstanceLock.hpp"
@@ -152,6 +158,30 @@ int runLoad(const std::string& dataDir, const std::string& file) {
     return 2;
 }
 
+// Asks the game that holds the data folder to show its window; true when it did within a moment.
+bool raiseRunningGame(const std::filesystem::path& dataDir) {
+    namespace fs = std::filesystem;
+    const fs::path request = dataDir / engine::Engine::kRaiseRequest;
+    std::error_code ec;
+    if (!std::ofstream(request, std::ios::binary | std::ios::trunc)) return false;
+    // The running window looks once a second (twice while minimised).
+    for (int i = 0; i < 30; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!fs::exists(request, ec)) return true;
+    }
+    fs::remove(request, ec);  // nobody answered: a headless run, or a stuck game
+    return false;
+}
+
+void showAlreadyRunning(const std::string& language) {
+    engine::Device::setLanguageOverride(language);
+    StringMasterManager::load();
+    StringMasterManager::setLanguageAuto();
+    const std::string text = StringMasterManager::get("APP_ALREADY_RUNNING");
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Snoutville Stars", text.c_str(), nullptr) != 0)
+        engine::log::info("no message box: {}", SDL_GetError());
+}
+
 }  // namespace
 
 int runMain(int argc, char** argv) {
@@ -256,7 +286,14 @@ int runMain(int argc, char** argv) {
     engine::InstanceLock lock;
     std::string lockError;
     if (!lock.acquire(dataDir, &lockError)) {
+        // Started from the menu, a second copy has no terminal: bring the running window forward,
+        // or say so in a box.
+        if (!cli.headless && !save->parsed() && raiseRunningGame(dataDir)) {
+            std::cerr << "snoutville: " << lockError << "; brought its window to the front\n";
+            return 0;
+        }
         std::cerr << "snoutville: " << lockError << "\n";
+        if (!cli.headless && !save->parsed()) showAlreadyRunning(cli.lang);
         return 3;
     }
     if (save->parsed()) return runLoad(options.dataDir, loadFile);

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <thread>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/store/InstanceLock.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "reliability/ReliabilitySupport.hpp"
@@ -50,4 +56,37 @@ TEST(InstanceLockTest, ASecondGameOnTheFolderStopsWithAClearMessage) {
     EXPECT_NE(dump.output.find("no saved game"), std::string::npos) << dump.output;
     running.release();
     EXPECT_EQ(runGame("--headless --frames 10 " + dir).exitCode, 0);
+}
+
+// Started again from the menu, the game brings the running window to the front and ends; with no
+// window to show (a headless run holds the folder) it says so and exits 3.
+TEST(InstanceLockTest, ASecondWindowBringsTheRunningOneForward) {
+    reliability::TempDir tmp;
+    const std::string dir = "--data-dir '" + tmp.path().string() + "'";
+    {
+        engine::InstanceLock running;
+        ASSERT_TRUE(running.acquire(tmp.path()));
+        GameRun second = runGame(dir);
+        EXPECT_EQ(second.exitCode, 3) << second.output;
+        EXPECT_FALSE(fs::exists(tmp.path() / engine::Engine::kRaiseRequest));
+    }
+    FILE* p = popen(("SDL_VIDEODRIVER=dummy exec " + std::string(SNOUTVILLE_BINARY) + " " + dir +
+                     " >/dev/null 2>&1 & echo $!")
+                        .c_str(),
+                    "r");
+    ASSERT_TRUE(p);
+    int pid = 0;
+    ASSERT_EQ(std::fscanf(p, "%d", &pid), 1);
+    pclose(p);
+    engine::InstanceLock probe;
+    for (int i = 0; i < 200 && probe.acquire(tmp.path()); ++i) {
+        probe.release();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    GameRun second = runGame(dir);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_NE(second.output.find("brought its window to the front"), std::string::npos) << second.output;
+    EXPECT_FALSE(fs::exists(tmp.path() / engine::Engine::kRaiseRequest));
 }

@@ -114,6 +114,7 @@ void Engine::frame(float dt) {
     Scene::setCurrent(&scene_);
     if (renderer_ && !renderer_->headless())
         renderer_->pollEvents([this](const SDL_Event& e) { handleEvent(e); });
+    if (pendingPlace_) placeOnceFramed();
     if (paused_) {
         // Away: no game time passes and nothing is drawn; resume goes on from this point and
         // the away rules pay for the absence once.
@@ -172,6 +173,29 @@ void Engine::handleEvent(const SDL_Event& e) {
     }
 }
 
+void Engine::placeOnceFramed() {
+    SDL_Window* w = window();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (w && SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) == 0 && (top > 0 || left > 0)) {
+        SDL_SetWindowPosition(w, pendingPlace_->x, pendingPlace_->y);
+        pendingPlace_.reset();
+        trackWindowGeometry();
+    } else if (!w || --pendingPlace_->framesLeft <= 0) {
+        pendingPlace_.reset();  // no window manager, no frame: the first placing was right
+    }
+}
+
+void Engine::answerRaiseRequest() {
+    SDL_Window* w = window();
+    if (!w || options_.dataDir.empty()) return;
+    std::error_code ec;
+    if (!std::filesystem::remove(std::filesystem::path(options_.dataDir) / kRaiseRequest, ec)) return;
+    log::info("another copy was started: showing the window");
+    if (SDL_GetWindowFlags(w) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(w);
+    SDL_ShowWindow(w);
+    SDL_RaiseWindow(w);
+}
+
 bool Engine::windowAway() const {
     SDL_Window* w = window();
     return w && (SDL_GetWindowFlags(w) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
@@ -193,7 +217,12 @@ int Engine::runWindowed() {
     // steps in when the wait doesn't happen and never makes a frame miss its refresh.
     const double vsyncMargin = renderer_ && renderer_->vsync() ? 1.1 : 1.0;
     Clock::time_point last = Clock::now();
+    Clock::time_point lookedForRaise = last;
     while (!quit_) {
+        if (Clock::now() - lookedForRaise >= std::chrono::seconds(1)) {
+            lookedForRaise = Clock::now();
+            answerRaiseRequest();
+        }
         if (paused_) {
             // Hidden or minimised: sleep until the window says something.
             if (renderer_) renderer_->waitEvents(kAwayWakeMs, [this](const SDL_Event& e) { handleEvent(e); });
@@ -231,7 +260,7 @@ SDL_Window* Engine::window() const {
 
 bool Engine::fullscreen() const {
     SDL_Window* w = window();
-    return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
+    return w && (manualFullscreen_ || (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0);
 }
 
 bool Engine::toggleFullscreen() {
@@ -239,7 +268,23 @@ bool Engine::toggleFullscreen() {
     if (!w) return false;
     if (!fullscreen()) trackWindowGeometry();
     bool on = !fullscreen();
-    if (SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool framed = SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) == 0 &&
+                        (top > 0 || left > 0 || bottom > 0 || right > 0);
+    if (manualFullscreen_ || (on && !framed)) {
+        // No window manager to ask for full screen (it would only say yes and do nothing): the
+        // window itself covers its display without a frame, and goes back the same way.
+        manualFullscreen_ = on;
+        SDL_SetWindowBordered(w, on ? SDL_FALSE : SDL_TRUE);
+        SDL_Rect b{};
+        if (on && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w)), &b) == 0) {
+            SDL_SetWindowPosition(w, b.x, b.y);
+            SDL_SetWindowSize(w, b.w, b.h);
+        } else if (!on && windowed_) {
+            SDL_SetWindowSize(w, windowed_->width, windowed_->height);
+            SDL_SetWindowPosition(w, windowed_->x, windowed_->y);
+        }
+    } else if (SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         log::warning("can't switch full screen: {}", SDL_GetError());
         return false;
     }
@@ -253,6 +298,7 @@ void Engine::trackWindowGeometry() {
     SDL_Window* w = window();
     if (!w) return;
     Uint32 flags = SDL_GetWindowFlags(w);
+    if (manualFullscreen_) return;
     if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
     WindowGeometry g;
     SDL_GetWindowPosition(w, &g.x, &g.y);
@@ -269,6 +315,10 @@ void Engine::restoreWindowGeometry() {
             if (g->onScreen(WindowGeometry::displays())) {
                 SDL_SetWindowSize(w, g->width, g->height);
                 SDL_SetWindowPosition(w, g->x, g->y);
+                // The saved place is the client area's. Until the window manager has framed the
+                // window, SDL doesn't know the frame and places the frame there instead, a title
+                // bar too low; so the place is given again once the frame is known.
+                pendingPlace_ = PendingPlace{g->x, g->y, kPlaceFrames};
             } else {
                 log::info("the saved window place is off every screen; centring the window");
             }

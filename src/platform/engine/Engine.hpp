@@ -69,12 +69,18 @@ public:
     Scene& scene() { return scene_; }
     const EngineOptions& options() const { return options_; }
 
+    // A second copy started on the same data folder leaves this file there to have the running
+    // window brought to the front; the window removes it when it has done so.
+    static constexpr const char* kRaiseRequest = "raise.request";
+
     static constexpr double kFallbackRate = 60;
     static constexpr double kUnfocusedRate = 20;
 
 private:
     static constexpr int kAwayWakeMs = 500;
     void handleEvent(const SDL_Event& e);
+    void answerRaiseRequest();
+    void placeOnceFramed();
     bool windowAway() const;
     SDL_Window* window() const;
     void restoreWindowGeometry();
@@ -83,10 +89,17 @@ private:
 
     EngineOptions options_;
     std::optional<WindowGeometry> windowed_;  // the last size and place outside full screen
+    struct PendingPlace {
+        int x, y;
+        int framesLeft;
+    };
+    static constexpr int kPlaceFrames = 60;
+    std::optional<PendingPlace> pendingPlace_;  // a restored place to give again once framed
     std::unique_ptr<Renderer> renderer_;
     Scene scene_;  // after the renderer, so it goes first and its textures find the renderer alive
     bool paused_ = false;
     bool focused_ = true;
+    bool manualFullscreen_ = false;  // full screen by hand, where no window manager does it
     bool quit_ = false;
 };
 

@@ -164,8 +164,8 @@ bool raiseRunningGame(const std::filesystem::path& dataDir) {
     const fs::path request = dataDir / engine::Engine::kRaiseRequest;
     std::error_code ec;
     if (!std::ofstream(request, std::ios::binary | std::ios::trunc)) return false;
-    // The running window looks once a second (twice while minimised).
-    for (int i = 0; i < 30; ++i) {
+    // The running window looks once a second; a busy machine or a game still starting takes longer.
+    for (int i = 0; i < 100; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (!fs::exists(request, ec)) return true;
     }

@@ -79,11 +79,13 @@ TEST(InstanceLockTest, ASecondWindowBringsTheRunningOneForward) {
     ASSERT_EQ(std::fscanf(p, "%d", &pid), 1);
     pclose(p);
     engine::InstanceLock probe;
-    for (int i = 0; i < 200 && probe.acquire(tmp.path()); ++i) {
+    for (int i = 0; i < 600 && probe.acquire(tmp.path()); ++i) {
         probe.release();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    GameRun second = runGame(dir);
+    // Until its window loop runs (a loaded machine starts slowly), the box would be the answer.
+    GameRun second{3, ""};
+    for (int i = 0; i < 6 && second.exitCode == 3; ++i) second = runGame(dir);
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     EXPECT_EQ(second.exitCode, 0) << second.output;

@@ -61,8 +61,9 @@ std::string sealed(int index, std::string_view body) {
     return Base64::encode(env.SerializeAsString());
 }
 
+// Made once and never torn down: at exit the engine would outlive the statics it closes.
 engine::Engine& engineOnce() {
-    static std::unique_ptr<engine::Engine> e = [] {
+    static engine::Engine* e = [] {
         spdlog::set_level(spdlog::level::off);  // every mend is logged; the fuzzer wants speed
         if (auto env = engine::Resources::environmentRoot())
             engine::Resources::setRoot(*env);
@@ -71,7 +72,7 @@ engine::Engine& engineOnce() {
         engine::EngineOptions o;
         o.headless = true;
         o.scene = "";  // the fuzzer builds its own
-        auto made = std::make_unique<engine::Engine>(o);
+        auto* made = new engine::Engine(o);
         if (!made->start()) std::abort();
         return made;
     }();

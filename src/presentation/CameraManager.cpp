@@ -10,6 +10,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "presentation/AspectFitCamera.hpp"
+#include "presentation/PinchCamera.hpp"
 
 namespace Tumblepaw {
 
@@ -73,6 +74,10 @@ void CameraManager::adjustCenter() {
     engine::Vec3 lo = MapLogic::toWorldPosition(b->minX, b->minY);
     engine::Vec3 hi = MapLogic::toWorldPosition(b->maxX, b->maxY);
     camera->node()->setPosition({(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, -10});
+    // However far the player drags, the view's centre stays over the island's open tiles.
+    if (auto* pan = camera->node()->getComponent<PinchCamera>())
+        pan->setPanLimit({std::min(lo.x, hi.x), std::min(lo.y, hi.y)},
+                         {std::max(lo.x, hi.x), std::max(lo.y, hi.y)});
 }
 
 void CameraManager::adjustSize() {

@@ -1,6 +1,7 @@
 #include "presentation/PinchCamera.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/input/Input.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
@@ -63,14 +64,39 @@ void PinchCamera::update() {
         scroll();
 }
 
+void PinchCamera::setPanLimit(engine::Vec2 min, engine::Vec2 max) {
+    panMin = min;
+    panMax = max;
+    panLimited = true;
+}
+
 void PinchCamera::scroll() {
     engine::Camera* main = engine::Camera::main();
     if (!main) return;
     Vec3 w = pointerWorld(*main);
     Vec3 to = cameraPosition - (w - mousePosition);
+    if (panLimited) {
+        to.x = std::clamp(to.x, panMin.x, panMax.x);
+        to.y = std::clamp(to.y, panMin.y, panMax.y);
+    }
     node()->setPosition(to);
     mousePosition = pointerWorld(*main);
     cameraPosition = to;
+}
+
+void PinchCamera::zoomBy(engine::Camera& cam, float factor) {
+    // The aspect fitter rewrites the orthographic size from its own size every frame, so a
+    // lasting zoom goes through the fitter.
+    auto* fit = cam.node()->getComponent<Quillon::AspectFitCamera>();
+    float& size = fit ? fit->size : cam.orthographicSize;
+    if (size != written_ || framed_ <= 0) {
+        framed_ = size;  // framed anew (a map level-up, a window of another shape)
+        zoom_ = 1;
+    }
+    if (framed_ <= 0) return;
+    zoom_ = std::clamp(zoom_ * factor, MIN_ZOOM, MAX_ZOOM);
+    size = written_ = framed_ * zoom_;
+    if (fit) fit->applyScreenRate();
 }
 
 void PinchCamera::pinch() {
@@ -78,13 +104,10 @@ void PinchCamera::pinch() {
     engine::Camera* cam = zoomCamera();
     if (!cam) return;
     engine::Touch a = Input::getTouch(0), b = Input::getTouch(1);
-    auto viewport = [cam](engine::Vec2 screen) { return cam->screenToViewportPoint(Vec3(screen)); };
-    float dPrev =
-        Vec3::distance(viewport(a.position - a.deltaPosition), viewport(b.position - b.deltaPosition));
-    float dNow = Vec3::distance(viewport(a.position), viewport(b.position));
-    float s = orthoZoomSpeed;
-    cam->orthographicSize =
-        std::clamp(cam->orthographicSize + (dPrev - dNow) * s * s * s, MIN_ORTHO_SIZE, MAX_ORTHO_SIZE);
+    float dPrev = (a.position - a.deltaPosition - (b.position - b.deltaPosition)).length();
+    float dNow = (a.position - b.position).length();
+    // Fingers spread to twice their distance: the board shows at twice the size.
+    if (dPrev > 1 && dNow > 1) zoomBy(*cam, dPrev / dNow);
 }
 
 void PinchCamera::wheel() {
@@ -92,23 +115,13 @@ void PinchCamera::wheel() {
     if (notches == 0) return;
     engine::Camera* cam = zoomCamera();
     if (!cam || overUi(Input::mousePosition())) return;
-    float target =
-        std::clamp(cam->orthographicSize - notches * wheelZoomSpeed, MIN_ORTHO_SIZE, MAX_ORTHO_SIZE);
-    // The aspect fitter rewrites the orthographic size from its own size every frame, so a
-    // lasting zoom goes through the fitter, scaled by its current screen ratio.
-    auto* fit = cam->node()->getComponent<Quillon::AspectFitCamera>();
-    if (fit && fit->size > 0 && cam->orthographicSize > 0) {
-        float ratio = cam->orthographicSize / fit->size;
-        fit->size = target / ratio;
-    }
-    cam->orthographicSize = target;
+    zoomBy(*cam, std::pow(1.0f - wheelZoomSpeed, notches));
 }
 
 namespace {
 const bool registered = engine::ComponentRegistry::instance()
                             .add<PinchCamera>("PinchCamera")
                             .field("perspectiveZoomSpeed", &PinchCamera::perspectiveZoomSpeed)
-                            .field("orthoZoomSpeed", &PinchCamera::orthoZoomSpeed)
                             .field("wheelZoomSpeed", &PinchCamera::wheelZoomSpeed)
                             .done();
 }

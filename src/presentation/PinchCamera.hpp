@@ -10,8 +10,10 @@ namespace Tumblepaw {
 // follows the finger) and zoom with two fingers or, on a desktop, the mouse wheel.
 class PinchCamera : public engine::Component {
 public:
-    static constexpr float MIN_ORTHO_SIZE = 1.0f;
-    static constexpr float MAX_ORTHO_SIZE = 3.0f;
+    // The zoom range, as shares of the size the board was framed at (the aspect fitter's size, or
+    // the camera's own without one), so it is the same on every window shape.
+    static constexpr float MIN_ZOOM = 1.0f / 3.0f;
+    static constexpr float MAX_ZOOM = 1.25f;
 
     engine::Vec3 mousePosition;
     engine::Vec3 cameraPosition;
@@ -19,9 +21,12 @@ public:
     engine::Ref<engine::Camera> camera;  // the main camera when not set
     // Kept for layouts made for a perspective camera; the board camera is always orthographic.
     float perspectiveZoomSpeed = 0.1f;
-    float orthoZoomSpeed = 0.1f;  // used cubed
-    // Orthographic size per wheel notch; scrolling up zooms in.
-    float wheelZoomSpeed = 0.2f;
+    // Share of the size one wheel notch takes off (scrolling up zooms in) or adds.
+    float wheelZoomSpeed = 0.08f;
+    // Where the camera's centre may go, in world units: set by whoever frames the board, so that
+    // part of it always stays in view. Empty (the default) leaves the pan free.
+    engine::Vec2 panMin{0, 0}, panMax{0, 0};
+    bool panLimited = false;
 
     void awake() override;
     void update() override;
@@ -32,9 +37,19 @@ public:
     // Zooms by the wheel's movement this frame unless the pointer is over the UI.
     void wheel();
 
+    void setPanLimit(engine::Vec2 min, engine::Vec2 max);
+    // The zoom now, as a share of the framed size (1: as framed).
+    float zoom() const { return zoom_; }
+
 private:
+    // Multiplies the size by `factor` within the range; lasting, through the aspect fitter.
+    void zoomBy(engine::Camera& cam, float factor);
     engine::Camera* zoomCamera();
     engine::Vec3 pointerWorld(engine::Camera& cam) const;
+
+    float framed_ = 0;    // the size as framed, before any zoom
+    float zoom_ = 1;      // share of framed_ shown
+    float written_ = -1;  // the size last written here: anything else is a new framing
 };
 
 }  // namespace Tumblepaw

@@ -95,22 +95,21 @@ TEST_F(PinchCameraTest, APressOnABoardObjectOrTheUiNeverMovesTheCamera) {
     EXPECT_EQ(at(), (Vec3{0, 0, -10}));
 }
 
-TEST_F(PinchCameraTest, TwoFingersZoomWithinOneToThree) {
+// The board follows the fingers: spread to 1.5 times their distance, it shows 1.5 times bigger.
+TEST_F(PinchCameraTest, TwoFingersZoomByTheirSpreadWithinTheRange) {
     Input::setTouchSupported(true);
-    pinch->orthoZoomSpeed = 2;  // 8 units of size per unit of viewport distance
     struct Case {
         const char* what;
-        float startSize;
         float fromGap, toGap;  // horizontal pixels between the fingers
-        float size;
+        float size;            // framed at 5
     } cases[] = {
-        {"spreading zooms in", 2.5f, 108, 162, 2.5f - 8 * 0.1f},
-        {"pinching zooms out", 2.0f, 162, 108, 2.0f + 8 * 0.1f},
-        {"spread far: stops at 1", 1.5f, 54, 540, 1},
-        {"pinched far: stops at 3", 2.5f, 540, 54, 3},
+        {"spreading zooms in", 108, 162, 5 * 108.0f / 162},
+        {"pinching zooms out", 162, 135, 5 * 162.0f / 135},
+        {"spread far: stops at a third", 54, 540, 5 * Tumblepaw::PinchCamera::MIN_ZOOM},
+        {"pinched far: stops a little out", 540, 54, 5 * Tumblepaw::PinchCamera::MAX_ZOOM},
     };
     for (const Case& c : cases) {
-        camera->orthographicSize = c.startSize;
+        camera->orthographicSize = 5;
         Input::injectTouch(1, TouchPhase::Began, 270 - c.fromGap / 2, 480);
         h.step();
         ASSERT_TRUE(pinch->emptyTap) << c.what;
@@ -119,23 +118,27 @@ TEST_F(PinchCameraTest, TwoFingersZoomWithinOneToThree) {
         Input::injectTouch(1, TouchPhase::Moved, 270 - c.toGap / 2, 480);
         Input::injectTouch(2, TouchPhase::Moved, 270 + c.toGap / 2, 480);
         h.step();
-        EXPECT_NEAR(camera->orthographicSize, c.size, 1e-4) << c.what;
+        EXPECT_NEAR(camera->orthographicSize, c.size, 1e-3) << c.what;
         Input::injectTouch(1, TouchPhase::Ended, 270 - c.toGap / 2, 480);
         Input::injectTouch(2, TouchPhase::Ended, 270 + c.toGap / 2, 480);
         h.step(2);
+        EXPECT_NEAR(camera->orthographicSize, c.size, 1e-3) << c.what << ": after the fingers left";
     }
 }
 
-TEST(PinchCameraWheelTest, ZoomsWithinTheSameLimitsAndSticksThroughTheAspectFitter) {
+// The range is a share of the framed size, so a tall window (where the fitter shows more than its
+// size) zooms smoothly from its first notch, and the zoom outlives the fitter's next frames.
+TEST(PinchCameraWheelTest, ZoomsWithinTheFramedRangeAndSticksThroughTheAspectFitter) {
+    constexpr float kTall = (1950.0f / 900) / (16.0f / 9);  // what the fitter scales by at 900 x 1950
     struct Case {
         int w, h;
-        float startSize;
+        float framed;
         float notches;  // up zooms in
         float ortho;
     } cases[] = {
-        {540, 960, 2.75f, 1, 2.55f}, {540, 960, 2.75f, -1, 2.95f}, {540, 960, 2.75f, 20, 1},
-        {540, 960, 2.75f, -20, 3},   {900, 1950, 2.0f, -20, 3},  // taller than 9:16: the fitter scales, the
-                                                                 // limit still holds
+        {540, 960, 2.75f, 1, 2.75f * 0.92f},        {540, 960, 2.75f, -1, 2.75f / 0.92f},
+        {540, 960, 2.75f, 20, 2.75f / 3},           {540, 960, 2.75f, -20, 2.75f * 1.25f},
+        {900, 1950, 3.1f, 1, 3.1f * 0.92f * kTall}, {900, 1950, 3.1f, -20, 3.1f * 1.25f * kTall},
     };
     for (const Case& c : cases) {
         GameHarness g(GameHarness::Options{.scene = "", .width = c.w, .height = c.h});
@@ -144,13 +147,23 @@ TEST(PinchCameraWheelTest, ZoomsWithinTheSameLimitsAndSticksThroughTheAspectFitt
         n->tag = "MainCamera";
         Camera* cam = n->addComponent<Camera>();
         auto* fit = n->addComponent<Quillon::AspectFitCamera>();
-        fit->size = c.startSize;
+        fit->size = c.framed;
         n->addComponent<Tumblepaw::PinchCamera>();
         g.step();
         Input::injectWheel(0, c.notches);
         g.step(3);
-        EXPECT_NEAR(cam->orthographicSize, c.ortho, 1e-4) << c.w << "x" << c.h << " " << c.notches;
+        EXPECT_NEAR(cam->orthographicSize, c.ortho, 1e-3) << c.w << "x" << c.h << " " << c.notches;
     }
+}
+
+// Dragged far, the view stops where its centre leaves the island.
+TEST_F(PinchCameraTest, APanStopsAtTheLimit) {
+    pinch->setPanLimit({-0.5f, -0.25f}, {0.5f, 0.25f});
+    drag({{100, 500}, {150, 520}, {196, 404}});  // free, this would end at (-1, -1)
+    EXPECT_NEAR(at().x, -0.5f, 1e-4);
+    EXPECT_NEAR(at().y, -0.25f, 1e-4);
+    drag({{300, 500}, {260, 500}});  // back towards the island: free again
+    EXPECT_GT(at().x, -0.5f);
 }
 
 TEST_F(PinchCameraTest, TheWheelLeavesTheZoomAloneOverTheUi) {
@@ -167,5 +180,5 @@ TEST_F(PinchCameraTest, TheWheelLeavesTheZoomAloneOverTheUi) {
     Input::injectMouseMove(10, 10);
     Input::injectWheel(0, 1);
     h.step();
-    EXPECT_FLOAT_EQ(camera->orthographicSize, 1.8f);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 2 * 0.92f);
 }

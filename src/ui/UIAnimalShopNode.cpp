@@ -92,10 +92,7 @@ void UIAnimalShopNode::render() {
         auto sprite = SpriteFinder::getSprite("Sprites/Animals/" + animalMaster->sprite_file_name);
         i->sprite = sprite ? sprite->path : std::string();
     }
-    if (auto* t = titleLabel.get()) {
-        t->text = levelTitle(level);
-        t->fontSize = 60;
-    }
+    if (auto* t = titleLabel.get()) t->text = levelTitle(level);
     if (isNextNode) {
         setLabel(node()->find("LevelLabel"), isWaitForUpdate ? WAIT_FOR_UPDATE : levelTitle(level));
         return;

@@ -30,6 +30,7 @@
 #include "ui/MissionLogic.hpp"
 #include "ui/UIAnimalShopCanvas.hpp"
 #include "ui/UIAnimalShopNode.hpp"
+#include "ui/UIManager.hpp"
 
 namespace sim {
 
@@ -365,15 +366,14 @@ void Bot::act() {
 
 bool Bot::openFromTools(const char* entry) {
     engine::SceneNode* tools = engine_.scene().find("**/ToolsButton");
-    if (!pressable(tools)) return false;
-    tapNode(tools);
-    wait(0.5);
     engine::SceneNode* button = engine_.scene().find(std::string("**/") + entry);
     if (!pressable(button)) {
+        if (!pressable(tools)) return false;
         tapNode(tools);
-        wait(0.4);
-        return false;
+        wait(0.5);
+        button = engine_.scene().find(std::string("**/") + entry);
     }
+    if (!pressable(button)) return false;
     tapNode(button);
     wait(0.6);
     return true;
@@ -393,7 +393,11 @@ void Bot::claimRewards() {
     if (engine::SceneNode* close = engine_.scene().find("MissionCanvas/Wrapper/ItemMenuPanel/CloseButton"))
         tapNode(close);
     wait(0.3);
-    if (engine::SceneNode* tools = engine_.scene().find("**/ToolsButton"); pressable(tools)) tapNode(tools);
+    // The fan closes as it opens a screen; one left open is closed again.
+    auto* hud = Tumblepaw::UIModule::UIManager::i();
+    if (engine::SceneNode* tools = engine_.scene().find("**/ToolsButton");
+        hud && hud->toolsShowing && pressable(tools))
+        tapNode(tools);
     wait(0.4);
     clearOverlays();
 }

@@ -3,13 +3,16 @@
 #include <algorithm>
 
 #include "board/MapManager.hpp"
+#include "core/AppDefine.hpp"
 #include "core/DatabaseManager.hpp"
 #include "game/TimerManager.hpp"
 #include "items/Building.hpp"
 #include "master/MasterLogic.hpp"
 #include "master/MasterManager.hpp"
 #include "master/StringMasterManager.hpp"
+#include "master/StringWrapper.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
+#include "platform/render/Renderer.hpp"
 #include "platform/sdk/Device.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/time/Clock.hpp"
@@ -80,6 +83,8 @@ void GameManager::applyLanguage() {
     if (!engine::Device::languageOverridden() && db && db->userConfigData && db->userConfigData->langChosen)
         if (const auto* l = StringMasterManager::languageOf(db->userConfigData->langType))
             StringMasterManager::setLanguage(std::string(l->code));
+    if (engine::Renderer* r = engine::Renderer::current())
+        r->setTitle(StringWrapper::get(AppDefine::APP_TITLE, "APP_TITLE"));
     engine::Text::setLookup([](std::string_view key) -> std::optional<std::string> {
         const std::optional<std::string>* value = StringMasterManager::rawValue(key);
         if (!value || !*value) return std::nullopt;

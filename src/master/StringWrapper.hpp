@@ -15,6 +15,12 @@ public:
         if (!value || !*value || (*value)->empty()) return std::string(def);
         return StringMasterManager::convert(**value, std::vector<std::string>{});
     }
+    // The same with the arguments put in for "[p1]", "[p2]"... of the text or the default.
+    static std::string get(std::string_view def, std::string_view key, const std::vector<std::string>& args) {
+        const std::optional<std::string>* value = StringMasterManager::rawValue(key);
+        bool table = value && *value && !(*value)->empty();
+        return StringMasterManager::convert(table ? std::string_view(**value) : def, args);
+    }
 };
 
 }  // namespace Tumblepaw

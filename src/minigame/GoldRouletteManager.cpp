@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "master/StringWrapper.hpp"
 #include "minigame/MiniGamePrize.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
@@ -173,10 +174,13 @@ void GoldRouletteManager::showResult() {
 void GoldRouletteManager::refreshPrize() {
     engine::SceneNode* wrapper = part("ResultCanvas/Wrapper");
     if (!wrapper) return;
-    setText(wrapper->find("ResultFrame/PrizeWrapper/PrizeLabel"), "You win " + GoldLogic::getGoldStr(prize));
+    setText(wrapper->find("ResultFrame/PrizeWrapper/PrizeLabel"),
+            StringWrapper::get("You win [p1]", "PRIZE_YOU_WIN", {GoldLogic::getGoldStr(prize)}));
     engine::SceneNode* upgradeButton = wrapper->find("ResultFrame/ButtonWrapper/UpgradeButton");
     setInteractable(upgradeButton, !prizeDoubled);
-    setText(upgradeButton ? upgradeButton->find("Label") : nullptr, prizeDoubled ? "Doubled!" : "Double it");
+    setText(upgradeButton ? upgradeButton->find("Label") : nullptr,
+            prizeDoubled ? StringWrapper::get("Doubled!", "BUTTON_DOUBLED")
+                         : StringWrapper::get("Double it", "BUTTON_DOUBLE_IT"));
 }
 
 void GoldRouletteManager::onClickButton(engine::SceneNode* btn) {

@@ -7,6 +7,7 @@
 #include "board/MapManager.hpp"
 #include "master/StringMasterManager.hpp"
 #include "minigame/DartsManager.hpp"
+#include "master/StringWrapper.hpp"
 #include "minigame/GoldRouletteManager.hpp"
 #include "minigame/MiniBalloonGameCanvas.hpp"
 #include "minigame/MiniGameManager.hpp"
@@ -69,28 +70,31 @@ MiniGameMenuCanvas::EntryState MiniGameMenuCanvas::entryState(Entry entry) {
             MapManager* map = MapManager::i();
             MiniGame::RouletteManager* roulette = MiniGame::RouletteManager::i();
             if (!roulette || !roulette->canPlay()) {
-                s.note = "Opens when the shop sells a dog";
+                s.note = StringWrapper::get("Opens when the shop sells a dog", "MINIGAME_NOTE_LOCKED");
                 return s;
             }
             if (!map || map->isFull()) {
-                s.note = "Board is full";
+                s.note = StringWrapper::get("Board is full", "MINIGAME_NOTE_FULL");
                 return s;
             }
-            s.note = "Win a dog in a shop bag";
+            s.note = StringWrapper::get("Win a dog in a shop bag", "MINIGAME_NOTE_ROULETTE");
             break;
         }
         case Entry::GOLD_ROULETTE:
             if (!MiniGame::GoldRouletteManager::i()) return s;
-            s.note = "Win up to " + GoldLogic::getGoldStr(MiniGame::GoldRouletteManager::topPrize());
+            s.note = StringWrapper::get("Win up to [p1]", "MINIGAME_NOTE_WIN_UP_TO",
+                                        {GoldLogic::getGoldStr(MiniGame::GoldRouletteManager::topPrize())});
             break;
         case Entry::DARTS:
         case Entry::BALLOON:
-            s.note = "Win up to " + GoldLogic::getGoldStr(MiniGamePrize::topPrize());
+            s.note = StringWrapper::get("Win up to [p1]", "MINIGAME_NOTE_WIN_UP_TO",
+                                        {GoldLogic::getGoldStr(MiniGamePrize::topPrize())});
             break;
     }
     // Each game keeps its own clock, shown where the player looks for that game.
     if (!MiniGamePrize::isReady(entry)) {
-        s.note = "Next prize in " + MiniGamePrize::remainingStr(entry);
+        s.note = StringWrapper::get("Next prize in [p1]", "MINIGAME_NEXT_PRIZE",
+                                    {MiniGamePrize::remainingStr(entry)});
         return s;
     }
     s.interactable = true;
@@ -148,8 +152,9 @@ void MiniGameMenuCanvas::render() {
         if (!soonest || MiniGamePrize::remaining(e) < MiniGamePrize::remaining(*soonest)) soonest = e;
     setText(panel, "PrizeLabel",
             !soonest || MiniGamePrize::isReady(*soonest)
-                ? std::string("Every game wins a prize!")
-                : "Next prize in " + MiniGamePrize::remainingStr(*soonest));
+                ? StringWrapper::get("Every game wins a prize!", "MINIGAME_EVERY_GAME_WINS")
+                : StringWrapper::get("Next prize in [p1]", "MINIGAME_NEXT_PRIZE",
+                                     {MiniGamePrize::remainingStr(*soonest)}));
 }
 
 void MiniGameMenuCanvas::onClickButton(engine::SceneNode* btn) {
@@ -240,7 +245,10 @@ void MiniGameMenuCanvas::playDarts() {
         const double prize = MiniGamePrize::grantGold(Entry::DARTS, MiniGamePrize::dartsPrize(score));
         if (MiniGameMenuCanvas* m = self.get()) {
             m->resultGame_ = Entry::DARTS;
-            m->showResult("Darts", "Score " + std::to_string(static_cast<int>(std::lround(score))), prize);
+            m->showResult(StringWrapper::get("Darts", "GAME_DARTS"),
+                          StringWrapper::get("Score [p1]", "DARTS_SCORE",
+                                             {std::to_string(static_cast<int>(std::lround(score)))}),
+                          prize);
         }
     });
     if (engine::SceneNode* game = host->dartsSceneNode.get())
@@ -260,15 +268,16 @@ void MiniGameMenuCanvas::playBalloon() {
         MiniGame::MiniBalloonGameCanvas* balloon = balloonCanvas();
         if (popped && balloon) balloon->explode();
         char buf[32];
-        std::snprintf(buf, sizeof buf, "Size x%.1f", static_cast<double>(size));
-        std::string score = popped ? std::string("Pop! It burst") : std::string(buf);
+        std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(size));
+        std::string score = popped ? StringWrapper::get("Pop! It burst", "BALLOON_POPPED")
+                                   : StringWrapper::get("Size x[p1]", "BALLOON_SIZE", {buf});
         auto closed = [] {
             if (MiniGame::MiniBalloonGameCanvas* b = balloonCanvas()) b->hide();
         };
         GameUtil::Instance()->wait(BALLOON_RESULT_DELAY, [self, score, prize, closed] {
             if (MiniGameMenuCanvas* m = self.get()) {
                 m->resultGame_ = Entry::BALLOON;
-                m->showResult("Balloon", score, prize, closed);
+                m->showResult(StringWrapper::get("Balloon", "GAME_BALLOON"), score, prize, closed);
             }
         });
     });
@@ -284,8 +293,9 @@ void MiniGameMenuCanvas::showResult(const std::string& title, const std::string&
     setText(r, "Panel/Title", title);
     setText(r, "Panel/ScoreLabel", score);
     setText(r, "Panel/PrizeLabel",
-            prize > 0 ? "You win " + GoldLogic::getGoldStr(prize)
-                      : "Next prize in " + MiniGamePrize::remainingStr(resultGame_));
+            prize > 0 ? StringWrapper::get("You win [p1]", "PRIZE_YOU_WIN", {GoldLogic::getGoldStr(prize)})
+                      : StringWrapper::get("Next prize in [p1]", "MINIGAME_NEXT_PRIZE",
+                                           {MiniGamePrize::remainingStr(resultGame_)}));
     r->setActive(true);
 }
 

@@ -30,7 +30,8 @@ void AnimalLevelupCanvas::show() {
 
 void AnimalLevelupCanvas::render() {
     if (auto* t = nameLabel.get()) t->text = animalMaster->animal_name;
-    if (auto* t = levelLabel.get()) t->text = "LEVEL." + std::to_string(animalMaster->level);
+    if (auto* t = levelLabel.get())
+        t->text = StringWrapper::get("LEVEL.[p1]", "LABEL_LEVEL", {std::to_string(animalMaster->level)});
     if (auto* img = image.get()) {
         auto sprite = SpriteFinder::getSprite("Sprites/Animals/" + animalMaster->sprite_file_name);
         img->sprite = sprite ? sprite->path : std::string();
@@ -60,7 +61,7 @@ void AnimalLevelupCanvas::hide() {
     DialogManager* dialogs = DialogManager::i();
     if (!dialogs) return;
     DialogManager::Param p = DialogManager::createParam();
-    p.title = "REVIEW?";
+    p.title = StringWrapper::get("REVIEW?", "REVIEW_TITLE");
     p.buttons = {"OK", "CANCEL"};
     p.callback = [](const DialogManager::Response& res) {
         if (res.index != 0) return;
@@ -77,7 +78,7 @@ void AnimalLevelupCanvas::share() {
     ScreenShot* shot = ScreenShot::Instance();
     if (!shot || !animalMaster) return;
     const std::string message =
-        StringWrapper::get("New Friend!\n" + animalMaster->animal_name, "SHARE_MESSAGE_LEVELUP");
+        StringWrapper::get("New Friend!<br>[p1]", "SHARE_MESSAGE_LEVELUP", {animalMaster->animal_name});
     shot->Take([message](const std::string& path) { ShareWrapper::share(message, path); });
 }
 

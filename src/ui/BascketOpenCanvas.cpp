@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/DatabaseManager.hpp"
+#include "master/StringWrapper.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/layout/LayoutLoader.hpp"
 #include "platform/log/Log.hpp"
@@ -140,7 +141,8 @@ void BascketOpenCanvas::finish() {
             if (auto* img = n->getComponent<engine::Image>()) img->sprite = animalSprite(*animalMaster);
         if (engine::SceneNode* n = result->find("AnimalWrapper/NameLabel"))
             if (auto* t = n->getComponent<engine::Text>())
-                t->text = "LEVEL." + std::to_string(animalMaster->level);
+                t->text =
+                    StringWrapper::get("LEVEL.[p1]", "LABEL_LEVEL", {std::to_string(animalMaster->level)});
     }
     if (engine::SceneNode* n = result->find("ButtonWrapper/UpgradeButton"))
         if (auto* b = n->getComponent<engine::Button>())

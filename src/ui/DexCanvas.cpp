@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "master/StringWrapper.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/tween/Tween.hpp"
@@ -51,7 +52,9 @@ void DexCanvas::show(std::shared_ptr<const AnimalMaster> master) {
 void DexCanvas::render() {
     if (!animalMaster) return;
     auto p = AnimalLogic::getPlayerAnimalData(animalMaster->level);
-    if (auto* t = levelLabel.get()) t->text = fmt::format("LEVEL{:02d}", animalMaster->level);
+    if (auto* t = levelLabel.get())
+        t->text =
+            StringWrapper::get("LEVEL[p1]", "LABEL_LEVEL_CARD", {fmt::format("{:02d}", animalMaster->level)});
     if (auto* t = nameLabel.get()) t->text = animalMaster->animal_name;
     if (auto* image = animalImage.get()) {
         auto sprite = SpriteFinder::getSprite("Sprites/Animals/" + animalMaster->sprite_file_name);
@@ -60,7 +63,8 @@ void DexCanvas::render() {
     const int merges = p ? p->mergeCount : 0;
     if (auto* t = mergeCountLabel.get()) t->text = std::to_string(std::clamp(merges, 0, MAX_MERGE_COUNT));
     if (auto* t = luckLevelLabel.get())
-        t->text = fmt::format("Luck Lv.{}", (p ? AnimalLogic::getStarValue(*p) : 0) + 1);
+        t->text = StringWrapper::get("Luck Lv.[p1]", "DEX_LUCK",
+                                     {std::to_string((p ? AnimalLogic::getStarValue(*p) : 0) + 1)});
     if (auto* bar = luckExpContent.get()) bar->fillAmount = p ? AnimalLogic::getNextStarValueExp(*p) : 0;
     if (auto* t = earnLabel.get()) t->text = earnText(*animalMaster);
 

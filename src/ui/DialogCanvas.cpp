@@ -115,7 +115,10 @@ void DialogCanvas::renderButton(engine::SceneNode& button, int index) {
         }
         if (label) label->text = StringWrapper::get("Watch video", "DIALOG_WATCH_VIDEO");
     } else if (label) {
-        label->text = entry;
+        // The entry still answers the callback; only what the button says is translated.
+        label->text = entry == "OK"       ? StringWrapper::get(entry, "COMMON_OK")
+                      : entry == "CANCEL" ? StringWrapper::get(entry, "COMMON_CANCEL")
+                                          : entry;
     }
 
     if (auto* img = button.getComponent<engine::Image>();

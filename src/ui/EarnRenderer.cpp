@@ -1,5 +1,6 @@
 #include "ui/EarnRenderer.hpp"
 
+#include "master/StringWrapper.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "rules/GoldLogic.hpp"
@@ -16,7 +17,7 @@ void EarnRenderer::update() {
     if (!t) return;
     double e = GoldLogic::getEarnGoldSeconds();
     if (ToolLogic::isDoubleMode()) e *= 2;
-    t->text = "+" + GoldLogic::getGoldStr(e) + "|sec";
+    t->text = StringWrapper::get("+[p1]|sec", "HUD_EARN_PER_SEC", {GoldLogic::getGoldStr(e)});
 }
 
 namespace {

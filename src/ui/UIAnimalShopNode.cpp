@@ -7,6 +7,7 @@
 #include "core/DateUtil.hpp"
 #include "master/MasterManager.hpp"
 #include "master/StringMasterManager.hpp"
+#include "master/StringWrapper.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/tween/Tween.hpp"
@@ -42,7 +43,7 @@ void setLabel(engine::SceneNode* n, const std::string& text) {
 }  // namespace
 
 std::string UIAnimalShopNode::levelTitle(int level) {
-    return fmt::format("LEVEL {:02d}", level);
+    return StringWrapper::get("LEVEL [p1]", "LABEL_LEVEL_SHOP", {fmt::format("{:02d}", level)});
 }
 
 void UIAnimalShopNode::awake() {
@@ -94,7 +95,9 @@ void UIAnimalShopNode::render() {
     }
     if (auto* t = titleLabel.get()) t->text = levelTitle(level);
     if (isNextNode) {
-        setLabel(node()->find("LevelLabel"), isWaitForUpdate ? WAIT_FOR_UPDATE : levelTitle(level));
+        setLabel(node()->find("LevelLabel"), isWaitForUpdate
+                                                 ? StringWrapper::get(WAIT_FOR_UPDATE, "SHOP_WAIT_FOR_UPDATE")
+                                                 : levelTitle(level));
         return;
     }
     const bool sale = AnimalLogic::canSetShop(level);
@@ -126,14 +129,14 @@ double UIAnimalShopNode::getShopGold() const {
 }
 
 void UIAnimalShopNode::thanks(engine::SceneNode*) {
-    balloon(THANKS_TEXT, true);
+    balloon(StringWrapper::get(THANKS_TEXT, "SHOP_THANKS"), true);
 }
 
 void UIAnimalShopNode::full(engine::SceneNode*) {
-    balloon(FULL_TEXT, false);
+    balloon(StringWrapper::get(FULL_TEXT, "SHOP_FULL"), false);
 }
 
-void UIAnimalShopNode::balloon(const char* text, bool hop) {
+void UIAnimalShopNode::balloon(const std::string& text, bool hop) {
     if (engine::SceneNode* f = node()->find("Fukidashi")) {
         f->setActive(true);
         if (engine::SceneNode* label = f->child(0)) setLabel(label, text);

@@ -53,7 +53,7 @@ public:
     static std::string levelTitle(int level);
 
 private:
-    void balloon(const char* text, bool hop);
+    void balloon(const std::string& text, bool hop);
     UIAnimalShopCanvas* canvas() const;
 };
 

@@ -180,7 +180,7 @@ void UISettingCanvas::onClickButton(engine::SceneNode* btn) {
     } else if (name == "ReviewButton") {
         if (ReviewManager* review = ReviewManager::i()) review->RequestReview();
     } else if (name == "ShareButton") {
-        ShareWrapper::share("I'm playing!");
+        ShareWrapper::share(StringWrapper::get("I'm playing!", "SHARE_MESSAGE_PLAYING"));
     } else if (name == "PolicyButton") {
         engine::Browser::openAsset(AppDefine::PRIVACY_PAGE);
     } else if (name == "ComfortButton") {

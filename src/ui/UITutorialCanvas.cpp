@@ -1,6 +1,7 @@
 #include "ui/UITutorialCanvas.hpp"
 
 #include "master/StringMasterManager.hpp"
+#include "master/StringWrapper.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/tween/Tween.hpp"
 #include "platform/ui/Image.hpp"
@@ -51,15 +52,16 @@ void UITutorialCanvas::render() {
     }
     if (engine::SceneNode* ok = carousel->find("OKButton"))
         if (auto* label = ok->getComponentInChildren<engine::Text>(true))
-            label->text = page < kLastPage ? "NEXT" : "OK";
+            label->text = page < kLastPage ? Tumblepaw::StringWrapper::get("NEXT", "TUTORIAL_NEXT")
+                                           : Tumblepaw::StringWrapper::get("OK", "COMMON_OK");
     if (page < 0 || page > kLastPage) return;
     const Page& p = kPages[page];
-    if (auto* t = at<engine::Text>(carousel, "HeaderLabel")) t->text = p.header;
-    // The local header only when it says something the English one does not.
+    if (auto* t = at<engine::Text>(carousel, "HeaderLabel"))
+        t->text = Tumblepaw::StringWrapper::get(p.header, p.key);
+    // The header is in the player's language already; the second line would only repeat it.
     if (auto* t = at<engine::Text>(carousel, "HeaderLabelLocal")) {
-        std::string local = StringMasterManager::get(p.key);
-        t->text = local == p.header ? std::string() : local;
-        t->node()->setActive(!t->text.empty());
+        t->text.clear();
+        t->node()->setActive(false);
     }
     if (auto* img = at<engine::Image>(carousel, "Image")) {
         auto sprite = Tumblepaw::SpriteFinder::getSprite(p.sprite);

@@ -46,7 +46,8 @@ TEST_F(TutorialCarouselTest, NextTwiceReachesTheLastPageAndOkCloses) {
         EXPECT_EQ(okText(), pages[p].button);
         EXPECT_EQ(carousel->find("Image")->getComponent<Image>()->sprite, pages[p].sprite);
         for (size_t i = 0; i < 3; ++i) EXPECT_EQ(dot(i), static_cast<int>(i) == p ? green : Color::white());
-        EXPECT_FALSE(carousel->find("HeaderLabelLocal")->activeSelf());  // English says it once
+        // The header is in the player's language already: the second line never repeats it.
+        EXPECT_FALSE(carousel->find("HeaderLabelLocal")->activeSelf());
         tutorial->actionCarousel();
     }
     EXPECT_FALSE(tutorial->isCarousel);

@@ -40,6 +40,9 @@ public:
     bool isOpen() const { return sdl_ != nullptr; }
     bool headless() const { return surface_ && !window_; }
     SDL_Window* window() const { return window_; }
+    void setTitle(const std::string& t) {
+        if (window_) SDL_SetWindowTitle(window_, t.c_str());
+    }
     // Whether frames are drawn by our own blender into an off-screen picture (headless, or a
     // window without graphics acceleration).
     bool software() const { return surface_ != nullptr; }

@@ -13,6 +13,7 @@
 #include "master/StringWrapper.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/scene/Scene.hpp"
 #include "platform/sdk/Device.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/time/Clock.hpp"
@@ -71,12 +72,12 @@ void GameManager::awake() {
         db->reportMends(mends);
     }
     StringMasterManager::load();
-    applyLanguage();
+    applyLanguage(scene());
     if (auto* map = MapManager::i()) map->init();
     AudioService::Instance()->PlayBgm("Enjoying the Race");
 }
 
-void GameManager::applyLanguage() {
+void GameManager::applyLanguage(engine::Scene* scene) {
     StringMasterManager::setLanguageAuto();
     // A language given on the command line wins over the player's saved choice for this run.
     DatabaseManager* db = DatabaseManager::i();
@@ -90,6 +91,9 @@ void GameManager::applyLanguage() {
         if (!value || !*value) return std::nullopt;
         return StringMasterManager::convert(**value, std::vector<std::string>{});
     });
+    // The scene's layouts loaded before the language was known.
+    if (scene)
+        for (engine::Text* t : scene->findObjectsOfType<engine::Text>(true)) t->applyKey();
 }
 
 void GameManager::makeInitData() {

@@ -25,7 +25,7 @@ public:
     static void makeInitData();
     // The text language: the device's (or --lang), else the player's saved choice; texts of
     // layouts with a key look it up from here on.
-    static void applyLanguage();
+    static void applyLanguage(engine::Scene* scene);
 
 private:
     static bool hasEverMerged();

@@ -64,6 +64,10 @@ void UISettingCanvas::onEnable() {
     _renderSettings();
     _renderStatistics();
     hide();
+    if (reopenAfterReload_) {
+        reopenAfterReload_ = false;
+        show();
+    }
 }
 
 void UISettingCanvas::update() {
@@ -78,7 +82,25 @@ void UISettingCanvas::show() {
 }
 
 void UISettingCanvas::hide() {
+    showLanguageList(false);
     if (engine::SceneNode* screen = node()->child(0)) screen->setActive(false);
+}
+
+void UISettingCanvas::showLanguageList(bool on) {
+    if (engine::SceneNode* list = node()->find("Wrapper/MenuPanel/LanguageList")) list->setActive(on);
+}
+
+void UISettingCanvas::chooseLanguage(const std::string& code) {
+    const StringMasterManager::Language* lang = StringMasterManager::languageOf(code);
+    PermanentUserConfigData* c = config();
+    if (!lang || !c) return;
+    showLanguageList(false);
+    if (c->langChosen && c->langType == lang->type && StringMasterManager::getLang() == code) return;
+    c->langType = lang->type;
+    c->langChosen = true;
+    if (DatabaseManager* db = DatabaseManager::i()) db->save();
+    reopenAfterReload_ = true;
+    if (engine::Scene* scene = engine::Scene::current()) scene->reload();
 }
 
 void UISettingCanvas::change() {
@@ -150,6 +172,12 @@ void UISettingCanvas::_renderSettings() {
     if (engine::Toggle* t = showLevelsToggle.get()) t->setIsOn(c->showLevels, false);
     if (engine::Toggle* t = reducedMotionToggle.get()) t->setIsOn(c->reducedMotion, false);
     _renderComfort();
+    // The language shown is the one in use (a --lang run may differ from the saved choice).
+    const std::optional<std::string>& code = StringMasterManager::getLang();
+    const StringMasterManager::Language* shown = StringMasterManager::languageOf(code.value_or("en"));
+    engine::SceneNode* n = node()->find("Wrapper/MenuPanel/Language/LanguageButton/Label");
+    if (engine::Text* t = n ? n->getComponent<engine::Text>() : nullptr)
+        t->text = shown ? shown->nativeName : code.value_or("en");
 }
 
 void UISettingCanvas::setLabel(const char* path, const std::string& text) {
@@ -185,6 +213,12 @@ void UISettingCanvas::onClickButton(engine::SceneNode* btn) {
         engine::Browser::openAsset(AppDefine::PRIVACY_PAGE);
     } else if (name == "ComfortButton") {
         showComfort();
+    } else if (name == "LanguageButton") {
+        showLanguageList(true);
+    } else if (name == "LanguageCloseButton") {
+        showLanguageList(false);
+    } else if (name.rfind("Language_", 0) == 0) {
+        chooseLanguage(name.substr(std::string("Language_").size()));
     } else {
         for (const TextSizeChoice& choice : kTextSizes)
             if (name == choice.name) setTextScale(choice.scale);

@@ -2,6 +2,8 @@
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Object.hpp"
 
+#include <string>
+
 namespace engine {
 class Slider;
 class Toggle;
@@ -28,6 +30,9 @@ public:
     void onClickButton(engine::SceneNode* btn);
     // Back from the comfort page to the menu.
     void hideComfort();
+    // The player's language: saved, then the scene starts again so every text reads it; the
+    // settings screen opens again on the new scene. `code` is a column code of the table.
+    void chooseLanguage(const std::string& code);
 
     void onEnable() override;
     void update() override;
@@ -41,6 +46,8 @@ private:
     void showComfort();
     void setTextScale(float scale);
     void setLabel(const char* path, const std::string& text);
+    void showLanguageList(bool on);
+    static inline bool reopenAfterReload_ = false;
 };
 
 }  // namespace Tumblepaw

@@ -269,6 +269,25 @@ TEST_F(UiTest, TextsShrinkToTheirRectThenEndInAnEllipsis) {
     }
 }
 
+TEST_F(UiTest, AKeyedTextFollowsTheTableUntilCodeSetsItsOwnText) {
+    std::string language = "de";
+    Text::setLookup([&](std::string_view key) -> std::optional<std::string> {
+        if (key != "HELLO") return std::nullopt;
+        return language == "de" ? "Hallo" : "Bonjour";
+    });
+    auto* t = uiChild(screenCanvas(), "Label", {0.5f, 0.5f}, {0, 0}, {200, 60})->addComponent<Text>();
+    t->key = "HELLO";
+    t->applyKey();
+    EXPECT_EQ(t->text, "Hallo");
+    language = "fr";
+    t->applyKey();
+    EXPECT_EQ(t->text, "Bonjour");
+    t->text = "Level 3";  // a screen filled it in
+    t->applyKey();
+    EXPECT_EQ(t->text, "Level 3");
+    Text::setLookup(nullptr);
+}
+
 TEST_F(UiTest, LatinAccentsDrawInTheRoundedFaceAndOtherSignsFallBackOneByOne) {
     FontLibrary& fonts = FontLibrary::instance();
     for (char32_t c : {U'é', U'ß', U'ñ', U'ã', U'ç', U'È', U'ü', U'…'})

@@ -270,6 +270,37 @@ TEST_F(SettingsTest, RestoreAsksFirstAndEitherCancelKeepsTheRun) {
         EXPECT_EQ(db->playerData->gold, 5e6);
         EXPECT_EQ(db->boxItemDataList.size(), items);
     }
+// The device speaks English here; the player picks German in the list and keeps it.
+TEST(SettingsLanguageTest, TheChosenLanguageIsSavedAndEveryTextReadsItAfterwards) {
+    GameHarness::Options o;
+    o.language = "";
+    GameHarness h(o);
+    ASSERT_TRUE(h.start()) << h.error();
+    h.step();
+    auto text = [&](engine::Component* screen, const std::string& path) {
+        engine::SceneNode* n = screen ? screen->node()->find(path) : nullptr;
+        return n ? n->getComponent<engine::Text>()->text : std::string("<missing>");
+    };
+    auto* settings = h.scene().findObjectOfType<UISettingCanvas>(true);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(text(settings, "Wrapper/MenuPanel/Title"), "Settings");
+    settings->show();
+    h.step();
+    EXPECT_EQ(text(settings, "Wrapper/MenuPanel/Language/LanguageButton/Label"), "English");
+    engine::SceneNode pick("Language_de");
+    settings->onClickButton(&pick);
+    h.step(2);
+    DatabaseManager* db = DatabaseManager::i();
+    ASSERT_TRUE(db && db->userConfigData);
+    EXPECT_EQ(db->userConfigData->langType, LangType::GERMAN);
+    EXPECT_TRUE(db->userConfigData->langChosen);
+    auto* again = h.scene().findObjectOfType<UISettingCanvas>(true);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(text(again, "Wrapper/MenuPanel/Title"), "Einstellungen");
+    EXPECT_EQ(text(again, "Wrapper/MenuPanel/Language/LanguageButton/Label"), "Deutsch");
+    EXPECT_EQ(text(UIModule::UIManager::i(), "SellWrapper/Label"), "VERKAUFEN");
+    // The settings screen is open again on the new scene.
+    EXPECT_TRUE(again->node()->child(0)->activeSelf());
 }
 
 TEST_F(SettingsTest, TheComfortPageSetsEachOptionTheWayAPlayerTapsIt) {

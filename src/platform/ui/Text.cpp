@@ -31,11 +31,27 @@ void parseAlignment(Text& t, const Json& v, LoadContext& ctx) {
     ctx.fail("unknown alignment '" + s + "'");
 }
 
+}  // namespace
+
+// The layout's "text" and "key", in whichever order they load.
+struct TextFields {
+    static void text(Text& t, const Json& v, LoadContext& ctx) {
+        if (!layout_detail::readScalar(v, t.text)) return ctx.fail("expected a text");
+        t.keyedText_ = t.text;
+        t.applyKey();
+    }
+    static void key(Text& t, const Json& v, LoadContext& ctx) {
+        if (!layout_detail::readScalar(v, t.key)) return ctx.fail("expected a text key");
+        t.applyKey();
+    }
+};
+
+namespace {
 const bool registered =
     ComponentRegistry::instance()
         .add<Text>("Text")
-        .field("text", &Text::text)
-        .field("key", &Text::key)
+        .field("text", std::function<void(Text&, const Json&, LoadContext&)>(TextFields::text))
+        .field("key", std::function<void(Text&, const Json&, LoadContext&)>(TextFields::key))
         .field("fontSize", &Text::fontSize)
         .field<Color>("color", &Text::color)
         .field<bool>("raycastTarget", &Text::raycastTarget)
@@ -68,12 +84,13 @@ void Text::setLookup(std::function<std::optional<std::string>(std::string_view)>
     lookupFn() = std::move(lookup);
 }
 
-void Text::awake() {
-    if (key.empty() || !lookupFn()) return;
+void Text::applyKey() {
+    if (key.empty() || !lookupFn() || text != keyedText_) return;
     if (auto value = lookupFn()(key))
         text = std::move(*value);
     else
         log::warning("no text for key {}", key);
+    keyedText_ = text;
 }
 
 uint64_t Text::rasterizations() {

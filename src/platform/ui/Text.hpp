@@ -34,7 +34,8 @@ struct UiFrame;
 class Text : public Graphic {
 public:
     std::string text;
-    // A key of the text table; when set, `text` is looked up as the node wakes.
+    // A key of the text table: the layout's text is replaced by the table's as the layout loads
+    // and whenever the language changes (see applyKey), unless code has set another text since.
     std::string key;
     int fontSize = 28;  // reference units
     TextAnchor alignment = TextAnchor::MiddleCenter;
@@ -66,7 +67,8 @@ public:
     static void setUserScale(float s) { userScale_ = s > 0 ? s : 1; }
     static float userScale() { return userScale_; }
 
-    void awake() override;
+    // Looks `key` up again; a text set by code since the last lookup is left alone.
+    void applyKey();
     void draw(DrawContext& ctx, const UiFrame& frame) override;
     // Laid out in the node's current frame; none when it has none.
     std::optional<Fit> fit() const;
@@ -77,6 +79,8 @@ public:
 private:
     static inline float userScale_ = 1;
     void releaseTexture();
+    friend struct TextFields;
+    std::string keyedText_;  // the text the layout or the last lookup gave
     std::string rasterKey_;
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* texture_ = nullptr;

@@ -270,6 +270,8 @@ TEST_F(SettingsTest, RestoreAsksFirstAndEitherCancelKeepsTheRun) {
         EXPECT_EQ(db->playerData->gold, 5e6);
         EXPECT_EQ(db->boxItemDataList.size(), items);
     }
+}
+
 // The device speaks English here; the player picks German in the list and keeps it.
 TEST(SettingsLanguageTest, TheChosenLanguageIsSavedAndEveryTextReadsItAfterwards) {
     GameHarness::Options o;

@@ -54,7 +54,7 @@ TEST_F(TutorialCarouselTest, NextTwiceReachesTheLastPageAndOkCloses) {
     EXPECT_FALSE(carousel->activeSelf());
 }
 
-TEST(TutorialCarouselLanguageTest, TheLocalHeaderShowsUnderTheEnglishOneInAnotherLanguage) {
+TEST(TutorialCarouselLanguageTest, TheHeaderIsInThePlayersLanguageAndSaidOnce) {
     GameHarness::Options o;
     o.language = "ja";
     GameHarness h(o);
@@ -62,9 +62,9 @@ TEST(TutorialCarouselLanguageTest, TheLocalHeaderShowsUnderTheEnglishOneInAnothe
     h.step();
     auto* tutorial = h.scene().findObjectOfType<UITutorialCanvas>();
     ASSERT_NE(tutorial, nullptr);
-    SceneNode* local = tutorial->node()->find("Carousel/HeaderLabelLocal");
-    EXPECT_TRUE(local->activeSelf());
-    EXPECT_EQ(local->getComponent<Text>()->text, "ワンちゃんを全部集めよう！");
+    EXPECT_EQ(tutorial->node()->find("Carousel/HeaderLabel")->getComponent<Text>()->text,
+              "ワンちゃんを全部集めよう！");
+    EXPECT_FALSE(tutorial->node()->find("Carousel/HeaderLabelLocal")->activeSelf());
 }
 
 TEST_F(TutorialCarouselTest, SkipClosesAtOnceAndTheHintsOpenAndClose) {

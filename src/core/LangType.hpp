@@ -17,5 +17,6 @@ enum class LangType : int32_t {
     ITALIAN = 8,
     PORTUGUESE_BR = 9,
 };
+inline constexpr int32_t LANG_TYPE_COUNT = 10;
 
 }  // namespace Tumblepaw

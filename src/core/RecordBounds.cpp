@@ -141,7 +141,7 @@ public:
             const double big = std::numeric_limits<double>::max();
             if (!(real(m, "userConfigData.music", c->music, 0, 1) &&
                   real(m, "userConfigData.sound", c->sound, 0, 1) &&
-                  enumeration(m, "userConfigData.langType", c->langType, 2, LangType::ENGLISH) &&
+                  enumeration(m, "userConfigData.langType", c->langType, LANG_TYPE_COUNT, LangType::ENGLISH) &&
                   real(m, "userConfigData.playTime", c->playTime, 0, big) &&
                   real(m, "userConfigData.fastCount", c->fastCount, 0, big) &&
                   i32(m, "userConfigData.rewardCount", c->rewardCount, 0, kMaxCount) &&

@@ -273,6 +273,7 @@ TEST(CrashTest, EveryKillRestartsWithTheLastSavedGoldAndLevel) {
     std::uniform_int_distribution<int> reportsBeforeKill(1, 16), startupDelayMs(0, 150), extraMs(0, 60);
 
     std::optional<Progress> saved;  // what the last restart found
+    double savedPlayTime = 0;
     int progressed = 0;
     int late = 0;  // kills after at least a second and a quarter of play: a save came before them
     for (int k = 0; k < kills; ++k) {
@@ -311,11 +312,13 @@ TEST(CrashTest, EveryKillRestartsWithTheLastSavedGoldAndLevel) {
         if (reported >= 0) {
             EXPECT_GE(restored.playTime, reported - kSaveGap);
         }
-        if (reportsWanted >= 5 && (!saved || !(*restored.progress == *saved))) ++progressed;
+        // Saves come every second of game time, so the saved play time grew before every late
+        // kill; gold and level may not have (no dog earns yet early on).
+        if (reportsWanted >= 5 && restored.playTime > savedPlayTime) ++progressed;
         saved = restored.progress;
+        savedPlayTime = restored.playTime;
     }
-    // The late kills came after the game had played and saved since the one before.
-    EXPECT_GT(progressed, late / 2);
+    EXPECT_EQ(progressed, late) << "a late kill found no newer save than the one before it";
 
     // A plain run after all of it starts from the last save and ends cleanly.
     GameRun last = runGame("--headless --data-dir '" + dataDir.string() + "' --frames 120");

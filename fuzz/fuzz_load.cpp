@@ -19,9 +19,9 @@
 #include <string_view>
 
 #include "board/MapManager.hpp"
-#include "core/Base64.hpp"
 #include "core/DatabaseManager.hpp"
 #include "core/RecordBounds.hpp"
+#include "core/RecordCodec.hpp"
 #include "core/Records.pb.h"
 #include "game/GameManager.hpp"
 #include "master/MasterLogic.hpp"
@@ -37,15 +37,6 @@ const char* const kSuffixes[] = {
     DatabaseManager::BOX_ITEM_DATA,    DatabaseManager::PLAYER_ANIMAL_DATA, DatabaseManager::USER_OPTION_DATA,
     DatabaseManager::USER_ANIMAL_DATA, DatabaseManager::USER_CONFIG_DATA,   DatabaseManager::USER_TOOL_DATA};
 
-uint32_t crc32(std::string_view bytes) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char b : bytes) {
-        c ^= b;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    }
-    return c ^ 0xFFFFFFFFu;
-}
-
 // The stored text of a record of the kind under key `index` (field index + 1 of Saved) whose
 // message is `body`.
 std::string sealed(int index, std::string_view body) {
@@ -54,11 +45,7 @@ std::string sealed(int index, std::string_view body) {
     saved.GetReflection()
         ->MutableMessage(&saved, field)
         ->ParsePartialFromArray(body.data(), static_cast<int>(body.size()));
-    pb::Envelope env;
-    env.set_version(1);
-    env.set_body(saved.SerializePartialAsString());
-    env.set_checksum(crc32(env.body()));
-    return Base64::encode(env.SerializeAsString());
+    return RecordCodec::sealBody(saved.SerializePartialAsString());
 }
 
 // Made once and never torn down: at exit the engine would outlive the statics it closes.

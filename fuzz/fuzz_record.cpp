@@ -9,28 +9,14 @@
 #include <string>
 #include <string_view>
 
-#include "core/Base64.hpp"
 #include "core/RecordCodec.hpp"
 #include "core/Records.pb.h"
 
 namespace {
 using Tumblepaw::RecordCodec;
 
-uint32_t crc32(std::string_view bytes) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char b : bytes) {
-        c ^= b;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    }
-    return c ^ 0xFFFFFFFFu;
-}
-
 std::string sealed(std::string_view body) {
-    Tumblepaw::pb::Envelope env;
-    env.set_version(1);
-    env.set_body(std::string(body));
-    env.set_checksum(crc32(body));
-    return Tumblepaw::Base64::encode(env.SerializeAsString());
+    return RecordCodec::sealBody(body);
 }
 
 template <class T>

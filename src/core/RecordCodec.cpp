@@ -239,12 +239,9 @@ std::shared_ptr<BoxItemAbst> get(const pb::BoxItem& m) {
 // ---- envelope ----
 
 std::string seal(const pb::Saved& saved) {
-    pb::Envelope env;
-    env.set_version(kFormatVersion);
-    std::string* body = env.mutable_body();
-    saved.SerializeToString(body);
-    env.set_checksum(crc32(*body));
-    return Base64::encode(env.SerializeAsString());
+    std::string body;
+    saved.SerializeToString(&body);
+    return RecordCodec::sealBody(body);
 }
 
 void fail(std::string* why, std::string text) {
@@ -386,6 +383,14 @@ bool RecordCodec::decode(std::string_view text, List<BoxItemAbst>& out, std::str
     }
     out = std::move(list);
     return true;
+}
+
+std::string RecordCodec::sealBody(std::string_view body) {
+    pb::Envelope env;
+    env.set_version(kFormatVersion);
+    env.set_body(std::string(body));
+    env.set_checksum(crc32(body));
+    return Base64::encode(env.SerializeAsString());
 }
 
 }  // namespace Tumblepaw

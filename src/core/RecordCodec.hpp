@@ -54,6 +54,10 @@ public:
     static bool decode(std::string_view text, List<PermanentUserAnimalData>& out, std::string* why);
     static bool decode(std::string_view text, List<PlayerMissionData>& out, std::string* why);
     static bool decode(std::string_view text, std::shared_ptr<DailyGiftData>& out, std::string* why);
+
+    // The stored text for an already serialised record body: its envelope (format version and
+    // checksum) in Base64. The fuzzers use it to reach the parsing behind the checksum.
+    static std::string sealBody(std::string_view body);
 };
 
 }  // namespace Tumblepaw

@@ -1,8 +1,6 @@
 #include <SQLiteCpp/SQLiteCpp.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,8 +19,6 @@
 #include "core/RecordCodec.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "reliability/ReliabilitySupport.hpp"
-
-extern char** environ;
 
 using namespace Tumblepaw;
 using reliability::TempDir;
@@ -130,21 +126,8 @@ std::string writeScript(const std::filesystem::path& file, const std::filesystem
 }
 
 pid_t spawnGame(const std::filesystem::path& dataDir, const std::string& script, unsigned seed) {
-    std::vector<std::string> args = {SNOUTVILLE_BINARY, "--headless",         "--data-dir", dataDir.string(),
-                                     "--seed",          std::to_string(seed), "--script",   script};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    return pid;
+    return reliability::spawnHeadless(
+        {"--data-dir", dataDir.string(), "--seed", std::to_string(seed), "--script", script});
 }
 
 // Waits until the game has written its report number n (it got that far into the script), or

@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -9,10 +11,32 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "support/RunGame.hpp"
 
+extern char** environ;
+
 namespace reliability {
+
+// Starts the game headless with these arguments, its output thrown away, without waiting for it
+// (the caller signals and reaps it). -1 when it could not be started.
+inline pid_t spawnHeadless(std::vector<std::string> args) {
+    args.insert(args.begin(), {SNOUTVILLE_BINARY, "--headless"});
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    return pid;
+}
 
 // A fresh folder per test: the suite runs in parallel.
 class TempDir {

@@ -1,7 +1,5 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -13,7 +11,6 @@
 #include "platform/store/PreferenceStore.hpp"
 #include "reliability/ReliabilitySupport.hpp"
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 // A headless run asked to stop (a service manager, Ctrl+C) ends soon, through the pause path, so
@@ -29,18 +26,9 @@ TEST(SignalTest, TermAndIntEndAHeadlessRunThatWouldWaitForever) {
         const fs::path dataDir = tmp.path() / "data";
         const fs::path script = tmp.path() / "run.txt";
         std::ofstream(script) << "wait 1e9\n";
-        std::vector<std::string> args = {SNOUTVILLE_BINARY, "--headless", "--data-dir",
-                                         dataDir.string(),  "--script",   script.string()};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&fa);
+        const pid_t pid =
+            reliability::spawnHeadless({"--data-dir", dataDir.string(), "--script", script.string()});
+        ASSERT_GT(pid, 0);
 
         // Playing: the first once-a-second save is in the store (the dump only reads).
         nlohmann::json seen;

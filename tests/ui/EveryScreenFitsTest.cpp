@@ -15,7 +15,9 @@
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "platform/sdk/AdNetwork.hpp"
+#include "platform/ui/Selectable.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiLayout.hpp"
 #include "services/ADService.hpp"
 #include "services/DummyAdCanvas.hpp"
 #include "support/GameHarness.hpp"
@@ -56,6 +58,8 @@ class EveryScreenFitsTest : public testing::TestWithParam<Config> {
 protected:
     std::unique_ptr<GameHarness> h;
     std::vector<std::string> overflows;
+    std::vector<std::string> small;  // controls under 44 px a side at 540 x 960
+    bool targetsChecked() const { return GetParam().width == 540 && GetParam().height == 960; }
     int texts = 0;
 
     void startGame(bool skipCarousel = true) {
@@ -86,6 +90,11 @@ protected:
                                                                                const std::string& path) {
             if (!n.activeInHierarchy()) return;
             const std::string here = path + "/" + n.name;
+            if (auto* sel = n.getComponent<engine::Selectable>();
+                sel && sel->isInteractable() && targetsChecked())
+                if (auto r = engine::UiLayout::screenRect(n); r && r->w > 0 && (r->w < 44 || r->h < 44))
+                    small.push_back(screen + ": " + here + " is " + std::to_string(int(r->w)) + " x " +
+                                    std::to_string(int(r->h)) + " px");
             if (auto* t = n.getComponent<engine::Text>(); t && t->enabled() && !t->text.empty()) {
                 ++texts;
                 std::optional<engine::Text::Fit> fit = t->fit();
@@ -259,6 +268,7 @@ TEST_P(EveryScreenFitsTest, NoTextOverflowsItsRect) {
 
     EXPECT_GT(texts, 150);
     for (const std::string& o : overflows) ADD_FAILURE() << o;
+    for (const std::string& o : small) ADD_FAILURE() << o;
 }
 
 std::vector<Config> configs() {

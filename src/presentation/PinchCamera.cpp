@@ -6,6 +6,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/scene/SceneNode.hpp"
+#include "platform/time/Time.hpp"
 #include "platform/ui/UiHitTest.hpp"
 #include "presentation/AspectFitCamera.hpp"
 
@@ -46,7 +47,18 @@ void PinchCamera::onGesture(const engine::Notification& n) {
     }
     engine::Camera* main = engine::Camera::main();
     if (!main) return;
+    const engine::Vec2 at = Input::mousePosition();
+    if (panLimited && lastTapUp_ >= 0 && engine::Time::time() - lastTapUp_ <= DOUBLE_TAP_SECONDS &&
+        (at - lastTapAt_).length() <= DOUBLE_TAP_SLOP) {
+        // The middle of where the camera may go is the middle of the open island.
+        lastTapUp_ = -1;
+        emptyTap = false;  // this press centres; it doesn't drag as well
+        node()->setPosition(
+            {(panMin.x + panMax.x) * 0.5f, (panMin.y + panMax.y) * 0.5f, node()->position().z});
+        return;
+    }
     emptyTap = true;
+    pressAt_ = at;
     mousePosition = pointerWorld(*main);
     cameraPosition = main->node()->position();
 }
@@ -56,6 +68,9 @@ void PinchCamera::update() {
     if (!emptyTap) return;
     if (!Input::getMouseButton(0)) {
         emptyTap = false;
+        const bool tap = (Input::mousePosition() - pressAt_).length() <= DOUBLE_TAP_SLOP;
+        lastTapUp_ = tap ? engine::Time::time() : -1;
+        lastTapAt_ = pressAt_;
         return;
     }
     if (Input::touchCount() > 1)

@@ -14,6 +14,9 @@ public:
     // the camera's own without one), so it is the same on every window shape.
     static constexpr float MIN_ZOOM = 1.0f / 3.0f;
     static constexpr float MAX_ZOOM = 1.25f;
+    // Two taps on empty space this close in time and place bring the island back to the middle.
+    static constexpr double DOUBLE_TAP_SECONDS = 0.4;
+    static constexpr float DOUBLE_TAP_SLOP = 12;  // pixels a tap may move and still be a tap
 
     engine::Vec3 mousePosition;
     engine::Vec3 cameraPosition;
@@ -47,9 +50,12 @@ private:
     engine::Camera* zoomCamera();
     engine::Vec3 pointerWorld(engine::Camera& cam) const;
 
-    float framed_ = 0;    // the size as framed, before any zoom
-    float zoom_ = 1;      // share of framed_ shown
-    float written_ = -1;  // the size last written here: anything else is a new framing
+    engine::Vec2 pressAt_;    // where the current empty press began, in pixels
+    engine::Vec2 lastTapAt_;  // where the last tap on empty space was
+    double lastTapUp_ = -1;   // when it ended (-1: no tap to pair with)
+    float framed_ = 0;        // the size as framed, before any zoom
+    float zoom_ = 1;          // share of framed_ shown
+    float written_ = -1;      // the size last written here: anything else is a new framing
 };
 
 }  // namespace Tumblepaw

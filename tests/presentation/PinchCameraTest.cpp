@@ -166,6 +166,33 @@ TEST_F(PinchCameraTest, APanStopsAtTheLimit) {
     EXPECT_GT(at().x, -0.5f);
 }
 
+// Dragged away, two quick taps on the sea bring the island back to the middle; two slow ones,
+// or a tap after a drag, do not.
+TEST_F(PinchCameraTest, ADoubleTapOnEmptySpaceCentresTheIsland) {
+    pinch->setPanLimit({-1, -1}, {2, 1});  // the middle of the island is (0.5, 0)
+    struct Case {
+        const char* name;
+        double gap;  // seconds between the two taps
+        bool centres;
+    } cases[] = {{"quick", 0.2, true}, {"slow", 0.6, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drag({{100, 500}, {150, 520}, {196, 404}});  // a unit left and down
+        const Vec3 away = at();
+        ASSERT_LT(away.x, 0.5f);
+        drag({{300, 300}});
+        h.advance(c.gap);
+        drag({{304, 302}});
+        EXPECT_NEAR(at().x, c.centres ? 0.5f : away.x, 1e-4);
+        EXPECT_NEAR(at().y, c.centres ? 0.0f : away.y, 1e-4);
+        h.advance(1);
+    }
+    drag({{300, 300}, {400, 300}});  // a drag, not a tap
+    const Vec3 dragged = at();
+    drag({{400, 300}});
+    EXPECT_EQ(at(), dragged) << "a tap right after a drag centred the island";
+}
+
 TEST_F(PinchCameraTest, TheWheelLeavesTheZoomAloneOverTheUi) {
     SceneNode* canvas = h.scene().createRoot("Canvas");
     canvas->addComponent<Canvas>();

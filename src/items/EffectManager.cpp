@@ -192,12 +192,16 @@ engine::SceneNode* EffectManager::floatLabel(engine::Vec2 centre, const std::str
     return canvas;
 }
 
+std::string EffectManager::popText(double gold) {
+    if (gold >= 1 && gold < 1000) return GoldLogic::getGoldStr(std::round(gold));
+    return GoldLogic::getGoldStr(gold);
+}
+
 bool EffectManager::tryPlace(const Waiting& w) {
     engine::SceneNode* owner = w.owner.get();
     if (!owner) return true;  // gone meanwhile: nothing left to show
     engine::Vec3 p = owner->position();
-    return floatLabel({p.x, p.y + HEAD}, GoldLogic::getGoldStr(w.gold), engine::Color::white(), GOLD_FONT,
-                      true) != nullptr;
+    return floatLabel({p.x, p.y + HEAD}, popText(w.gold), engine::Color::white(), GOLD_FONT, true) != nullptr;
 }
 
 void EffectManager::showGold(engine::SceneNode* o, double gold) {

@@ -28,6 +28,9 @@ public:
     // paid either way, and a busy board shows fewer numbers rather than a pile of them.
     static constexpr float MAX_WAIT = 0.75f;
     static constexpr int MAX_GOLD_POPS = 6;
+    // A pop's number: whole from 1 on, so a glance reads "16" rather than "15.6"; amounts in
+    // the thousands keep the gold format's unit ("1.65k"). The gold paid is never rounded.
+    static std::string popText(double gold);
 
     Pooler goldPooler;
     Pooler baketsuPooler;

@@ -60,7 +60,7 @@ TEST_F(EffectTest, GoldPopupsRiseFadeAndGoBackToTheirPool) {
     auto shown = shownPopups();
     ASSERT_EQ(popups().size(), std::max<size_t>(before, 2));
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(text(shown[0])->text, GoldLogic::getGoldStr(1234));
+    EXPECT_EQ(text(shown[0])->text, GoldLogic::getGoldStr(1234));  // "1.23k"
     EXPECT_FLOAT_EQ(shown[0]->position().y, a->position().y + EffectManager::HEAD);
 
     h->advance(0.8);
@@ -96,12 +96,20 @@ TEST_F(EffectTest, APlayAndASaleShowTheirGoldAboveTheAnimal) {
         for (auto* p : shownPopups()) out.push_back(text(p)->text);
         return out;
     };
-    EXPECT_EQ(shownTexts(), std::vector<std::string>(2, GoldLogic::getGoldStr(play)));
+    EXPECT_EQ(shownTexts(), std::vector<std::string>(2, EffectManager::popText(play)));
 
     h->advance(1.2);
     objectOn(2)->getComponent<BoxItemModule::Animal>()->sell();
     EXPECT_EQ(shownTexts(), std::vector<std::string>{
-                                GoldLogic::getGoldStr(MasterLogic::getAnimalMaster(4)->shop_gold / 2)});
+                                EffectManager::popText(MasterLogic::getAnimalMaster(4)->shop_gold / 2)});
+}
+
+TEST(EffectPopTextTest, WholeNumbersFromOneUpTheUnitsAbove) {
+    struct Case {
+        double gold;
+        const char* shown;
+    } cases[] = {{0.43, "0.43"}, {6.6, "7"}, {15.6, "16"}, {999.4, "999"}, {999.6, "1k"}, {1650, "1.65k"}};
+    for (const Case& c : cases) EXPECT_EQ(EffectManager::popText(c.gold), c.shown) << c.gold;
 }
 
 TEST_F(EffectTest, TheSpeedUpButtonFloatsCopiesOfItsHiddenLabel) {

@@ -115,6 +115,8 @@ void KeyboardFocus::update() {
     bool left = Keyboard::getKeyDown(SDLK_LEFT), right = Keyboard::getKeyDown(SDLK_RIGHT);
     bool enter = Keyboard::getKeyDown(SDLK_RETURN) || Keyboard::getKeyDown(SDLK_KP_ENTER) ||
                  Keyboard::getKeyDown(SDLK_SPACE);
+    // Nobody is using the keyboard: no need to walk every control of every screen this frame.
+    if (!focus_ && !tile_ && !(tab || up || down || left || right || enter)) return;
 
     bool boardShown = false;
     std::vector<engine::SceneNode*> list = controls(&boardShown);

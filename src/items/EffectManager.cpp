@@ -217,6 +217,7 @@ void EffectManager::showGold(engine::SceneNode* o, double gold) {
 }
 
 void EffectManager::update() {
+    if (pops_.empty() && waiting_.empty()) return;  // nothing rising: no HUD rects to look up
     float dt = engine::Time::deltaTime();
     std::vector<engine::Rect> hud;
     const engine::Camera* camera = engine::Camera::main();

@@ -86,6 +86,41 @@ TEST_F(UiTest, RectsResolveFromAnchorsPivotsAndParents) {
     EXPECT_NEAR(got[2], 20, 0.01f);
 }
 
+TEST_F(UiTest, AWideWindowLaysTheCanvasOutInThePlayColumnAndOnlyBackdropsCoverIt) {
+    renderer.resize(1600, 568);  // half scale: the column is 320 px wide, from x 640
+    SceneNode* canvas = screenCanvas();
+    auto stretch = [](SceneNode* parent, const char* name, Vec2 size) {
+        SceneNode* n = parent->createChild(name);
+        n->rectTransform().anchorMin = {0, 0};
+        n->rectTransform().anchorMax = {1, 1};
+        n->rectTransform().sizeDelta = size;
+        return n;
+    };
+    SceneNode* backdrop = stretch(canvas, "Backdrop", {0, 0});
+    SceneNode* inner = stretch(backdrop, "Inner", {0, 0});
+    SceneNode* margin = stretch(backdrop, "Margin", {-40, -40});
+    SceneNode* skip = uiChild(inner, "Skip", {1, 1}, {-20, -20}, {80, 40});
+    SceneNode* loose = uiChild(canvas, "Loose", {0, 0}, {0, 0}, {40, 40});
+    struct Case {
+        const SceneNode* node;
+        std::array<float, 4> want;  // top-left x, y, w, h
+    } cases[] = {
+        {backdrop, {0, 0, 1600, 568}},          // the whole window
+        {inner, {0, 0, 1600, 568}},             // a backdrop in a backdrop
+        {margin, {650, 10, 300, 548}},          // in the column, less its margins
+        {skip, {960 - 10 - 20, 0, 40, 20}},     // off the column's top-right corner
+        {loose, {640 - 10, 568 - 10, 20, 20}},  // the column's bottom-left corner
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node->name);
+        auto got = rectOf(c.node);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], c.want[i], 0.01f) << i;
+    }
+    // A window as narrow as the layout or narrower has no column apart from itself.
+    renderer.resize(320, 1136);
+    EXPECT_NEAR(rectOf(skip)[0], 320 - 10 - 20, 0.01f);
+}
+
 TEST_F(UiTest, LocalPositionFollowsTheRectAndMovingItMovesTheRect) {
     SceneNode* canvas = screenCanvas();
     SceneNode* top = uiChild(canvas, "Top", {0.5f, 1}, {0, -100}, {100, 100});

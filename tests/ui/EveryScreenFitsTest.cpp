@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "platform/sdk/AdNetwork.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Selectable.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiLayout.hpp"
@@ -52,13 +55,38 @@ std::string testName(const testing::TestParamInfo<Config>& info) {
     return nameOf(info.param);
 }
 
+// The play column: the middle strip of the layout's 640:1136 shape, the whole window when that is
+// narrower. Every control a player can reach must lie in it, at every window shape.
+engine::Rect playColumn(const Config& c) {
+    float w = std::min(float(c.width), float(c.height) * 640.0f / 1136.0f);
+    return {(float(c.width) - w) / 2, 0, w, float(c.height)};
+}
+
+// Where a screen control reaches out of the column (what a scroll view clips away cannot be
+// reached, so it does not count); none when it keeps inside, to a pixel.
+std::optional<std::string> outsideColumn(const engine::SceneNode& n, const engine::Rect& col) {
+    const engine::Canvas* canvas = engine::UiLayout::canvasOf(n);
+    auto f = engine::UiLayout::frame(n);
+    if (!canvas || canvas->renderMode != engine::CanvasRenderMode::Screen || !f) return std::nullopt;
+    engine::Rect r = f->screenBounds();
+    if (f->clip) r = engine::Rect::intersect(r, *f->clip);
+    if (r.w <= 0 || r.h <= 0) return std::nullopt;
+    if (r.x >= col.x - 1 && r.xMax() <= col.xMax() + 1 && r.y >= col.y - 1 && r.yMax() <= col.yMax() + 1)
+        return std::nullopt;
+    auto px = [](float v) { return std::to_string(int(v)); };
+    return " spans x " + px(r.x) + " to " + px(r.xMax()) + ", y " + px(r.y) + " to " + px(r.yMax()) +
+           "; the column is x " + px(col.x) + " to " + px(col.xMax());
+}
+
 // Opens every screen of a level-10 game, one group of screens per fresh game, and looks at every
-// text a player can see: laid out from its glyphs, each must fit its rect without being cut.
+// text a player can see: laid out from its glyphs, each must fit its rect without being cut. Every
+// control a player can reach must lie in the play column, and at 540 x 960 be big enough to hit.
 class EveryScreenFitsTest : public testing::TestWithParam<Config> {
 protected:
     std::unique_ptr<GameHarness> h;
     std::vector<std::string> overflows;
-    std::vector<std::string> small;  // controls under 44 px a side at 540 x 960
+    std::vector<std::string> small;    // controls under 44 px a side at 540 x 960
+    std::vector<std::string> outside;  // controls reaching out of the play column
     bool targetsChecked() const { return GetParam().width == 540 && GetParam().height == 960; }
     int texts = 0;
 
@@ -95,6 +123,9 @@ protected:
                 if (auto r = engine::UiLayout::screenRect(n); r && r->w > 0 && (r->w < 44 || r->h < 44))
                     small.push_back(screen + ": " + here + " is " + std::to_string(int(r->w)) + " x " +
                                     std::to_string(int(r->h)) + " px");
+            if (auto* sel = n.getComponent<engine::Selectable>(); sel && sel->isInteractable())
+                if (auto o = outsideColumn(n, playColumn(GetParam())))
+                    outside.push_back(screen + ": " + here + *o);
             if (auto* t = n.getComponent<engine::Text>(); t && t->enabled() && !t->text.empty()) {
                 ++texts;
                 std::optional<engine::Text::Fit> fit = t->fit();
@@ -269,6 +300,7 @@ TEST_P(EveryScreenFitsTest, NoTextOverflowsItsRect) {
     EXPECT_GT(texts, 150);
     for (const std::string& o : overflows) ADD_FAILURE() << o;
     for (const std::string& o : small) ADD_FAILURE() << o;
+    for (const std::string& o : outside) ADD_FAILURE() << o;
 }
 
 std::vector<Config> configs() {
@@ -282,6 +314,10 @@ std::vector<Config> configs() {
         out.push_back({code, 540, 960});
         out.push_back({code, 400, 1000});
     }
+    // Desktop windows, wider than the layout: the controls stay in the column.
+    out.push_back({"en", 1200, 800});
+    out.push_back({"en", 960, 540});
+    out.push_back({"ja", 1200, 800});
     return out;
 }
 

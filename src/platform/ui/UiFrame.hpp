@@ -12,6 +12,9 @@ struct UiFrame {
     Affine2D toScreen;
     Rect box;
     std::optional<Rect> clip;  // screen clip of the scroll views around it
+    // Where the node's children are laid out when that is not its own rect, in its own space: the
+    // play column of a screen canvas wider than its reference layout (see UiLayout).
+    std::optional<Rect> column;
 
     // Axis-aligned bounds of the mapped rect in screen pixels (origin bottom-left).
     Rect screenBounds() const;

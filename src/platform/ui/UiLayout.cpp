@@ -87,6 +87,13 @@ ScrollRect* scrollOn(const SceneNode& n) {
     return static_cast<ScrollRect*>(scanOf(n).scroll);
 }
 
+// A rect stretched over all of its parent with no offset: a backdrop, which covers the whole
+// window while what it holds keeps to the play column.
+bool isBackdrop(const RectTransform& rt) {
+    return rt.anchorMin == Vec2{0, 0} && rt.anchorMax == Vec2{1, 1} && rt.sizeDelta == Vec2{0, 0} &&
+           rt.anchoredPosition == Vec2{0, 0};
+}
+
 UiFrame resolveChild(const UiFrame& parent, SceneNode& n) {
     UiFrame f;
     f.clip = parent.clip;
@@ -95,10 +102,15 @@ UiFrame resolveChild(const UiFrame& parent, SceneNode& n) {
     if (n.rect) {
         if (vl) vl->fit();
         RectTransform& rt = *n.rect;
-        RectTransform::Box pb{parent.box.x, parent.box.y, parent.box.w, parent.box.h};
-        RectTransform::Box b = rt.resolve(pb);
+        const bool backdrop = parent.column && isBackdrop(rt);
+        const Rect& in = parent.column && !backdrop ? *parent.column : parent.box;
+        RectTransform::Box b = rt.resolve({in.x, in.y, in.w, in.h});
         pivotPos = syncPosition(n, {b.x + rt.pivot.x * b.w, b.y + rt.pivot.y * b.h});
         f.box = {-rt.pivot.x * b.w, -rt.pivot.y * b.h, b.w, b.h};
+        if (backdrop) {
+            const Rect& c = *parent.column;
+            f.column = Rect{c.x - pivotPos.x, c.y - pivotPos.y, c.w, c.h};
+        }
     } else {
         pivotPos = n.localPosition.xy();
         f.box = {0, 0, 0, 0};
@@ -177,7 +189,15 @@ void walk(SceneNode& n, const UiFrame& f, bool includeInactive, Visit&& visit) {
 
 bool rootOf(const Canvas& canvas, const Camera* cam, UiFrame& f) {
     f.clip.reset();
-    return canvas.rootFrame(cam, f.toScreen, f.box);
+    f.column.reset();
+    if (!canvas.rootFrame(cam, f.toScreen, f.box)) return false;
+    if (canvas.renderMode == CanvasRenderMode::Screen) {
+        // A window wider than the reference layout lays it out in a centred strip of its shape.
+        Vec2 ref = canvas.referenceResolution;
+        float w = ref.x > 0 && ref.y > 0 ? f.box.h * ref.x / ref.y : f.box.w;
+        if (w < f.box.w - 0.5f) f.column = Rect{f.box.x + (f.box.w - w) * 0.5f, f.box.y, w, f.box.h};
+    }
+    return true;
 }
 
 struct CanvasEntry {

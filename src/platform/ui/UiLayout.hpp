@@ -24,6 +24,11 @@ class SceneNode;
 // follows; otherwise the rect wins and localPosition is rewritten. Rects resolve when a frame
 // is drawn, when frame() (or screenRect) asks for a node, and in the pointer's hit test every
 // frame, which leaves out what a scroll viewport clips away from the pointer.
+//
+// A screen canvas on a window wider than its reference layout lays its nodes out in the play
+// column, a centred strip of the reference's shape, so that edge-anchored controls stay beside
+// what they belong to. Only backdrops (nodes stretched over all of their parent with no offset,
+// down from the canvas) cover the whole window; what they hold keeps to the column.
 class UiLayout {
 public:
     // The outermost enabled canvas above the node (or on it); null for a node outside any canvas.

@@ -26,6 +26,8 @@ struct PermanentUserConfigData {
     bool showLevels = false;
     bool reducedMotion = false;
     float textScale = 1.0f;  // one of TEXT_SCALES
+    // The house hint is told once; saves from before it have not told it yet.
+    bool buildingHintSeen = false;
 
     static constexpr std::array<float, 3> TEXT_SCALES{1.0f, 1.25f, 1.5f};
     static bool isTextScale(float s) {

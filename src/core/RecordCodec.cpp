@@ -98,6 +98,7 @@ void put(pb::PermanentUserConfigData* m, const PermanentUserConfigData& r) {
     m->set_show_levels(r.showLevels);
     m->set_reduced_motion(r.reducedMotion);
     m->set_text_scale(r.textScale);
+    m->set_building_hint_seen(r.buildingHintSeen);
 }
 void get(const pb::PermanentUserConfigData& m, PermanentUserConfigData& r) {
     r.music = m.music();
@@ -113,6 +114,7 @@ void get(const pb::PermanentUserConfigData& m, PermanentUserConfigData& r) {
     r.showLevels = m.show_levels();
     r.reducedMotion = m.reduced_motion();
     r.textScale = m.has_text_scale() ? PermanentUserConfigData::nearestTextScale(m.text_scale()) : 1.0f;
+    r.buildingHintSeen = m.building_hint_seen();
 }
 
 void put(pb::PermanentUserToolData* m, const PermanentUserToolData& r) {

@@ -130,7 +130,8 @@ Json toJson(const PermanentUserConfigData& r) {
             {"tapToMove", r.tapToMove},
             {"showLevels", r.showLevels},
             {"reducedMotion", r.reducedMotion},
-            {"textScale", number(r.textScale)}};
+            {"textScale", number(r.textScale)},
+            {"buildingHintSeen", r.buildingHintSeen}};
 }
 Json toJson(const PermanentUserToolData& r) {
     return {{"spawnLevel", r.spawnLevel}, {"spawnSpeed", r.spawnSpeed}, {"gitfRate", r.gitfRate}};
@@ -384,7 +385,8 @@ bool read(const Json& v, const std::string& path, std::string* e, PermanentUserC
            o.optional("tapToMove", [&] { return o.boolean("tapToMove", r.tapToMove); }) &&
            o.optional("showLevels", [&] { return o.boolean("showLevels", r.showLevels); }) &&
            o.optional("reducedMotion", [&] { return o.boolean("reducedMotion", r.reducedMotion); }) &&
-           o.optional("textScale", [&] { return o.textScale("textScale", r.textScale); }) && o.done();
+           o.optional("textScale", [&] { return o.textScale("textScale", r.textScale); }) &&
+           o.optionalBoolean("buildingHintSeen", r.buildingHintSeen) && o.done();
 }
 bool read(const Json& v, const std::string& path, std::string* e, PermanentUserToolData& r) {
     Obj o(v, path, e);

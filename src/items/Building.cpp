@@ -53,6 +53,8 @@ void Building::attack(double time) {
 }
 
 void Building::tap() {
+    if (auto* renderer = node()->getComponent<BuildingRenderer>(); renderer && renderer->canvasRenderer)
+        renderer->canvasRenderer->dismissHint();
     if (!buildingData || !buildingData->canLevelup) return;
     auto next = getNextMaster();
     if (!next || buildingData->exp < next->require_exp) return;

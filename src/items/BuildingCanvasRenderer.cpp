@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "board/MapLogic.hpp"
 #include "core/AnimalData.hpp"
 #include "core/DatabaseManager.hpp"
 #include "items/Building.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/scene/SceneNode.hpp"
+#include "platform/time/Time.hpp"
+#include "platform/tween/Ease.hpp"
+#include "platform/tween/Tween.hpp"
+#include "presentation/KeyboardFocus.hpp"
 #include "rules/GoldLogic.hpp"
 
 namespace Tumblepaw::BoxItemModule {
@@ -20,20 +25,36 @@ const bool registered = engine::ComponentRegistry::instance()
                             .field("hint", &BuildingCanvasRenderer::hint)
                             .done();
 
-bool hasNeighbour(const BuildingData& building) {
+// Whether a dog plays with `building`, or with any building when it is null.
+bool dogPlaysWith(const BuildingData* building) {
     DatabaseManager* db = DatabaseManager::i();
     if (!db) return false;
     for (const auto& record : db->boxItemDataList)
         if (auto* animal = dynamic_cast<const AnimalData*>(record.get());
-            animal && animal->attackBoxMasterId == building.boxMasterId)
+            animal && animal->attackBoxMasterId > 0 &&
+            (!building || animal->attackBoxMasterId == building->boxMasterId))
             return true;
+    return false;
+}
+
+bool dogBeside(const BuildingData& building) {
+    DatabaseManager* db = DatabaseManager::i();
+    auto own = MapLogic::getBoxData(building.boxMasterId);
+    if (!db || !own) return false;
+    for (const auto& record : db->boxItemDataList)
+        if (auto* animal = dynamic_cast<const AnimalData*>(record.get()))
+            if (auto tile = MapLogic::getBoxData(animal->boxMasterId);
+                tile && MapLogic::isNeighbor(*tile, *own))
+                return true;
     return false;
 }
 }  // namespace
 
-bool BuildingCanvasRenderer::showsHint(const BuildingData& data, double requireExp, bool neighbour) {
-    return neighbour && data.level <= 1 && !data.canLevelup && requireExp > 0 &&
-           data.exp < HINT_UNTIL * requireExp;
+engine::SceneNode* BuildingCanvasRenderer::hintNode() const {
+    if (!hint) return nullptr;
+    // The text sits in a bubble when the layout gives it one.
+    engine::SceneNode* n = hint->node();
+    return n->parent() && n->parent() != node() ? n->parent() : n;
 }
 
 void BuildingCanvasRenderer::render() {
@@ -62,8 +83,52 @@ void BuildingCanvasRenderer::render() {
             expLabel->text =
                 GoldLogic::getGoldStr(data.exp) + " / " + GoldLogic::getGoldStr(next->require_exp);
     }
-    // A first building learns its players: dogs beside it make it grow.
-    if (hint) hint->node()->setActive(next && showsHint(data, next->require_exp, hasNeighbour(data)));
+    if (engine::SceneNode* h = hintNode()) h->setActive(hintShown());
+}
+
+void BuildingCanvasRenderer::update() {
+    engine::SceneNode* parent = node()->parent();
+    auto* building = parent ? parent->getComponent<Building>() : nullptr;
+    if (!building || !building->buildingData) return;
+    const BuildingData& data = *building->buildingData;
+    if (hintShown()) {
+        hintLeft_ -= engine::Time::deltaTime();
+        if (hintLeft_ <= 0 || dogPlaysWith(&data)) dismissHint();
+        return;
+    }
+    DatabaseManager* db = DatabaseManager::i();
+    PermanentUserConfigData* config = db ? db->userConfigData.get() : nullptr;
+    if (!config || config->buildingHintSeen) return;
+    checkIn_ -= engine::Time::deltaTime();
+    if (checkIn_ > 0) return;
+    checkIn_ = HINT_CHECK;
+    // A player who already has a dog playing at a house has found out on their own.
+    if (dogPlaysWith(nullptr)) {
+        config->buildingHintSeen = true;
+        return;
+    }
+    if (!dogBeside(data)) return;
+    // Not behind the tutorial or a dialog, where nobody would read it.
+    bool boardShown = true;
+    KeyboardFocus::controls(&boardShown);
+    if (!boardShown) return;
+    // Told now, so that quitting while it shows does not tell it again.
+    config->buildingHintSeen = true;
+    hintLeft_ = HINT_TIME;
+    if (engine::SceneNode* h = hintNode()) {
+        h->setActive(true);
+        h->localScale = {0.6f, 0.6f, 1};
+        engine::Tween::scaleTo(h, 1.0f, 0.25f).ease(engine::Ease::OutBack);
+    }
+}
+
+void BuildingCanvasRenderer::dismissHint() {
+    hintLeft_ = 0;
+    if (engine::SceneNode* h = hintNode()) {
+        engine::Tween::kill(h);
+        h->localScale = engine::Vec3::one();
+        h->setActive(false);
+    }
 }
 
 }  // namespace Tumblepaw::BoxItemModule

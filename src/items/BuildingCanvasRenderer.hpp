@@ -7,23 +7,34 @@
 
 namespace Tumblepaw::BoxItemModule {
 
-// A building's experience gauge, its numbers, its level-up label and the hint that dogs next to
-// it make it grow.
+// A building's experience gauge, its numbers, its level-up label and the hint, told once per
+// save, that a dog dragged onto a house makes it grow.
 class BuildingCanvasRenderer : public engine::Component {
 public:
-    // The hint stays until the first level has this share of its experience.
-    static constexpr double HINT_UNTIL = 0.1;
+    // Seconds the hint stays when the player does nothing about it.
+    static constexpr float HINT_TIME = 8.0f;
+    // Seconds between two looks for a dog beside the house while the hint is still untold.
+    static constexpr float HINT_CHECK = 0.25f;
 
     engine::Ref<engine::Image> fill;
     engine::Ref<engine::Text> levelupLabel;
     engine::Ref<engine::Text> expLabel;
-    engine::Ref<engine::Text> hint;
+    engine::Ref<engine::Text> hint;  // under its bubble, which shows and hides with it
 
     // Reads the Building of the parent object. The gauge (the fill's parent) is hidden while
     // it would be empty.
     void render();
+    // Tells the hint the first time a dog stands beside this house while nothing covers the
+    // board, and takes it away again.
+    void update() override;
+    // A tap on the house or a dog put to play with it: the player has got it.
+    void dismissHint();
+    bool hintShown() const { return hintLeft_ > 0; }
 
-    static bool showsHint(const BuildingData& data, double requireExp, bool neighbour);
+private:
+    engine::SceneNode* hintNode() const;
+    float hintLeft_ = 0;
+    float checkIn_ = 0;
 };
 
 }  // namespace Tumblepaw::BoxItemModule

@@ -135,6 +135,7 @@ inline void fillRecordSet(DatabaseManager& db) {
     c.showLevels = true;
     c.reducedMotion = true;
     c.textScale = 1.25f;
+    c.buildingHintSeen = true;
 
     db.userToolData = std::make_shared<PermanentUserToolData>();
     db.userToolData->spawnLevel = 1;
@@ -254,6 +255,7 @@ inline void expectSameRecordSet(const DatabaseManager& a, const DatabaseManager&
     EXPECT_EQ(c.showLevels, d.showLevels);
     EXPECT_EQ(c.reducedMotion, d.reducedMotion);
     EXPECT_EQ(c.textScale, d.textScale);
+    EXPECT_EQ(c.buildingHintSeen, d.buildingHintSeen);
 
     ASSERT_TRUE(a.userToolData && b.userToolData);
     EXPECT_EQ(a.userToolData->spawnLevel, b.userToolData->spawnLevel);

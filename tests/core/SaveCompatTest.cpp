@@ -103,12 +103,16 @@ TEST_P(SaveCompatTest, TheDatabaseManagerLoadsEveryRecordUndamaged) {
         SCOPED_TRACE(k);
         expectContains(loaded, json{{k, v}}, GetParam());
     }
-    // Settings saved before the comfort options read as off, the text at its usual size.
+    // Settings saved before the comfort options read as off, the text at its usual size, the
+    // house hint not told yet.
     if (expected.contains("userConfigData") && !expected["userConfigData"].contains("textScale"))
-        expectContains(
-            loaded["userConfigData"],
-            json{{"tapToMove", false}, {"showLevels", false}, {"reducedMotion", false}, {"textScale", 1.0}},
-            GetParam());
+        expectContains(loaded["userConfigData"],
+                       json{{"tapToMove", false},
+                            {"showLevels", false},
+                            {"reducedMotion", false},
+                            {"textScale", 1.0},
+                            {"buildingHintSeen", false}},
+                       GetParam());
 }
 
 TEST_P(SaveCompatTest, TheBinaryDumpsTheSameRecords) {

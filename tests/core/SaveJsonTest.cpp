@@ -94,7 +94,7 @@ TEST_F(SaveJsonTest, ADumpFromBeforeTheLanguageChoiceLoadsAsNoChoice) {
     EXPECT_FALSE(loaded->userConfigData->langChosen);
 }
 
-TEST_F(SaveJsonTest, TheComfortOptionsHaveTheirNamesAndADumpWithoutThemLoadsTheDefaults) {
+TEST_F(SaveJsonTest, SettingsAddedLaterHaveTheirNamesAndADumpWithoutThemLoadsTheDefaults) {
     records_test::fillRecordSet(*db);
     json doc = SaveJson::dumpRecords(*db);
     const json& c = doc["userConfigData"];
@@ -102,9 +102,10 @@ TEST_F(SaveJsonTest, TheComfortOptionsHaveTheirNamesAndADumpWithoutThemLoadsTheD
     EXPECT_EQ(c["showLevels"], true);
     EXPECT_EQ(c["reducedMotion"], true);
     EXPECT_EQ(c["textScale"], 1.25);
+    EXPECT_EQ(c["buildingHintSeen"], true);
 
     // A dump written before the options existed.
-    for (const char* m : {"tapToMove", "showLevels", "reducedMotion", "textScale"})
+    for (const char* m : {"tapToMove", "showLevels", "reducedMotion", "textScale", "buildingHintSeen"})
         doc["userConfigData"].erase(m);
     std::string error;
     ASSERT_TRUE(SaveJson::loadStore(doc, &error)) << error;
@@ -115,6 +116,7 @@ TEST_F(SaveJsonTest, TheComfortOptionsHaveTheirNamesAndADumpWithoutThemLoadsTheD
     EXPECT_FALSE(loaded->userConfigData->showLevels);
     EXPECT_FALSE(loaded->userConfigData->reducedMotion);
     EXPECT_EQ(loaded->userConfigData->textScale, 1.0f);
+    EXPECT_FALSE(loaded->userConfigData->buildingHintSeen);
     EXPECT_EQ(loaded->userConfigData->rewardCount, 11);
 }
 

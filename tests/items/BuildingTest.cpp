@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "board/BoardTestFixture.hpp"
+#include "items/Animal.hpp"
 #include "items/Building.hpp"
 #include "items/BuildingCanvasRenderer.hpp"
 #include "items/BuildingRenderer.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
 
 using namespace Tumblepaw;
+using Tumblepaw::BoxItemModule::Animal;
 using Tumblepaw::BoxItemModule::Building;
 using Tumblepaw::BoxItemModule::BuildingCanvasRenderer;
 using Tumblepaw::BoxItemModule::BuildingRenderer;
@@ -107,19 +111,17 @@ TEST_F(BuildingTest, AnEmptyGaugeIsHiddenUntilThereIsProgress) {
     }
 }
 
-TEST_F(BuildingTest, WhileItGainsTheGaugeSaysHowFarAndAFirstHouseTellsWhatFeedsIt) {
-    animalRecord(2, 1, 1);  // a dog playing beside it
+TEST_F(BuildingTest, WhileItGainsTheGaugeSaysHowFar) {
     struct Case {
         int level;
         double exp;
         bool ready;
         const char* numbers;  // "": no numbers shown
-        bool hint;
-    } cases[] = {{1, 0, false, "", true},
-                 {1, 120, false, "120 / 5k", true},
-                 {1, 1250, false, "1.25k / 5k", false},
-                 {1, 5000, true, "", false},
-                 {2, 100, false, "100 / 25k", false}};
+    } cases[] = {{1, 0, false, ""},
+                 {1, 120, false, "120 / 5k"},
+                 {1, 1250, false, "1.25k / 5k"},
+                 {1, 5000, true, ""},
+                 {2, 100, false, "100 / 25k"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.exp);
         data->level = c.level;
@@ -132,13 +134,81 @@ TEST_F(BuildingTest, WhileItGainsTheGaugeSaysHowFarAndAFirstHouseTellsWhatFeedsI
         if (*c.numbers) {
             EXPECT_EQ(canvas->expLabel->text, c.numbers);
         }
-        EXPECT_EQ(canvas->hint->node()->activeSelf(), c.hint);
     }
-    // No dog beside it: nothing to explain.
-    data->level = 1;
-    data->exp = 0;
-    data->canLevelup = false;
-    EXPECT_FALSE(BuildingCanvasRenderer::showsHint(*data, 5000, false));
+}
+
+// Tile 2 is beside the house on tile 1; tile 8 is not.
+class BuildingHintTest : public BuildingTest {
+protected:
+    bool hintShown() const { return renderer->canvasRenderer->hint->node()->activeInHierarchy(); }
+    bool seen() const { return db->userConfigData->buildingHintSeen; }
+    Animal* dog(const std::shared_ptr<AnimalData>& record) const {
+        return itemObject(record)->getComponent<Animal>();
+    }
+};
+
+TEST_F(BuildingHintTest, TheFirstDogBesideAHouseTellsTheHintOnceAndATapTakesItAway) {
+    auto record = animalRecord(8, 1);
+    build();
+    h.advance(1);
+    EXPECT_FALSE(hintShown()) << "no dog beside the house yet";
+    EXPECT_FALSE(seen());
+
+    // A screen over the whole window, as a dialog's backdrop: the hint waits for the board.
+    engine::SceneNode* cover = h.scene().createRoot("Dialog");
+    cover->rectTransform();
+    cover->addComponent<engine::Canvas>();
+    cover->addComponent<engine::Image>();
+    dog(record)->move(boxData(2));
+    h.advance(1);
+    EXPECT_FALSE(hintShown());
+    EXPECT_FALSE(seen());
+
+    cover->setActive(false);
+    h.advance(0.5);
+    EXPECT_TRUE(hintShown());
+    EXPECT_TRUE(seen()) << "told as it shows, so a quit now does not tell it again";
+
+    building->tap();
+    EXPECT_FALSE(hintShown());
+    dog(record)->move(boxData(8));
+    h.advance(0.5);
+    dog(record)->move(boxData(2));
+    h.advance(1);
+    EXPECT_FALSE(hintShown()) << "once per save";
+}
+
+TEST_F(BuildingHintTest, ItGoesByItselfOrWhenADogPlaysAtTheHouse) {
+    auto record = animalRecord(2, 1);
+    build();
+    h.advance(0.5);
+    ASSERT_TRUE(hintShown());
+    h.advance(BuildingCanvasRenderer::HINT_TIME);
+    EXPECT_FALSE(hintShown());
+
+    db->userConfigData->buildingHintSeen = false;
+    h.advance(0.5);
+    ASSERT_TRUE(hintShown());
+    dog(record)->setBuilding(boxData(1));
+    h.step(2);
+    EXPECT_FALSE(hintShown());
+}
+
+TEST_F(BuildingHintTest, ASaveThatToldItOrWhosePlayerFoundOutStaysQuiet) {
+    db->userConfigData->buildingHintSeen = true;  // as a reload reads it back
+    auto record = animalRecord(2, 1);
+    build();
+    h.advance(1);
+    EXPECT_FALSE(hintShown());
+
+    // An older save, whose player already has a dog playing at a house.
+    db->userConfigData->buildingHintSeen = false;
+    record->attackBoxMasterId = 1;
+    for (int frame = 0; frame < 60; ++frame) {
+        h.step();
+        ASSERT_FALSE(hintShown()) << "frame " << frame;
+    }
+    EXPECT_TRUE(seen());
 }
 
 TEST_F(BuildingTest, TopLevelCollectsWithoutLimit) {

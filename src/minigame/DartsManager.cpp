@@ -37,6 +37,9 @@ void DartsManager::startGame(std::function<void(float)> callback) {
     if (fit) {
         cameraSizeInit = fit->size;
         fit->size = CAMERA_SIZE;
+        // The darts scene is made for the phone's strip: beside it the board would show.
+        pillarboxInit = fit->pillarbox;
+        fit->pillarbox = true;
         fit->applyScreenRate();
     }
     if (engine::SceneNode* layout = node()->child(0)) layout->setActive(true);
@@ -133,6 +136,7 @@ void DartsManager::endGame() {
     if (cam) cam->node()->setPosition(cameraPosInit);
     if (Quillon::AspectFitCamera* fit = fitter(cam)) {
         fit->size = cameraSizeInit;
+        fit->pillarbox = pillarboxInit;
         // The fitter only re-applies on a change it can see; put the zoom back now.
         fit->applyScreenRate();
     }

@@ -41,6 +41,7 @@ public:
     std::optional<Game> game;
     engine::Vec3 cameraPosInit;
     float cameraSizeInit = 0;
+    bool pillarboxInit = false;
 
     void startGame(std::function<void(float)> callback);
     void startGame();

@@ -33,15 +33,19 @@ void AspectFitCamera::awake() {
 
 void AspectFitCamera::update() {
     if (!_mainCamera) return;
-    if (std::fabs(_mainCamera->aspect() - aspectRate) > 1e-6f || size != prevSize) applyScreenRate();
+    if (std::fabs(_mainCamera->aspect() - aspectRate) > 1e-6f || size != prevSize ||
+        pillarbox != pillarboxed_)
+        applyScreenRate();
 }
 
 void AspectFitCamera::applyScreenRate() {
     if (!_mainCamera) return;
+    pillarboxed_ = pillarbox;
     float T = aspect.y / aspect.x;
     float S = static_cast<float>(engine::Screen::height()) / static_cast<float>(engine::Screen::width());
     if (T > S) {
-        _mainCamera->viewport = {(1 - S / T) * 0.5f, 0, S / T, 1};
+        _mainCamera->viewport =
+            pillarbox ? engine::Rect{(1 - S / T) * 0.5f, 0, S / T, 1} : engine::Rect{0, 0, 1, 1};
         _mainCamera->orthographicSize = size;
     } else {
         _mainCamera->viewport = {0, 0, 1, 1};
@@ -53,6 +57,7 @@ namespace {
 const bool registered = engine::ComponentRegistry::instance()
                             .add<AspectFitCamera>("AspectFitCamera")
                             .field("size", &AspectFitCamera::size)
+                            .field("pillarbox", &AspectFitCamera::pillarbox)
                             .field("aspect", &AspectFitCamera::aspect)
                             .field("backgroundCameraTemplate", &AspectFitCamera::backgroundCameraTemplate)
                             .done();

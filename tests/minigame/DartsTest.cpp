@@ -88,6 +88,7 @@ TEST_F(DartsGameTest, APressThrowsOneDartScoredOnceThenTheCameraIsBackExactly) {
     h.step();
     EXPECT_EQ(cam->node()->position(), (engine::Vec3{0, 0, -10}));
     EXPECT_FLOAT_EQ(fit->size, DartsManager::CAMERA_SIZE);
+    EXPECT_TRUE(fit->pillarbox) << "the darts scene shows in the phone's strip only";
     h.advance(0.5);
     EXPECT_TRUE(scores.empty()) << "no dart flies without a press";
     press();
@@ -105,6 +106,7 @@ TEST_F(DartsGameTest, APressThrowsOneDartScoredOnceThenTheCameraIsBackExactly) {
     EXPECT_EQ(cam->node()->position(), pos);
     EXPECT_EQ(fit->size, size);
     EXPECT_EQ(cam->orthographicSize, ortho);
+    EXPECT_FALSE(fit->pillarbox);
 }
 
 TEST_F(DartsGameTest, TwoGamesInARowShareOneDartsSceneObject) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/render/Camera.hpp"
 #include "platform/render/Screen.hpp"
 #include "presentation/AspectFitCamera.hpp"
@@ -29,25 +31,31 @@ Quillon::AspectFitCamera* mainCamera(GameHarness& h, float size) {
 }
 }  // namespace
 
-TEST(AspectFitTest, WideScreensGetACentredStripAndTallOnesMoreBoard) {
+TEST(AspectFitTest, WideScreensShowTheSameBoardWidthInTheMiddleAndTallOnesMoreBoard) {
     struct Case {
         int w, h;
+        bool pillarbox;
         Rect viewport;
         float orthoSize;
     } cases[] = {
-        {540, 960, {0, 0, 1, 1}, 3.0f},                  // 9:16 exactly
-        {768, 1024, {0.125f, 0, 0.75f, 1}, 3.0f},        // 3:4 tablet: a strip 0.75 wide
-        {900, 1950, {0, 0, 1, 1}, 3.0f * 19.5f / 16.0f},  // 9:19.5 phone: ≈ 1.219 × size
+        {540, 960, false, {0, 0, 1, 1}, 3.0f},                   // 9:16 exactly
+        {768, 1024, false, {0, 0, 1, 1}, 3.0f},                  // 3:4 tablet: the sea goes on at the sides
+        {768, 1024, true, {0.125f, 0, 0.75f, 1}, 3.0f},          // or a strip 0.75 wide
+        {1200, 800, false, {0, 0, 1, 1}, 3.0f},                  // a desktop window
+        {900, 1950, false, {0, 0, 1, 1}, 3.0f * 19.5f / 16.0f},  // 9:19.5 phone: ≈ 1.219 × size
+        {900, 1950, true, {0, 0, 1, 1}, 3.0f * 19.5f / 16.0f},   // a tall screen has no strip
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.pillarbox ? " pillarbox" : ""));
         GameHarness h(window(c.w, c.h));
         ASSERT_TRUE(h.start());
         auto* fit = mainCamera(h, 3);
+        fit->pillarbox = c.pillarbox;
         h.step();
         Camera* cam = fit->node()->getComponent<Camera>();
-        EXPECT_NEAR(cam->viewport.x, c.viewport.x, 1e-5) << c.w << "x" << c.h;
-        EXPECT_NEAR(cam->viewport.w, c.viewport.w, 1e-5) << c.w << "x" << c.h;
-        EXPECT_NEAR(cam->orthographicSize, c.orthoSize, 1e-4) << c.w << "x" << c.h;
+        EXPECT_NEAR(cam->viewport.x, c.viewport.x, 1e-5);
+        EXPECT_NEAR(cam->viewport.w, c.viewport.w, 1e-5);
+        EXPECT_NEAR(cam->orthographicSize, c.orthoSize, 1e-4);
         ASSERT_TRUE(fit->_backgroundCamera);
         Vec3 bg = fit->_backgroundCamera->node()->position();
         EXPECT_EQ(bg, (Vec3{1.5f, 2, -20}));  // at the camera's x and y, the template's z

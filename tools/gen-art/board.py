@@ -86,24 +86,29 @@ class _Lcg:
 
 
 def make_sea_background():
-    w, h = 900, 1600
+    """The sea under the island. Three portrait screens wide: on a wide window the sides are sea too,
+    and they fade into the deep sea colour before the edge, where the camera's own colour takes over."""
+    panel, h = 900, 1600
+    w = panel * 3
     svg = Svg(w, h)
     sea = svg.radial([(0, lighten(P["shallow_sea"], 0.12)), (0.45, P["shallow_sea"]), (1, P["deep_sea"])],
                      w / 2, h * 0.47, h * 0.62)
     svg.add(rect(0, 0, w, h, sea))
-    rnd = _Lcg(20240611)
-    for row in range(26):
-        for col in range(5):
-            x = col * 190 + rnd.range(10, 150) - (60 if row % 2 else 0)
-            y = row * 64 + rnd.range(0, 40)
-            s = rnd.range(0.7, 1.3)
-            d = (f"M{x:.1f} {y:.1f} q{9 * s:.1f} {-7 * s:.1f} {18 * s:.1f} 0 "
-                 f"q{9 * s:.1f} {7 * s:.1f} {18 * s:.1f} 0")
-            svg.add(path(d, "none", stroke=P["foam"], stroke_width=3.2, stroke_linecap="round",
-                         opacity=round(rnd.range(0.18, 0.36), 2)))
-    for _ in range(60):
-        svg.add(circle(round(rnd.range(0, w), 1), round(rnd.range(0, h), 1), round(rnd.range(1.5, 3.2), 1),
-                       "#FFFFFF", opacity=round(rnd.range(0.2, 0.45), 2)))
+    # The middle panel first, as it always was; then the two sides from their own source.
+    for seed, x0 in ((20240611, panel), (20261226, 0), (20261227, panel * 2)):
+        rnd = _Lcg(seed)
+        for row in range(26):
+            for col in range(5):
+                x = x0 + col * 190 + rnd.range(10, 150) - (60 if row % 2 else 0)
+                y = row * 64 + rnd.range(0, 40)
+                s = rnd.range(0.7, 1.3)
+                d = (f"M{x:.1f} {y:.1f} q{9 * s:.1f} {-7 * s:.1f} {18 * s:.1f} 0 "
+                     f"q{9 * s:.1f} {7 * s:.1f} {18 * s:.1f} 0")
+                svg.add(path(d, "none", stroke=P["foam"], stroke_width=3.2, stroke_linecap="round",
+                             opacity=round(rnd.range(0.18, 0.36), 2)))
+        for _ in range(60):
+            svg.add(circle(round(x0 + rnd.range(0, panel), 1), round(rnd.range(0, h), 1),
+                           round(rnd.range(1.5, 3.2), 1), "#FFFFFF", opacity=round(rnd.range(0.2, 0.45), 2)))
     return svg.render()
 
 

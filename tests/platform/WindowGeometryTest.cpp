@@ -58,6 +58,27 @@ TEST(WindowGeometryPlaceTest, OnlyAWindowWhoseTitleStripIsOnADisplayCounts) {
     EXPECT_FALSE((WindowGeometry{100, 100, 540, 960}.onScreen({})));
 }
 
+// A tall window on a short screen shrinks with its shape kept and a title bar's room left; one
+// that fits stays as it is, only pulled back inside the area.
+TEST(WindowGeometryPlaceTest, AWindowTallerThanTheScreenShrinksToFit) {
+    const SDL_Rect laptop{0, 0, 1200, 900}, roomy{0, 0, 1920, 1200}, panelled{0, 30, 1366, 738};
+    struct Case {
+        WindowGeometry g;
+        SDL_Rect area;
+        WindowGeometry want;
+    } cases[] = {
+        {{330, 0, 540, 960}, laptop, {330, 40, 479, 852}},
+        {{690, 120, 540, 960}, roomy, {690, 120, 540, 960}},
+        {{400, 10, 540, 960}, panelled, {400, 70, 388, 690}},
+        {{1000, 300, 400, 500}, laptop, {792, 300, 400, 500}},  // fits, but ran off the right edge
+    };
+    for (const Case& c : cases) {
+        WindowGeometry got = c.g.fittedTo(c.area);
+        EXPECT_EQ(got, c.want) << c.g.width << "x" << c.g.height << " in " << c.area.w << "x" << c.area.h
+                               << " gave " << got.x << "," << got.y << " " << got.width << "x" << got.height;
+    }
+}
+
 // A real window (on SDL's dummy display in the suite) reopens where the last run left it and
 // saves its place when the game ends; an unusable file just leaves the default window.
 TEST_F(WindowGeometryTest, TheWindowReopensWhereItWasAndIsSavedOnQuit) {

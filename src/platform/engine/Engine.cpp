@@ -309,19 +309,40 @@ void Engine::trackWindowGeometry() {
 void Engine::restoreWindowGeometry() {
     SDL_Window* w = window();
     if (!w) return;
-    if (options_.rememberWindow && !options_.dataDir.empty()) {
+    if (!options_.rememberWindow) {
+        trackWindowGeometry();  // a size asked for on the command line stands as it is
+        return;
+    }
+    std::optional<WindowGeometry> saved;
+    if (!options_.dataDir.empty()) {
         std::filesystem::path file = std::filesystem::path(options_.dataDir) / "window.json";
         if (auto g = WindowGeometry::load(file)) {
             if (g->onScreen(WindowGeometry::displays())) {
-                SDL_SetWindowSize(w, g->width, g->height);
-                SDL_SetWindowPosition(w, g->x, g->y);
-                // The saved place is the client area's. Until the window manager has framed the
-                // window, SDL doesn't know the frame and places the frame there instead, a title
-                // bar too low; so the place is given again once the frame is known.
-                pendingPlace_ = PendingPlace{g->x, g->y, kPlaceFrames};
+                saved = g;
             } else {
                 log::info("the saved window place is off every screen; centring the window");
             }
+        }
+    }
+    if (saved) {
+        if (auto area = WindowGeometry::usableArea(w)) saved = saved->fittedTo(*area);
+        SDL_SetWindowSize(w, saved->width, saved->height);
+        SDL_SetWindowPosition(w, saved->x, saved->y);
+        // The saved place is the client area's. Until the window manager has framed the
+        // window, SDL doesn't know the frame and places the frame there instead, a title
+        // bar too low; so the place is given again once the frame is known.
+        pendingPlace_ = PendingPlace{saved->x, saved->y, kPlaceFrames};
+    } else if (auto area = WindowGeometry::usableArea(w)) {
+        WindowGeometry now;
+        SDL_GetWindowPosition(w, &now.x, &now.y);
+        SDL_GetWindowSize(w, &now.width, &now.height);
+        WindowGeometry fit = now.fittedTo(*area);
+        if (fit.width != now.width || fit.height != now.height) {
+            log::info("the display is {}x{}: the window starts at {}x{}", area->w, area->h, fit.width,
+                      fit.height);
+            SDL_SetWindowSize(w, fit.width, fit.height);
+            SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED_DISPLAY(SDL_GetWindowDisplayIndex(w)),
+                                  SDL_WINDOWPOS_CENTERED_DISPLAY(SDL_GetWindowDisplayIndex(w)));
         }
     }
     trackWindowGeometry();

@@ -14,6 +14,8 @@ namespace {
 constexpr int kMinSide = 64, kMaxSide = 16384;
 // How much of the title strip must be visible to grab the window again.
 constexpr int kVisibleWidth = 100, kStripHeight = 40;
+// Room kept for the frame a window manager adds: the area is the client's, the frame is not.
+constexpr int kFrameTop = 40, kFrameSide = 8;
 }  // namespace
 
 std::optional<WindowGeometry> WindowGeometry::load(const std::filesystem::path& file) {
@@ -53,6 +55,26 @@ bool WindowGeometry::onScreen(const std::vector<SDL_Rect>& screens) const {
         int left = std::max(x, d.x), right = std::min(x + width, d.x + d.w);
         return right - left >= std::min(kVisibleWidth, width) && y >= d.y && y + kStripHeight <= d.y + d.h;
     });
+}
+
+WindowGeometry WindowGeometry::fittedTo(const SDL_Rect& area) const {
+    const int roomW = area.w - 2 * kFrameSide, roomH = area.h - kFrameTop - kFrameSide;
+    if (roomW < kMinSide || roomH < kMinSide || width <= 0 || height <= 0) return *this;
+    WindowGeometry g = *this;
+    if (g.width > roomW || g.height > roomH) {
+        const double scale = std::min(double(roomW) / width, double(roomH) / height);
+        g.width = std::max(kMinSide, int(width * scale));
+        g.height = std::max(kMinSide, int(height * scale));
+    }
+    g.x = std::clamp(g.x, area.x + kFrameSide, area.x + area.w - kFrameSide - g.width);
+    g.y = std::clamp(g.y, area.y + kFrameTop, area.y + area.h - kFrameSide - g.height);
+    return g;
+}
+
+std::optional<SDL_Rect> WindowGeometry::usableArea(SDL_Window* window) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &r) != 0) return std::nullopt;
+    return r;
 }
 
 std::vector<SDL_Rect> WindowGeometry::displays() {

@@ -17,7 +17,13 @@ void EarnRenderer::update() {
     if (!t) return;
     double e = GoldLogic::getEarnGoldSeconds();
     if (ToolLogic::isDoubleMode()) e *= 2;
-    t->text = StringWrapper::get("+[p1]|sec", "HUD_EARN_PER_SEC", {GoldLogic::getGoldStr(e)});
+    constexpr std::string_view kDefault = "+[p1]|sec";
+    const std::optional<std::string>* raw = StringMasterManager::rawValue("HUD_EARN_PER_SEC");
+    std::string_view pattern = raw && *raw && !(*raw)->empty() ? std::string_view(**raw) : kDefault;
+    if (e == shownEarn_ && pattern == shownPattern_) return;
+    shownEarn_ = e;
+    shownPattern_ = pattern;
+    t->text = StringWrapper::get(kDefault, "HUD_EARN_PER_SEC", {GoldLogic::getGoldStr(e)});
 }
 
 namespace {

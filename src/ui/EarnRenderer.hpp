@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Object.hpp"
 #include "platform/ui/Text.hpp"
@@ -12,6 +14,12 @@ public:
 
     void awake() override;
     void update() override;
+
+private:
+    // The label is rebuilt only when the rate or the language's text changes: a quiet frame
+    // allocates nothing.
+    double shownEarn_ = -1;
+    std::string shownPattern_;
 };
 
 }  // namespace Tumblepaw::UIModule

@@ -33,7 +33,7 @@ engine::SceneNode* findShown(engine::SceneNode& root, const std::string& name) {
     return nullptr;
 }
 
-// The message dialog has no close button: Esc picks its "CANCEL" entry, or its only button.
+// The message dialog has no close button: Esc picks its cancel entry, or its only button.
 // A choice between several answers is left to the player.
 Close closeDialog(engine::SceneNode& canvas, UIModule::DialogCanvas& dialog) {
     engine::SceneNode* wrapper = canvas.child(0);
@@ -41,7 +41,7 @@ Close closeDialog(engine::SceneNode& canvas, UIModule::DialogCanvas& dialog) {
     engine::SceneNode* list = wrapper->find("Panel/VButtons");
     if (!list) return Close::Blocked;
     const auto& entries = dialog._buttons;
-    auto cancel = std::find(entries.begin(), entries.end(), "CANCEL");
+    auto cancel = std::find(entries.begin(), entries.end(), UIModule::DialogCanvas::CANCEL);
     size_t index = cancel != entries.end() ? static_cast<size_t>(cancel - entries.begin()) : 0;
     if (cancel == entries.end() && entries.size() != 1) return Close::Blocked;
     engine::SceneNode* button = list->child(index);

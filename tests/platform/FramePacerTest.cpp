@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/engine/FramePacer.hpp"
 
 using engine::FramePacer;
@@ -37,4 +38,21 @@ TEST(FramePacerTest, UnknownRatesFallBackToSixtyHertz) {
     }
     FramePacer p(144);
     EXPECT_EQ(p.rate(), 144);
+}
+
+// The window draws at the display's rate while played, less without focus or input for a while.
+TEST(FramePacerTest, TheRateFollowsTheDisplayFocusAndInput) {
+    using engine::Engine;
+    struct Case {
+        int hz;
+        bool focused;
+        double idle;
+        double want;
+    } cases[] = {
+        {144, true, 0.5, 144},  {0, true, 0.5, Engine::kFallbackRate},
+        {144, false, 0.5, Engine::kUnfocusedRate}, {144, true, 60, Engine::kIdleRate},
+        {144, false, 60, Engine::kUnfocusedRate},  {24, true, 60, 24},  // never above the display
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Engine::paceFor(c.hz, c.focused, c.idle), c.want) << c.hz << " " << c.focused << " " << c.idle;
 }

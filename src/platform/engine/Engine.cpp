@@ -141,6 +141,22 @@ void Engine::frame(float dt) {
 
 void Engine::handleEvent(const SDL_Event& e) {
     Keyboard::handleEvent(e);
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+            lastInput_ = std::chrono::steady_clock::now();
+            break;
+        default:
+            break;
+    }
     if (e.type == SDL_QUIT) {
         quit();
     } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
@@ -159,6 +175,7 @@ void Engine::handleEvent(const SDL_Event& e) {
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 focused_ = true;
+                lastInput_ = std::chrono::steady_clock::now();  // the player is back: full rate
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 focused_ = false;
@@ -202,11 +219,16 @@ bool Engine::windowAway() const {
 }
 
 double Engine::frameRate() const {
-    if (!renderer_) return kFallbackRate;
-    int hz = renderer_->refreshRate();
-    double rate = hz > 0 ? hz : kFallbackRate;
+    const int hz = renderer_ ? renderer_->refreshRate() : 0;
+    const double idle = std::chrono::duration<double>(std::chrono::steady_clock::now() - lastInput_).count();
+    return paceFor(hz, focused_, idle);
+}
+
+double Engine::paceFor(int refreshHz, bool focused, double secondsSinceInput) {
+    double rate = refreshHz > 0 ? refreshHz : kFallbackRate;
     // Nobody is looking closely: keep the island alive on a fraction of the work.
-    if (!focused_) rate = std::min(rate, kUnfocusedRate);
+    if (!focused) return std::min(rate, kUnfocusedRate);
+    if (secondsSinceInput >= kIdleAfterSeconds) return std::min(rate, kIdleRate);
     return rate;
 }
 

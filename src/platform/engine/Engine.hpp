@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -61,8 +62,10 @@ public:
     // Whether the window has the keyboard focus (always true headless).
     bool focused() const { return focused_; }
     // The rate the window's loop draws at now: the display's refresh (60 Hz when unknown),
-    // less without focus.
+    // less without focus or after a while without input.
     double frameRate() const;
+    // The same rule on its own: a refresh of 0 is unknown.
+    static double paceFor(int refreshHz, bool focused, double secondsSinceInput);
     void quit();
     bool quitRequested() const { return quit_; }
 
@@ -75,6 +78,9 @@ public:
 
     static constexpr double kFallbackRate = 60;
     static constexpr double kUnfocusedRate = 20;
+    // Nobody has touched the game for a while: the island keeps moving, at half the work.
+    static constexpr double kIdleRate = 30;
+    static constexpr double kIdleAfterSeconds = 4;
 
 private:
     static constexpr int kAwayWakeMs = 500;
@@ -99,6 +105,7 @@ private:
     Scene scene_;  // after the renderer, so it goes first and its textures find the renderer alive
     bool paused_ = false;
     bool focused_ = true;
+    std::chrono::steady_clock::time_point lastInput_ = std::chrono::steady_clock::now();
     bool manualFullscreen_ = false;  // full screen by hand, where no window manager does it
     bool quit_ = false;
 };

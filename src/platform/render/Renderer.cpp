@@ -10,6 +10,7 @@
 #include "platform/log/Log.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/DrawContext.hpp"
+#include "platform/render/PixelCopy.hpp"
 #include "platform/render/Screen.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/store/AtomicFile.hpp"
@@ -306,7 +307,7 @@ void Renderer::present() {
     SDL_RenderFlush(sdl_);
     SDL_Surface* shown = SDL_GetWindowSurface(window_);
     if (!shown) return;
-    SDL_BlitSurface(surface_, nullptr, shown, nullptr);
+    if (!copyRgbaToBgra(surface_, shown)) SDL_BlitSurface(surface_, nullptr, shown, nullptr);
     SDL_UpdateWindowSurface(window_);
 }
 

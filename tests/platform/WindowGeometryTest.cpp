@@ -115,8 +115,12 @@ TEST_F(WindowGeometryTest, TheWindowReopensWhereItWasAndIsSavedOnQuit) {
     ASSERT_NE(w, nullptr);
     int width = 0, height = 0;
     SDL_GetWindowSize(w, &width, &height);
-    EXPECT_EQ(width, o.width);
-    EXPECT_EQ(height, o.height);
+    // The default size, shrunk only where the display is too short for it.
+    auto area = WindowGeometry::usableArea(w);
+    ASSERT_TRUE(area);
+    WindowGeometry fit = WindowGeometry{0, 0, o.width, o.height}.fittedTo(*area);
+    EXPECT_EQ(width, fit.width);
+    EXPECT_EQ(height, fit.height);
 }
 
 }  // namespace

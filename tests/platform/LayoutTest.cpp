@@ -81,7 +81,7 @@ void expectRect(const RectTransform& r, Vec2 min, Vec2 max, Vec2 pivot, Vec2 pos
 }  // namespace
 
 class LayoutTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(kRegistered);
         savedRoot_ = Resources::root();
@@ -102,7 +102,7 @@ class LayoutTest : public ::testing::Test {
 
     std::vector<std::string> logLines;
 
-  private:
+private:
     std::filesystem::path savedRoot_;
 };
 
@@ -196,6 +196,13 @@ TEST_F(LayoutTest, SceneFileIncludesTemplatesWithOverridesAndAwakesAsOneBatch) {
     dialog->find("Wrapper/Buttons/CloseButton")->getComponent<LayoutButton>()->onClick.invoke();
     EXPECT_EQ(dialog->getComponent<LayoutTarget>()->calls, (std::vector<std::string>{"CloseButton"}));
     EXPECT_TRUE(plain->getComponent<LayoutTarget>()->calls.empty());
+
+    // A component the include adds binds in the including file's scope.
+    ASSERT_NE(dialog->getComponent<LayoutButton>(), nullptr);
+    EXPECT_EQ(plain->getComponent<LayoutButton>(), nullptr);
+    dialog->getComponent<LayoutButton>()->onClick.invoke();
+    EXPECT_EQ(scene.find("UIManager")->getComponent<LayoutTarget>()->calls,
+              (std::vector<std::string>{"Dialog"}));
 }
 
 TEST_F(LayoutTest, AnchorPresetsSetAnchorsPivotAndStretchedSize) {

@@ -47,7 +47,7 @@ struct Site {
 };
 
 class Builder final : public LoadContext {
-  public:
+public:
     explicit Builder(Scene* live) : live_(live) {}
 
     SceneNode* node() const override { return site_.holder; }
@@ -151,16 +151,16 @@ class Builder final : public LoadContext {
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
 
-  private:
+private:
     // Appends a step to the JSON path for as long as it lives.
     class Step {
-      public:
+    public:
         Step(std::string& path, const std::string& step) : path_(path), size_(path.size()) { path_ += step; }
         ~Step() { path_.resize(size_); }
         Step(const Step&) = delete;
         Step& operator=(const Step&) = delete;
 
-      private:
+    private:
         std::string& path_;
         size_t size_;
     };
@@ -252,7 +252,7 @@ class Builder final : public LoadContext {
             fail("expected a node object");
             return nullptr;
         }
-        if (j.contains("template")) return buildInclude(j, depth);
+        if (j.contains("template")) return buildInclude(j, scope, depth);
         if (!knownMembers(
                 j,
                 {"name", "tag", "active", "position", "rotation", "scale", "rect", "components", "children"},
@@ -301,9 +301,13 @@ class Builder final : public LoadContext {
         return failed() ? nullptr : std::move(node);
     }
 
-    std::unique_ptr<SceneNode> buildInclude(const Json& j, int depth) {
-        if (!knownMembers(j, {"template", "name", "tag", "active", "position", "rotation", "scale", "rect"},
-                          "a template include"))
+    // An include may add components of its own to the template's root, built in the including
+    // file's scope.
+    std::unique_ptr<SceneNode> buildInclude(const Json& j, Scope scope, int depth) {
+        if (!knownMembers(
+                j,
+                {"template", "name", "tag", "active", "position", "rotation", "scale", "rect", "components"},
+                "a template include"))
             return nullptr;
         std::shared_ptr<const Template> t;
         {
@@ -341,6 +345,17 @@ class Builder final : public LoadContext {
         includeStack_.pop_back();
         site_ = std::move(outer);
         if (!node || !applyNodeMembers(*node, j, true)) return nullptr;
+        if (auto comps = j.find("components"); comps != j.end()) {
+            auto step = member("components");
+            if (!comps->is_array()) {
+                fail("expected an array of components");
+                return nullptr;
+            }
+            for (size_t i = 0; i < comps->size(); ++i) {
+                auto at = item("", i);
+                if (!buildComponent(*node, (*comps)[i], scope)) return nullptr;
+            }
+        }
         return node;
     }
 
@@ -477,7 +492,7 @@ class Builder final : public LoadContext {
     Site site_;
     Scene* live_;
     std::vector<std::string> includeStack_;  // files being built, outermost first
-    std::shared_ptr<const Json> owner_;        // the document being built, kept alive by its nodes
+    std::shared_ptr<const Json> owner_;      // the document being built, kept alive by its nodes
     std::vector<Pending> pending_;
     std::vector<std::unique_ptr<SceneNode>> sceneRoots_;
     std::string error_;
@@ -521,7 +536,9 @@ SceneNode* instantiate(const Template& layout, SceneNode* parent, std::string* e
 
 SceneNode* cloneNode(const SceneNode& original, SceneNode* parent, std::string* error) {
     if (!original.layoutSource)
-        return reportFailure(original.path() + ": made in code, so there is no layout to clone it from", error), nullptr;
+        return reportFailure(original.path() + ": made in code, so there is no layout to clone it from",
+                             error),
+               nullptr;
     return instantiate(Template{original.layoutFile, *original.layoutSource}, parent, error);
 }
 

@@ -50,6 +50,7 @@ public:
         Component* canvas = nullptr;
         Component* layout = nullptr;
         Component* scroll = nullptr;
+        Component* grow = nullptr;
         // The first enabled graphic (hit tests), and whether there is more than one.
         Component* graphic = nullptr;
         bool moreGraphics = false;

@@ -113,7 +113,8 @@ namespace {
 TextStyle baseStyle(const Text& t, const UiFrame& f, Color c) {
     float scale = f.toScreen.scaleY();
     TextStyle style;
-    style.pixelSize = static_cast<int>(std::lround(static_cast<float>(t.fontSize) * Text::userScale() * scale));
+    style.pixelSize =
+        static_cast<int>(std::lround(static_cast<float>(t.fontSize) * Text::userScale() * scale));
     style.lineSpacing = t.lineSpacing;
     style.align = horizontal(t.alignment);
     if (t.outline) {
@@ -135,7 +136,7 @@ Text::Fit Text::fit(const UiFrame& f) const {
     float scale = f.toScreen.scaleY();
     if (text.empty() || scale <= 0) return out;
     TextStyle style = baseStyle(*this, f, drawColor());
-    out.pixelSize = style.pixelSize;
+    out.pixelSize = out.wantedSize = style.pixelSize;
     if (style.pixelSize < 1) return out;
     const float maxW = f.box.w * f.toScreen.scaleX() + 0.5f, maxH = f.box.h * scale + 0.5f;
     auto fits = [&](std::string_view s) {
@@ -146,27 +147,37 @@ Text::Fit Text::fit(const UiFrame& f) const {
     float floorRef = bestFit ? static_cast<float>(minSize)
                              : std::max(static_cast<float>(minSize), 0.6f * static_cast<float>(fontSize));
     int lo = std::clamp(static_cast<int>(std::lround(floorRef * scale)), 1, style.pixelSize);
-    while (!fits(text)) {
-        if (style.pixelSize <= lo) {
-            // At the floor: the longest start of the text that fits with an ellipsis.
-            std::u32string cps = TextRasterizer::decode(text);
-            auto cutAt = [&](size_t n) {
-                while (n > 0 && (cps[n - 1] == U' ' || cps[n - 1] == U'\n')) --n;
-                return TextRasterizer::encode(cps.substr(0, n)) + kEllipsis;
-            };
-            size_t a = 0, b = cps.size();
-            while (a < b) {
-                size_t mid = (a + b + 1) / 2;
-                if (fits(cutAt(mid)))
-                    a = mid;
-                else
-                    b = mid - 1;
-            }
-            out.shown = cutAt(a);
-            out.overflow = true;
-            break;
+    if (fits(text)) return out;
+    // The largest size that fits, found by halving: a text shrinks no more than it must.
+    const int wanted = style.pixelSize;
+    style.pixelSize = lo;
+    if (fits(text)) {
+        int a = lo, b = wanted - 1;  // a fits; wanted does not
+        while (a < b) {
+            style.pixelSize = (a + b + 1) / 2;
+            if (fits(text))
+                a = style.pixelSize;
+            else
+                b = style.pixelSize - 1;
         }
-        style.pixelSize = std::max(lo, std::min(style.pixelSize - 1, style.pixelSize * 9 / 10));
+        style.pixelSize = a;
+    } else {
+        // At the floor: the longest start of the text that fits with an ellipsis.
+        std::u32string cps = TextRasterizer::decode(text);
+        auto cutAt = [&](size_t n) {
+            while (n > 0 && (cps[n - 1] == U' ' || cps[n - 1] == U'\n')) --n;
+            return TextRasterizer::encode(cps.substr(0, n)) + kEllipsis;
+        };
+        size_t a = 0, b = cps.size();
+        while (a < b) {
+            size_t mid = (a + b + 1) / 2;
+            if (fits(cutAt(mid)))
+                a = mid;
+            else
+                b = mid - 1;
+        }
+        out.shown = cutAt(a);
+        out.overflow = true;
     }
     out.pixelSize = style.pixelSize;
     return out;

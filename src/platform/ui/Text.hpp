@@ -54,6 +54,8 @@ public:
     // or a cut one ending in "…") and whether the whole text failed to fit.
     struct Fit {
         int pixelSize = 0;
+        int wantedSize = 0;  // the pixel size it would take with room: its font size × the text size
+
         std::string shown;
         bool overflow = false;
     };

@@ -9,6 +9,7 @@
 #include "platform/scene/SceneNode.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/GrowWithText.hpp"
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/VerticalLayout.hpp"
 
@@ -62,6 +63,7 @@ const SceneNode::UiScan& scanOf(const SceneNode& n) {
         s.canvas = enabledComponent<Canvas>(n);
         s.layout = enabledComponent<VerticalLayout>(n);
         s.scroll = enabledComponent<ScrollRect>(n);
+        s.grow = enabledComponent<GrowWithText>(n);
         s.graphic = nullptr;
         s.moreGraphics = false;
         for (auto& c : n.components()) {
@@ -100,6 +102,7 @@ UiFrame resolveChild(const UiFrame& parent, SceneNode& n) {
     Vec2 pivotPos;
     VerticalLayout* vl = n.rect ? layoutOn(n) : nullptr;
     if (n.rect) {
+        if (auto* g = static_cast<GrowWithText*>(scanOf(n).grow)) g->apply({parent.box.w, parent.box.h});
         if (vl) vl->fit();
         RectTransform& rt = *n.rect;
         const bool backdrop = parent.column && isBackdrop(rt);

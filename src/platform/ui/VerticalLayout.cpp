@@ -2,6 +2,7 @@
 
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/scene/SceneNode.hpp"
+#include "platform/ui/GrowWithText.hpp"
 
 namespace engine {
 
@@ -48,6 +49,10 @@ float VerticalLayout::contentHeight() const {
 void VerticalLayout::fit() {
     SceneNode* n = node();
     if (!fitHeight || !n->rect || n->rect->anchorMin.y != n->rect->anchorMax.y) return;
+    // The children's heights grow with the text size before they are added up.
+    for (auto& ch : n->children())
+        if (laidOut(*ch))
+            if (auto* g = ch->getComponent<GrowWithText>()) g->apply(n->rect->sizeDelta);
     n->rect->sizeDelta.y = contentHeight();
 }
 

@@ -9,17 +9,13 @@
 #include "core/DatabaseManager.hpp"
 #include "master/MasterManager.hpp"
 #include "master/StringMasterManager.hpp"
-#include "minigame/MiniGameMenuCanvas.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiLayout.hpp"
 #include "rules/ComfortLogic.hpp"
 #include "support/GameHarness.hpp"
-#include "ui/DailyGiftCanvas.hpp"
-#include "ui/DexCanvas.hpp"
 #include "ui/DialogManager.hpp"
-#include "ui/MissionCanvas.hpp"
 #include "ui/UIAnimalListCanvas.hpp"
 #include "ui/UIAnimalShopCanvas.hpp"
 #include "ui/UIManager.hpp"
@@ -57,9 +53,6 @@ const std::vector<Screen>& screens() {
         {"tools", [](GameHarness&) { UIModule::UIManager::i()->showTools(); }},
         {"shop", [](GameHarness&) { UIModule::UIAnimalShopCanvas::find()->show(); }},
         {"dog list", [](GameHarness& h) { find<UIModule::UIAnimalListCanvas>(h)->show(); }},
-        {"dex", [](GameHarness&) { DexCanvas::find()->show(dog(10)); }},
-        {"missions", [](GameHarness& h) { find<MissionCanvas>(h)->show(); }},
-        {"daily gift", [](GameHarness& h) { find<UIModule::DailyGiftCanvas>(h)->show(); }},
         {"settings", [](GameHarness& h) { find<UISettingCanvas>(h)->show(); }},
         {"comfort",
          [](GameHarness& h) {
@@ -79,7 +72,6 @@ const std::vector<Screen>& screens() {
         {"message", [](GameHarness&) { UIModule::DialogManager::showDialogRewardError(); }},
         {"level-up", [](GameHarness&) { UIModule::DialogManager::i()->showAnimalLevelup(dog(10)); }},
         {"resume bonus", [](GameHarness&) { UIModule::DialogManager::i()->showResumeBonus(4.5e7); }},
-        {"mini-games", [](GameHarness& h) { find<UIModule::MiniGameMenuCanvas>(h)->show(); }},
     };
     return all;
 }

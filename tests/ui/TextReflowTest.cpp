@@ -11,6 +11,7 @@
 #include "master/StringMasterManager.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneNode.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiLayout.hpp"
 #include "rules/ComfortLogic.hpp"
@@ -94,7 +95,10 @@ std::map<std::string, Laid> texts(GameHarness& h, std::vector<std::string>& over
                                                                            const std::string& path) {
         if (!n.activeInHierarchy()) return;
         const std::string here = path + "/" + n.name;
-        if (auto* t = n.getComponent<engine::Text>(); t && t->enabled() && !t->text.empty())
+        // The screens' texts; the board's world-space labels have a size of their own.
+        const engine::Canvas* canvas = engine::UiLayout::canvasOf(n);
+        if (auto* t = n.getComponent<engine::Text>(); t && t->enabled() && !t->text.empty() && canvas &&
+                                                      canvas->renderMode == engine::CanvasRenderMode::Screen)
             if (auto fit = t->fit(); fit && fit->pixelSize > 0) {
                 if (fit->overflow)
                     overflowing.push_back(here + " \"" + t->text + "\" shows \"" + fit->shown + "\"");

@@ -114,6 +114,15 @@ void PinchCamera::zoomBy(engine::Camera& cam, float factor) {
     if (fit) fit->applyScreenRate();
 }
 
+void PinchCamera::reframe(engine::Camera& cam, float framedSize) {
+    auto* fit = cam.node()->getComponent<Quillon::AspectFitCamera>();
+    float& size = fit ? fit->size : cam.orthographicSize;
+    if (size != written_) zoom_ = 1;  // not zoomed since the last framing
+    framed_ = framedSize;
+    size = written_ = framed_ * zoom_;
+    if (fit) fit->applyScreenRate();
+}
+
 void PinchCamera::pinch() {
     if (Input::touchCount() != 2) return;
     engine::Camera* cam = zoomCamera();

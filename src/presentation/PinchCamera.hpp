@@ -41,6 +41,9 @@ public:
     void wheel();
 
     void setPanLimit(engine::Vec2 min, engine::Vec2 max);
+    // The board was framed anew at `framedSize` (the fitter's size) for another window: the
+    // player's zoom share stays, now of the new size.
+    void reframe(engine::Camera& cam, float framedSize);
     // The zoom now, as a share of the framed size (1: as framed).
     float zoom() const { return zoom_; }
 

@@ -47,7 +47,12 @@ protected:
 };
 }  // namespace
 
-TEST_F(CameraFramingTest, CentresOnTheOpenTilesAndZoomsOutOnlyForSixOrMoreRows) {
+TEST_F(CameraFramingTest, CentresOnTheOpenTilesAndZoomsOutForSixOrMoreRowsOrAnIslandTooWide) {
+    // The size at which an island this many columns wide just fills the 540 px window.
+    auto fitWidth = [](float columns) {
+        const float ppu = 540 / (0.82f * (columns - 1) + 2 * Tumblepaw::CameraManager::TILE_HALF_WIDTH);
+        return 960 / (2 * ppu);
+    };
     struct Case {
         const char* what;
         std::vector<Tile> tiles;
@@ -58,10 +63,11 @@ TEST_F(CameraFramingTest, CentresOnTheOpenTilesAndZoomsOutOnlyForSixOrMoreRows) 
          {{0, 0}, {1, 0}, {0, 1, BoxType::ANIMAL}, {9, 9, BoxType::CLOSED}},
          {0.41f, 0.325f},
          2.75f},
-        {"only the corners count", {{-2, 3, BoxType::BUILDING}, {2, -1}}, {0, 0.65f}, 2.75f},
-        {"rows 2 to 7", {{-1, 2}, {2, 7, BoxType::BASKET}}, {0.41f, 2.925f}, 2.75f},
-        {"rows 2 to 8", {{-1, 2}, {2, 8}}, {0.41f, 3.25f}, 3.1f},
-        {"a wide single row", {{-6, 0}, {6, 0}}, {0, 0}, 2.75f},
+        {"only the corners count", {{-1, 3, BoxType::BUILDING}, {1, -1}}, {0, 0.65f}, 2.75f},
+        {"rows 2 to 7", {{0, 2}, {1, 7, BoxType::BASKET}}, {0.41f, 2.925f}, 2.75f},
+        {"rows 2 to 8", {{0, 2}, {1, 8}}, {0.41f, 3.25f}, 3.1f},
+        {"four columns, as the grown island", {{-1, 0}, {2, 2}}, {0.41f, 0.65f}, fitWidth(4)},
+        {"a wide single row", {{-6, 0}, {6, 0}}, {0, 0}, fitWidth(13)},
     };
     for (const Case& c : cases) {
         board(c.tiles);
@@ -70,9 +76,9 @@ TEST_F(CameraFramingTest, CentresOnTheOpenTilesAndZoomsOutOnlyForSixOrMoreRows) 
         EXPECT_NEAR(at.x, c.centre.x, 1e-5) << c.what;
         EXPECT_NEAR(at.y, c.centre.y, 1e-5) << c.what;
         EXPECT_EQ(at.z, -10) << c.what;
-        EXPECT_FLOAT_EQ(fit->size, c.size) << c.what;
+        EXPECT_NEAR(fit->size, c.size, 1e-4) << c.what;
         h.step();
-        EXPECT_FLOAT_EQ(camera->orthographicSize, c.size) << c.what;  // 9:16 window
+        EXPECT_NEAR(camera->orthographicSize, c.size, 1e-4) << c.what;  // 9:16 window
         m->node()->destroy();
         h.step();
     }

@@ -12,6 +12,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/scene/SceneNode.hpp"
+#include "presentation/AspectFitCamera.hpp"
 #include "sim/Bot.hpp"
 #include "support/GameHarness.hpp"
 #include "support/RunGame.hpp"
@@ -21,8 +22,8 @@ using nlohmann::json;
 
 namespace {
 
-// The island at its largest, with its only pair of dogs on the two bottom tiles, which the
-// opening view leaves under the button bar.
+// The island at its largest, with its only pair of dogs on the two bottom tiles, which a view
+// zoomed in from the opening one leaves under the button bar.
 json topPairSave(const engine::DateTime& now) {
     json save = json::parse(std::ifstream(fs::path(SNOUTVILLE_TEST_DATA) / "saves/late_game/expected.json"));
     save["mapData"] = {{"level", 9}, {"point", 0}};
@@ -80,6 +81,9 @@ TEST(BotPanTest, DragsTheIslandToReachAPairUnderTheHud) {
         h.advance(1);
         ASSERT_EQ(levelOn(31), 1);
         ASSERT_EQ(levelOn(32), 1);
+        // The opening view shows the whole island clear of the HUD; the player zooms in.
+        engine::Camera::main()->node()->getComponent<Quillon::AspectFitCamera>()->size *= 0.65f;
+        h.step();
         engine::Vec3 start = engine::Camera::main()->node()->position();
 
         // Looks at the board every second and does nothing but merge.

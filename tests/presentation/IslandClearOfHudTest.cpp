@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "board/Box.hpp"
+#include "board/MapManager.hpp"
+#include "core/DatabaseManager.hpp"
+#include "master/MasterManager.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/scene/SceneNode.hpp"
+#include "platform/ui/UiLayout.hpp"
+#include "support/GameHarness.hpp"
+
+using namespace engine;
+using Tumblepaw::BoxType;
+using Tumblepaw::DatabaseManager;
+using Tumblepaw::MapManager;
+
+namespace {
+
+Rect unite(const std::optional<Rect>& a, const Rect& b) {
+    if (!a) return b;
+    float x0 = std::min(a->x, b.x), y0 = std::min(a->y, b.y);
+    float x1 = std::max(a->xMax(), b.xMax()), y1 = std::max(a->yMax(), b.yMax());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// A sprite's screen bounds in pixels, origin bottom-left.
+Rect onScreen(const SpriteRenderer& s, const Camera& cam) {
+    const SceneNode* n = s.node();
+    Vec2 half = s.drawSize() * 0.5f;
+    Vec3 scale = n->lossyScale();
+    Vec3 c = n->position();
+    Vec3 lo = cam.worldToScreenPoint({c.x - half.x * scale.x, c.y - half.y * scale.y, 0});
+    Vec3 hi = cam.worldToScreenPoint({c.x + half.x * scale.x, c.y + half.y * scale.y, 0});
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// The open tiles and what stands on them, as drawn.
+Rect islandOnScreen(const Camera& cam) {
+    std::optional<Rect> r;
+    for (auto& ref : MapManager::i()->boxObjectList) {
+        SceneNode* box = ref.get();
+        auto* data = box ? box->getComponent<Tumblepaw::BoxModule::Box>() : nullptr;
+        if (!data || !data->boxData || data->boxData->boxType == BoxType::CLOSED) continue;
+        if (auto* g = box->find("GROUND")) r = unite(r, onScreen(*g->getComponent<SpriteRenderer>(), cam));
+    }
+    for (auto& ref : MapManager::i()->boxItemList)
+        if (SceneNode* item = ref.get(); item && !item->isDestroyed())
+            if (auto* pic = item->find("RENDER"))
+                r = unite(r, onScreen(*pic->getComponent<SpriteRenderer>(), cam));
+    return r.value_or(Rect{});
+}
+
+Rect hudRect(GameHarness& h, const char* path) {
+    SceneNode* n = h.find(path);
+    auto r = n ? UiLayout::screenRect(*n) : std::nullopt;
+    return r.value_or(Rect{});
+}
+
+}  // namespace
+
+// Every map level on phone and desktop windows: the island lies below the gold and income pills,
+// above the button bar, clear of the dog list button and inside the play column.
+TEST(IslandClearOfHudTest, EveryMapLevelIsFramedBetweenThePillsAndTheBar) {
+    struct Shape {
+        int w, h;
+    } shapes[] = {{540, 960}, {400, 1000}, {1200, 800}, {960, 540}};
+    for (const Shape& shape : shapes) {
+        GameHarness::Options o;
+        o.width = shape.w;
+        o.height = shape.h;
+        GameHarness h(o);
+        ASSERT_TRUE(h.start()) << h.error();
+        h.step(2);
+        DatabaseManager* db = DatabaseManager::i();
+        MapManager* map = MapManager::i();
+        for (int level = 1; level <= 9; ++level) {
+            const std::string where = std::to_string(shape.w) + "x" + std::to_string(shape.h) +
+                                      ", map level " + std::to_string(level);
+            SCOPED_TRACE(where);
+            while (db->mapData->level < level ||
+                   std::any_of(db->boxDataList.begin(), db->boxDataList.end(),
+                               [](auto& b) { return b->boxType == BoxType::CLOSED; }))
+                map->checkLevelup();
+            ASSERT_EQ(db->mapData->level, level);
+            // A dog on every free tile: the top row's heads count.
+            for (const auto& b : std::vector(db->boxDataList))
+                if (b->boxType == BoxType::BLANK)
+                    map->createAnimal(b, Tumblepaw::MasterManager::animalMasterList[0]);
+            h.step(2);
+            const Camera* cam = Camera::main();
+            ASSERT_NE(cam, nullptr);
+            const Rect island = islandOnScreen(*cam);
+            float pills = std::min({hudRect(h, "UIManager/Wrapper/Top/GoldBack").y,
+                                    hudRect(h, "UIManager/Wrapper/Top/EarnBack").y,
+                                    hudRect(h, "UIManager/Wrapper/Top/SpawnBar").y});
+            float bar = std::max(hudRect(h, "UIManager/Wrapper/ButtonsBackground").yMax(),
+                                 hudRect(h, "UIManager/Wrapper/ButtonsBackground/SpeedUpButton").yMax());
+            Rect list = hudRect(h, "UIManager/Wrapper/AnimalListButton");
+            const float column = std::min(float(shape.w), shape.h * 9.0f / 16.0f);
+            EXPECT_LE(island.yMax(), pills + 0.5f) << "runs under the pills";
+            EXPECT_GE(island.y, bar - 0.5f) << "runs under the bar";
+            EXPECT_TRUE(island.xMax() <= list.x + 0.5f || island.yMax() <= list.y + 0.5f)
+                << "runs under the dog list button";
+            EXPECT_GE(island.x, (shape.w - column) / 2 - 0.5f) << "runs out of the play column";
+            EXPECT_LE(island.xMax(), (shape.w + column) / 2 + 0.5f) << "runs out of the play column";
+        }
+    }
+}

@@ -7,6 +7,7 @@
 #include "core/DatabaseManager.hpp"
 #include "master/StringWrapper.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
+#include "platform/scene/SceneNode.hpp"
 #include "platform/ui/Button.hpp"
 #include "presentation/SpriteFinder.hpp"
 #include "rules/AnimalLogic.hpp"
@@ -43,6 +44,8 @@ void UIAnimalListNode::render() {
         i->sprite = sprite ? sprite->path : std::string();
         i->color = {1, 1, 1, onBoard(level) ? 1.0f : DIM_ALPHA};
     }
+    // A dog on the island is also ticked, not only brighter.
+    if (engine::SceneNode* mark = node()->find("OnBoard")) mark->setActive(onBoard(level));
     if (engine::SceneNode* s = stars.get()) {
         auto p = AnimalLogic::getPlayerAnimalData(level);
         const size_t lit = p ? size_t(AnimalLogic::getStarValue(*p)) : 0;

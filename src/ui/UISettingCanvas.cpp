@@ -142,13 +142,19 @@ void UISettingCanvas::_renderComfort() {
     for (const ComfortLabel& l : kComfortLabels)
         if (engine::SceneNode* n = node()->find(std::string("Wrapper/") + l.path))
             if (auto* t = n->getComponent<engine::Text>()) t->text = StringWrapper::get(l.english, l.key);
-    // The chosen size carries a check mark, so it is told apart by shape as well as by colour.
+    // The chosen size is filled and carries a check mark; the others are light, outlined
+    // options that still look pressable (the grey is for what can't be pressed).
     float chosen = PermanentUserConfigData::nearestTextScale(c->textScale);
     for (const TextSizeChoice& choice : kTextSizes)
         if (engine::SceneNode* b = page->find(std::string("TextSizeChoice/") + choice.name)) {
-            if (engine::SceneNode* check = b->find("Check")) check->setActive(choice.scale == chosen);
+            const bool on = choice.scale == chosen;
+            if (engine::SceneNode* check = b->find("Check")) check->setActive(on);
             if (auto* img = b->getComponent<engine::Image>())
-                img->sprite = choice.scale == chosen ? "Sprites/UI/button_blue" : "Sprites/UI/button_grey";
+                img->sprite = on ? "Sprites/UI/button_blue" : "Sprites/UI/button_option";
+            if (auto* label = b->getComponentInChildren<engine::Text>(true)) {
+                label->outline = on;
+                label->color = engine::Color::fromHex(on ? "#FFFFFF" : "#4A2E14");
+            }
         }
 }
 

@@ -10,8 +10,8 @@
 #include "platform/resources/Resources.hpp"
 #include "platform/sdk/Browser.hpp"
 #include "platform/sdk/ShareSheet.hpp"
-#include "platform/ui/Image.hpp"
 #include "platform/tween/TweenManager.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Toggle.hpp"
@@ -330,11 +330,16 @@ TEST_F(SettingsTest, TheComfortPageSetsEachOptionTheWayAPlayerTapsIt) {
         press(page->find(std::string("TextSizeChoice/") + s.button));
         EXPECT_EQ(c.textScale, s.scale) << s.button;
         EXPECT_EQ(engine::Text::userScale(), s.scale) << s.button;
-        // The chosen size alone carries the check mark.
-        for (const char* b : {"TextSize100", "TextSize125", "TextSize150"})
-            EXPECT_EQ(page->find(std::string("TextSizeChoice/") + b + "/Check")->activeSelf(),
-                      std::string(b) == s.button)
+        // The chosen size alone is filled and carries the check mark; the others are light
+        // options, never the grey of what can't be pressed.
+        for (const char* b : {"TextSize100", "TextSize125", "TextSize150"}) {
+            engine::SceneNode* option = page->find(std::string("TextSizeChoice/") + b);
+            const bool chosen = std::string(b) == s.button;
+            EXPECT_EQ(option->find("Check")->activeSelf(), chosen) << s.button << " " << b;
+            EXPECT_EQ(option->getComponent<engine::Image>()->sprite,
+                      chosen ? "Sprites/UI/button_blue" : "Sprites/UI/button_option")
                 << s.button << " " << b;
+        }
     }
 
     press(page->find("CloseButton"));

@@ -2,17 +2,21 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "board/MapLogic.hpp"
 #include "items/Animal.hpp"
 #include "master/MasterLogic.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
+#include "platform/layout/LayoutLoader.hpp"
+#include "platform/log/Log.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "platform/tween/Sequence.hpp"
 #include "platform/tween/Tween.hpp"
+#include "platform/ui/Text.hpp"
 #include "presentation/SpriteFinder.hpp"
+#include "presentation/TemplateFinder.hpp"
 #include "rules/ComfortLogic.hpp"
-#include "ui/BitmapFontImage.hpp"
 
 namespace Tumblepaw::BoxItemModule {
 
@@ -71,28 +75,19 @@ void AnimalRenderer::renderBadge() {
         return;
     }
     if (badge_.get() && badgeLevel_ == level) return;
-    if (engine::SceneNode* old = badge_.get()) old->destroy();
-    // Above the board's objects, so neither a neighbour nor a drag hides it.
-    engine::SceneNode* badge = node()->createChild("LEVEL_BADGE");
-    badge->localPosition = {0.27f, -0.08f, 0};
-    auto* plate = badge->addComponent<engine::SpriteRenderer>();
-    plate->sprite = spritePath("Sprites/level_badge");
-    plate->size = engine::Vec2{0.3f, 0.3f};
-    plate->sortingLayerName = "UnitObject";
-    plate->sortingOrder = 10;
-    const std::string digits = std::to_string(level);
-    constexpr float kDigitW = 0.085f, kDigitH = 0.15f, kStep = 0.09f;
-    float x = -kStep * static_cast<float>(digits.size() - 1) * 0.5f;
-    for (char c : digits) {
-        engine::SceneNode* d = badge->createChild("NUMBER");
-        d->localPosition = {x, 0, 0};
-        auto* r = d->addComponent<engine::SpriteRenderer>();
-        r->sprite = spritePath(UIModule::BitmapFontImage::spritePath(c - '0'));
-        r->size = engine::Vec2{kDigitW, kDigitH};
-        r->sortingLayerName = "UnitObject";
-        r->sortingOrder = 11;
-        x += kStep;
+    engine::SceneNode* badge = badge_.get();
+    if (!badge) {
+        auto layout = TemplateFinder::getTemplate(BADGE_TEMPLATE);
+        // Above the board's objects (its canvas's sorting), so neither a neighbour nor a drag hides it.
+        badge = layout ? engine::instantiate(*layout, node()) : nullptr;
+        if (!badge) {
+            // Asked again every frame while the option is on: said once.
+            static bool told = false;
+            if (!std::exchange(told, true)) engine::log::warning("can't load: {}", BADGE_TEMPLATE);
+            return;
+        }
     }
+    if (auto* label = badge->getComponentInChildren<engine::Text>(true)) label->text = std::to_string(level);
     badge_ = engine::Ref<engine::SceneNode>(badge);
     badgeLevel_ = level;
 }

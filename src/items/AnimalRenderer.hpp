@@ -9,6 +9,7 @@ namespace Tumblepaw::BoxItemModule {
 class AnimalRenderer : public engine::Component {
 public:
     static constexpr const char* SPRITE_PATH = "Sprites/Animals/";
+    static constexpr const char* BADGE_TEMPLATE = "Templates/ForAnimal/LevelBadge";
 
     engine::Ref<engine::SpriteRenderer> renderer;
     engine::Ref<engine::SpriteRenderer> sweatRenderer;

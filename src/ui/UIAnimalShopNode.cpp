@@ -16,7 +16,6 @@
 #include "rules/AnimalLogic.hpp"
 #include "rules/GoldLogic.hpp"
 #include "services/ADService.hpp"
-#include "ui/BitmapFontImage.hpp"
 #include "ui/DexCanvas.hpp"
 #include "ui/DialogManager.hpp"
 #include "ui/UIAnimalShopCanvas.hpp"
@@ -80,8 +79,7 @@ void UIAnimalShopNode::initForUpdate() {
 
 void UIAnimalShopNode::initRender() {
     if (!animalMaster) return;
-    if (auto* digits = node()->getComponentInChildren<BitmapFontImage>(true))
-        digits->render(fmt::format("{:02d}", animalMaster->level));
+    if (auto* number = levelNumber.get()) number->text = fmt::format("{:02d}", animalMaster->level);
 }
 
 void UIAnimalShopNode::render() {
@@ -215,6 +213,7 @@ const bool registered = engine::ComponentRegistry::instance()
                             .add<UIAnimalShopNode>("UIAnimalShopNode")
                             .field("icon", &UIAnimalShopNode::icon)
                             .field("titleLabel", &UIAnimalShopNode::titleLabel)
+                            .field("levelNumber", &UIAnimalShopNode::levelNumber)
                             .field("actionButton", &UIAnimalShopNode::actionButton)
                             .field("movieButton", &UIAnimalShopNode::movieButton)
                             .field("isNextNode", &UIAnimalShopNode::isNextNode)

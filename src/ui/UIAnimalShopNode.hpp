@@ -25,6 +25,7 @@ public:
 
     engine::Ref<engine::Image> icon;
     engine::Ref<engine::Text> titleLabel;
+    engine::Ref<engine::Text> levelNumber;  // the badge on the picture
     engine::Ref<engine::Button> actionButton;
     engine::Ref<engine::Button> movieButton;
     std::shared_ptr<const AnimalMaster> animalMaster;

@@ -116,6 +116,7 @@ TEST_F(ShopTest, RowsAtLevelTenShowPricesAndButtonsByAvailability) {
         EXPECT_EQ(active(r->movieButton.get()), level >= 4 && level <= 6);
     }
     EXPECT_EQ(text(row(7), "TitleLabel"), "LEVEL 07");
+    EXPECT_EQ(row(7)->levelNumber->text, "07") << "the badge on the picture";
     EXPECT_TRUE(shop->nextNode->activeSelf());
     EXPECT_EQ(shop->nextNode->siblingIndex(), shop->scrollContent->childCount() - 1);
     EXPECT_FALSE(preview()->isWaitForUpdate);

@@ -1,85 +1,10 @@
-"""Screen pictures: the gold digits, the video icons, the sweat drops and the how-to pages."""
+"""Screen pictures: the video icons, the sweat drops, the level badge plate and the how-to pages."""
 
 import board
 import dogs
 import items
 from palette import PALETTE as P
 from svgkit import INK, Svg, circle, darken, ellipse, lighten, line_path, path, poly_d, rect, star_points
-
-# The digit sprites carry their design width in their names; the HUD asks for them by these.
-DIGITS = {0: 30, 1: 23, 2: 33, 3: 30, 4: 33, 5: 30, 6: 33, 7: 33, 8: 33, 9: 30}
-DIGIT_H = 44
-DIGIT_OUTLINE = "#7A4A1E"
-
-# Centre lines of the digits in a unit box, stroked twice: a wide brown rim, then gold.
-_GLYPHS = {
-    1: "M0.15 0.22 L0.62 0 L0.62 1",
-    2: "M0.02 0.25 C0.02 -0.06 1 -0.08 1 0.3 C1 0.55 0.3 0.7 0 1 L1 1",
-    3: "M0.05 0.12 C0.3 -0.08 1 -0.05 0.95 0.25 C0.92 0.45 0.6 0.48 0.42 0.48 C0.7 0.48 1 0.55 1 0.75 "
-       "C1 1.05 0.3 1.08 0 0.88",
-    4: "M0.72 1 L0.72 0 L0 0.68 L1 0.68",
-    5: "M0.95 0 L0.12 0 L0.05 0.45 C0.35 0.33 1 0.36 1 0.7 C1 1.05 0.3 1.08 0 0.88",
-    6: "M0.85 0.04 C0.4 -0.06 0 0.3 0 0.65 C0 0.9 0.25 1 0.5 1 C0.8 1 1 0.85 1 0.65 C1 0.42 0.8 0.33 0.55 0.33 "
-       "C0.3 0.33 0.1 0.45 0.02 0.6",
-    7: "M0 0 L1 0 C0.7 0.3 0.45 0.6 0.35 1",
-}
-
-
-def digit_name(d):
-    return f"{d}_w{DIGITS[d]}px"
-
-
-def _map_d(d, x0, y0, w, h):
-    """Maps a unit-box path of absolute M/L/C commands into the digit's box."""
-    out, pair = [], []
-    for tok in d.split():
-        if tok[0].isalpha():
-            out.append(tok[0])
-            tok = tok[1:]
-            if not tok:
-                continue
-        pair.append(float(tok))
-        if len(pair) == 2:
-            out.append(f"{x0 + pair[0] * w:.2f} {y0 + pair[1] * h:.2f}")
-            pair = []
-    return " ".join(out)
-
-
-def make_digit(d):
-    w = DIGITS[d]
-    svg = Svg(w, DIGIT_H)
-    rim, core = 13, 7.5
-    m = rim / 2
-    x0, y0, bw, bh = m, m, w - 2 * m, DIGIT_H - 2 * m
-    gold = svg.linear([(0, P["gold_light"]), (0.55, P["gold"]), (1, P["gold_edge"])], 0, y0, 0, y0 + bh)
-    if d in (0, 8):
-        loops = ([(0.5, 0.5, 0.5, 0.5)] if d == 0 else [(0.5, 0.24, 0.4, 0.24), (0.5, 0.71, 0.5, 0.29)])
-        shapes = [ellipse(x0 + cx * bw, y0 + cy * bh, rx * bw, ry * bh, "none") for cx, cy, rx, ry in loops]
-        for s in shapes:
-            svg.add(s.xml(stroke=DIGIT_OUTLINE, stroke_width=rim))
-        for s in shapes:
-            svg.add(s.xml(stroke=gold, stroke_width=core))
-    else:
-        glyph = _GLYPHS[d] if d != 9 else _rotate_glyph(_GLYPHS[6])
-        dd = _map_d(glyph, x0, y0, bw, bh)
-        svg.add(line_path(dd, DIGIT_OUTLINE, rim), line_path(dd, gold, core))
-    return svg.render()
-
-
-def _rotate_glyph(d):
-    out, pair = [], []
-    for tok in d.split():
-        if tok[0].isalpha():
-            out.append(tok[0])
-            tok = tok[1:]
-            if not tok:
-                continue
-        pair.append(float(tok))
-        if len(pair) == 2:
-            out.append(f"{1 - pair[0]:.3f} {1 - pair[1]:.3f}")
-            pair = []
-    return " ".join(out)
-
 
 # --- video icons --------------------------------------------------------------------------------
 
@@ -323,8 +248,7 @@ def make_focus_ring():
 
 
 def all_hud():
-    out = {f"Numbers/{digit_name(d)}": make_digit(d) for d in DIGITS}
-    out.update({
+    out = {
         "movieEmoji": make_movie_emoji(),
         "MovieImage": make_movie_image(),
         "ase_1": make_sweat(1),
@@ -334,6 +258,6 @@ def all_hud():
         "select_arrow": make_select_arrow(),
         "level_badge": make_level_badge(),
         "UI/focus_ring": make_focus_ring(),
-    })
+    }
     out.update({"howtoplay_01": make_howto_1(), "howtoplay_02": make_howto_2(), "howtoplay_03": make_howto_3()})
     return out

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "core/DatabaseManager.hpp"
 #include "platform/hub/NotificationCenter.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/Screen.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "presentation/AspectFitCamera.hpp"
 #include "presentation/CameraManager.hpp"
+#include "presentation/PinchCamera.hpp"
 #include "support/GameHarness.hpp"
 
 using namespace engine;
@@ -101,4 +106,41 @@ TEST_F(CameraFramingTest, ABoardWithNothingOpenLeavesTheCameraAlone) {
     startFraming();
     EXPECT_EQ(camera->node()->position(), (Vec3{7, 7, -10}));
     EXPECT_FLOAT_EQ(fit->size, 3);
+}
+
+TEST_F(CameraFramingTest, AResizedWindowIsFramedAgainKeepingThePlayersPanAndZoom) {
+    auto* pinch = camera->node()->addComponent<Tumblepaw::PinchCamera>();
+    board({{-1, -3}, {2, 3}});  // the grown island: four columns, seven rows
+    Tumblepaw::CameraManager* m = startFraming();
+    // A bar 400 layout units high along the bottom: on a low window it takes more of the height.
+    SceneNode* ui = h.scene().createRoot("HUD");
+    ui->rectTransform();
+    ui->addComponent<Canvas>();
+    SceneNode* bar = ui->createChild("Bar");
+    bar->rectTransform().anchorMin = {0, 0};
+    bar->rectTransform().anchorMax = {1, 0};
+    bar->rectTransform().pivot = {0.5f, 0};
+    bar->rectTransform().sizeDelta = {0, 400};
+    m->hud = {Ref<SceneNode>(bar)};
+    h.step();
+    const Vec3 framedAt = *m->framedPosition();
+    const float framed = m->framedOrthographicSize();
+    Input::injectMouseMove(270, 300);
+    Input::injectWheel(0, 2);  // two notches in
+    h.step();
+    const float zoom = pinch->zoom();
+    ASSERT_LT(zoom, 1);
+    const Vec3 panned{0.2f, -0.3f, 0};
+    camera->node()->setPosition(camera->node()->position() + panned);
+
+    Screen::setSize(400, 1000);
+    h.step();
+    // Framed for the new window, under the same pan and zoom.
+    EXPECT_GT(std::fabs(m->framedPosition()->y - framedAt.y), 0.05f);
+    EXPECT_GT(std::fabs(m->framedOrthographicSize() - framed), 0.2f);
+    EXPECT_NEAR(pinch->zoom(), zoom, 1e-6);
+    EXPECT_NEAR(camera->orthographicSize, m->framedOrthographicSize() * zoom, 1e-4);
+    Vec3 at = camera->node()->position();
+    EXPECT_NEAR(at.x, m->framedPosition()->x + panned.x, 1e-4);
+    EXPECT_NEAR(at.y, m->framedPosition()->y + panned.y, 1e-4);
 }

@@ -15,10 +15,12 @@
 #include "platform/tween/Tween.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
+#include "rules/ComfortLogic.hpp"
 #include "rules/GoldLogic.hpp"
 #include "rules/RewardLogic.hpp"
 #include "services/ADService.hpp"
 #include "services/GameUtil.hpp"
+#include "ui/ScreenFade.hpp"
 
 namespace Tumblepaw::MiniGame {
 
@@ -166,8 +168,13 @@ void GoldRouletteManager::showResult() {
     refreshPrize();
     if (engine::SceneNode* frame = wrapper->find("ResultFrame")) {
         engine::Tween::kill(frame);
-        frame->localScale = {0.6f, 0.6f, 1};
-        engine::Tween::scaleTo(frame, 1.0f, 0.3f).ease(engine::Ease::OutBack);
+        if (ComfortLogic::isReducedMotion()) {
+            frame->localScale = {1, 1, 1};
+            ScreenFade::fadeIn(frame);
+        } else {
+            frame->localScale = {0.6f, 0.6f, 1};
+            engine::Tween::scaleTo(frame, 1.0f, 0.3f).ease(engine::Ease::OutBack);
+        }
     }
 }
 

@@ -6,8 +6,8 @@
 
 #include "board/MapManager.hpp"
 #include "master/StringMasterManager.hpp"
-#include "minigame/DartsManager.hpp"
 #include "master/StringWrapper.hpp"
+#include "minigame/DartsManager.hpp"
 #include "minigame/GoldRouletteManager.hpp"
 #include "minigame/MiniBalloonGameCanvas.hpp"
 #include "minigame/MiniGameManager.hpp"
@@ -23,6 +23,7 @@
 #include "rules/AnimalLogic.hpp"
 #include "rules/GoldLogic.hpp"
 #include "services/GameUtil.hpp"
+#include "ui/ScreenFade.hpp"
 #include "ui/UIManager.hpp"
 
 namespace Tumblepaw::UIModule {
@@ -128,6 +129,7 @@ void MiniGameMenuCanvas::show() {
     if (engine::SceneNode* w = wrapper.get()) w->setActive(true);
     _time = 0;
     render();
+    ScreenFade::open(wrapper.get());
 }
 
 void MiniGameMenuCanvas::hide() {
@@ -297,6 +299,7 @@ void MiniGameMenuCanvas::showResult(const std::string& title, const std::string&
                       : StringWrapper::get("Next prize in [p1]", "MINIGAME_NEXT_PRIZE",
                                            {MiniGamePrize::remainingStr(resultGame_)}));
     r->setActive(true);
+    ScreenFade::open(r);
 }
 
 void MiniGameMenuCanvas::closeResult() {

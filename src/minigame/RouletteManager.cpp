@@ -15,8 +15,10 @@
 #include "platform/ui/Text.hpp"
 #include "presentation/SpriteFinder.hpp"
 #include "rules/AnimalLogic.hpp"
+#include "rules/ComfortLogic.hpp"
 #include "rules/RateLogic.hpp"
 #include "services/ADService.hpp"
+#include "ui/ScreenFade.hpp"
 
 namespace Tumblepaw::MiniGame {
 
@@ -186,8 +188,13 @@ void RouletteManager::showAnimalResult() {
     engine::SceneNode* pop = wasShown ? frame->find("AnimalWrapper") : frame;
     if (pop) {
         engine::Tween::kill(pop);
-        pop->localScale = {0.6f, 0.6f, 1};
-        engine::Tween::scaleTo(pop, 1.0f, 0.3f).ease(engine::Ease::OutBack);
+        if (ComfortLogic::isReducedMotion()) {
+            pop->localScale = {1, 1, 1};
+            ScreenFade::fadeIn(pop);
+        } else {
+            pop->localScale = {0.6f, 0.6f, 1};
+            engine::Tween::scaleTo(pop, 1.0f, 0.3f).ease(engine::Ease::OutBack);
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "services/ScreenShot.hpp"
 #include "services/ShareWrapper.hpp"
 #include "ui/DialogManager.hpp"
+#include "ui/ScreenFade.hpp"
 
 namespace Tumblepaw::UIModule {
 
@@ -23,6 +24,7 @@ void AnimalLevelupCanvas::awake() {
 
 void AnimalLevelupCanvas::show() {
     node()->setActive(true);
+    ScreenFade::open(node());
     if (!animalMaster) return;
     render();
     sendAnalytics();

@@ -17,6 +17,7 @@
 #include "rules/TutorialLogic.hpp"
 #include "ui/DailyGiftLogic.hpp"
 #include "ui/DialogCanvas.hpp"
+#include "ui/ScreenFade.hpp"
 #include "ui/UIManager.hpp"
 
 namespace Tumblepaw::UIModule {
@@ -101,6 +102,7 @@ bool DailyGiftCanvas::screenIsFree() const {
 
 void DailyGiftCanvas::show() {
     if (engine::SceneNode* w = wrapper.get()) w->setActive(true);
+    ScreenFade::open(wrapper.get());
     _time = 0;
     render();
 }

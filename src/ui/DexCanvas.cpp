@@ -11,7 +11,9 @@
 #include "platform/ui/UiLayout.hpp"
 #include "presentation/SpriteFinder.hpp"
 #include "rules/AnimalLogic.hpp"
+#include "rules/ComfortLogic.hpp"
 #include "rules/GoldLogic.hpp"
+#include "ui/ScreenFade.hpp"
 
 namespace Tumblepaw {
 
@@ -47,6 +49,7 @@ void DexCanvas::show(std::shared_ptr<const AnimalMaster> master) {
     animalMaster = std::move(master);
     if (engine::SceneNode* card = node()->child(0)) card->setActive(true);
     render();
+    ScreenFade::open(node()->child(0));
 }
 
 void DexCanvas::render() {
@@ -72,6 +75,7 @@ void DexCanvas::render() {
     if (!image) return;
     engine::Tween::kill(image);
     image->localPosition = {defaultImagePosition.x, defaultImagePosition.y, image->localPosition.z};
+    if (ComfortLogic::isReducedMotion()) return;  // the picture stays still
     engine::Tween::localMoveY(image, defaultImagePosition.y + 50, 0.2f)
         .delay(1)
         .loops(4, engine::LoopType::Yoyo);

@@ -9,6 +9,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "presentation/SpriteFinder.hpp"
+#include "ui/ScreenFade.hpp"
 
 namespace Tumblepaw::UIModule {
 
@@ -34,6 +35,7 @@ void DialogCanvas::show(const DialogManager::Param& p) {
     _buttons = p.buttons.empty() ? std::vector<std::string>{"OK"} : p.buttons;
     param = p;
     render();
+    ScreenFade::open(wrapper.get());
 }
 
 void DialogCanvas::render() {

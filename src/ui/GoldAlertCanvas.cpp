@@ -5,13 +5,17 @@
 #include "platform/ui/Text.hpp"
 #include "presentation/TapWrapper.hpp"
 #include "rules/GoldLogic.hpp"
+#include "ui/ScreenFade.hpp"
 
 namespace Tumblepaw {
 
 void GoldAlertCanvas::show(double earn) {
     isShowing = true;
     time = 0;
-    if (engine::SceneNode* w = node()->find("Wrapper")) w->setActive(true);
+    if (engine::SceneNode* w = node()->find("Wrapper")) {
+        w->setActive(true);
+        ScreenFade::open(w);
+    }
     if (engine::SceneNode* label = node()->find("Wrapper/GoldLabel"))
         if (auto* t = label->getComponent<engine::Text>()) t->text = GoldLogic::getGoldStr(earn);
 }

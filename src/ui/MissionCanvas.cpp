@@ -10,6 +10,7 @@
 #include "platform/time/Time.hpp"
 #include "ui/MissionLogic.hpp"
 #include "ui/MissionNode.hpp"
+#include "ui/ScreenFade.hpp"
 
 namespace Tumblepaw {
 
@@ -51,6 +52,7 @@ void MissionCanvas::show() {
     MissionLogic::refresh();
     render();
     if (engine::SceneNode* w = wrapper.get()) w->setActive(true);
+    ScreenFade::open(wrapper.get());
 }
 
 bool MissionCanvas::isShowing() const {

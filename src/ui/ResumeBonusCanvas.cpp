@@ -6,6 +6,7 @@
 #include "rules/GoldLogic.hpp"
 #include "services/ADService.hpp"
 #include "ui/DialogManager.hpp"
+#include "ui/ScreenFade.hpp"
 
 namespace Tumblepaw::UIModule {
 
@@ -16,6 +17,7 @@ void ResumeBonusCanvas::awake() {
 void ResumeBonusCanvas::show() {
     node()->setActive(true);
     if (auto* label = goldLabel.get()) label->text = GoldLogic::getGoldStr(earn);
+    ScreenFade::open(node());
 }
 
 void ResumeBonusCanvas::reward() {

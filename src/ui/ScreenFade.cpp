@@ -6,6 +6,7 @@
 #include "platform/scene/SceneNode.hpp"
 #include "platform/tween/Tween.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "rules/ComfortLogic.hpp"
 
 namespace Tumblepaw {
 
@@ -35,6 +36,10 @@ void fade(engine::SceneNode* screen, float from, float to, std::function<void()>
 
 void ScreenFade::fadeIn(engine::SceneNode* screen) {
     fade(screen, 0, 1, nullptr);
+}
+
+void ScreenFade::open(engine::SceneNode* screen) {
+    if (ComfortLogic::isReducedMotion()) fadeIn(screen);
 }
 
 void ScreenFade::fadeOut(engine::SceneNode* screen, std::function<void()> done) {

@@ -14,6 +14,8 @@ public:
     static constexpr float DURATION = 0.2f;
 
     static void fadeIn(engine::SceneNode* screen);
+    // A screen just made active: with reduced motion it fades in, otherwise it shows at once.
+    static void open(engine::SceneNode* screen);
     // Calls `done` (which usually deactivates the screen) once it has faded out.
     static void fadeOut(engine::SceneNode* screen, std::function<void()> done);
 };

@@ -14,9 +14,11 @@
 #include "platform/tween/Tween.hpp"
 #include "platform/ui/UiLayout.hpp"
 #include "rules/AnimalLogic.hpp"
+#include "rules/ComfortLogic.hpp"
 #include "services/VibrationWrapper.hpp"
 #include "ui/DailyGiftLogic.hpp"
 #include "ui/MissionLogic.hpp"
+#include "ui/ScreenFade.hpp"
 
 namespace Tumblepaw::UIModule {
 
@@ -154,13 +156,19 @@ void UIManager::showTools() {
     engine::SceneNode* button = path("Wrapper/Tools/ToolsButton");
     if (!list || !button) return;
     list->setActive(true);
+    const bool still = ComfortLogic::isReducedMotion();
     engine::Vec3 from = flat(button->localPosition.xy());
     for (auto& child : list->children()) {
         const engine::Vec2* to = toolsPosition(child.get());
         if (!to) continue;
         engine::Tween::kill(child.get());
-        child->localPosition = from;
-        engine::Tween::localMoveTo(child.get(), flat(*to), TOOLS_TWEEN_TIME);
+        child->localPosition = still ? flat(*to) : from;
+        if (!still) engine::Tween::localMoveTo(child.get(), flat(*to), TOOLS_TWEEN_TIME);
+    }
+    // With reduced motion the fan is in place at once and fades in.
+    if (still) {
+        engine::Tween::kill(list);
+        ScreenFade::fadeIn(list);
     }
 }
 
@@ -171,6 +179,14 @@ void UIManager::hideTools() {
     if (!list || !button) return;
     engine::Vec3 to = flat(button->localPosition.xy());
     engine::Ref<engine::SceneNode> listRef(list);
+    if (ComfortLogic::isReducedMotion() && list->childCount() > 0) {
+        for (auto& child : list->children()) engine::Tween::kill(child.get());
+        engine::Tween::kill(list);
+        ScreenFade::fadeOut(list, [this, listRef] {
+            if (engine::SceneNode* l = listRef.get(); l && !toolsShowing) l->setActive(false);
+        });
+        return;
+    }
     for (auto& child : list->children()) {
         engine::Tween::kill(child.get());
         engine::Tween::localMoveTo(child.get(), to, TOOLS_TWEEN_TIME).onComplete([this, listRef] {

@@ -26,6 +26,7 @@
 #include "services/ShareWrapper.hpp"
 #include "ui/DialogCanvas.hpp"
 #include "ui/DialogManager.hpp"
+#include "ui/ScreenFade.hpp"
 
 namespace Tumblepaw {
 
@@ -75,7 +76,10 @@ void UISettingCanvas::update() {
 }
 
 void UISettingCanvas::show() {
-    if (engine::SceneNode* screen = node()->child(0)) screen->setActive(true);
+    if (engine::SceneNode* screen = node()->child(0)) {
+        screen->setActive(true);
+        ScreenFade::open(screen);
+    }
     hideComfort();
     _renderSettings();
     _renderStatistics();

@@ -205,6 +205,27 @@ void TweenManager::clear() {
     runOwner_.clear();
 }
 
+bool TweenManager::moves(const Entry& e) const {
+    if (movesTransform(e.prop)) return true;
+    for (const auto& st : e.steps)
+        if (st.child != kNone && moves(slots_[st.child])) return true;
+    return false;
+}
+
+size_t TweenManager::movingCount(const SceneNode& root) const {
+    size_t n = 0;
+    for (uint32_t idx : run_) {
+        const Entry& e = slots_[idx];
+        if (!e.alive || e.parent != kNone || !ownerAlive(e) || !moves(e)) continue;
+        for (const SceneNode* a = ownerOf(e); a; a = a->parent())
+            if (a == &root) {
+                ++n;
+                break;
+            }
+    }
+    return n;
+}
+
 size_t TweenManager::activeCount() const {
     size_t n = 0;
     for (uint32_t idx : run_) {

@@ -24,6 +24,9 @@ public:
     void clear();
     // Top-level tweens and sequences still running (paused ones included).
     size_t activeCount() const;
+    // Of those, the ones that move, scale, turn or shake a node at `root` or below it (a
+    // sequence with any such step counts); fades and colour changes do not.
+    size_t movingCount(const SceneNode& root) const;
 
     // For players who are sensitive to motion: bounces, shakes, springy easing and looping
     // moves, scales and turns are not played. Each such tween ends at once where it would have
@@ -47,6 +50,7 @@ private:
 
     bool ownerAlive(const Entry& e) const;
     bool showyMotion(const Entry& e) const;
+    bool moves(const Entry& e) const;
     // The owner, skipping its handle's check while no object was deleted since it read live.
     SceneNode* ownerOf(const Entry& e) const;
     void markDead(Entry& e);

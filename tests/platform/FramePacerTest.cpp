@@ -50,8 +50,9 @@ TEST(FramePacerTest, TheRateFollowsTheDisplayFocusAndInput) {
         double want;
     } cases[] = {
         {144, true, 0.5, 144},  {0, true, 0.5, Engine::kFallbackRate},
-        {144, false, 0.5, Engine::kUnfocusedRate}, {144, true, 60, Engine::kIdleRate},
-        {144, false, 60, Engine::kUnfocusedRate},  {24, true, 60, 24},  // never above the display
+        {144, false, 0.5, Engine::kUnfocusedRate}, {144, true, 10, Engine::kIdleRate},
+        {144, true, 60, Engine::kLeftOpenRate},
+        {144, false, 60, Engine::kUnfocusedRate},  {24, true, 10, 24},  // never above the display
     };
     for (const Case& c : cases)
         EXPECT_EQ(Engine::paceFor(c.hz, c.focused, c.idle), c.want) << c.hz << " " << c.focused << " " << c.idle;

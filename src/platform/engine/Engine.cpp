@@ -228,6 +228,7 @@ double Engine::paceFor(int refreshHz, bool focused, double secondsSinceInput) {
     double rate = refreshHz > 0 ? refreshHz : kFallbackRate;
     // Nobody is looking closely: keep the island alive on a fraction of the work.
     if (!focused) return std::min(rate, kUnfocusedRate);
+    if (secondsSinceInput >= kLeftOpenAfterSeconds) return std::min(rate, kLeftOpenRate);
     if (secondsSinceInput >= kIdleAfterSeconds) return std::min(rate, kIdleRate);
     return rate;
 }

@@ -78,9 +78,12 @@ public:
 
     static constexpr double kFallbackRate = 60;
     static constexpr double kUnfocusedRate = 20;
-    // Nobody has touched the game for a while: the island keeps moving, at half the work.
+    // Nobody has touched the game for a while: the island keeps moving, at half the work; left
+    // open for its income, at a third.
     static constexpr double kIdleRate = 30;
     static constexpr double kIdleAfterSeconds = 4;
+    static constexpr double kLeftOpenRate = 20;
+    static constexpr double kLeftOpenAfterSeconds = 30;
 
 private:
     static constexpr int kAwayWakeMs = 500;

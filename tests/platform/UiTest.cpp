@@ -7,6 +7,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/FillGeometry.hpp"
 #include "platform/ui/FontLibrary.hpp"
+#include "platform/ui/GrowWithText.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/PointerEventRelay.hpp"
 #include "platform/ui/ScrollRect.hpp"
@@ -297,11 +298,55 @@ TEST_F(UiTest, TextsShrinkToTheirRectThenEndInAnEllipsis) {
         EXPECT_FALSE(cut);
         EXPECT_LE(m.x, c.size.x + 0.5f);
         EXPECT_LE(m.y, c.size.y + 0.5f);
+        // It shrank no more than it had to: a pixel larger no longer fits.
+        if (c.shrinks && !c.overflow) {
+            style.pixelSize = fit->pixelSize + 1;
+            m = TextRasterizer::measure(fit->shown, style, &cut);
+            EXPECT_TRUE(cut || m.x > c.size.x + 0.5f || m.y > c.size.y + 0.5f) << fit->pixelSize;
+        }
         nlohmann::json dump;
         t->inspect(dump);
         EXPECT_EQ(dump["overflow"], c.overflow);
         EXPECT_EQ(dump.contains("shown"), c.overflow);
     }
+}
+
+TEST_F(UiTest, RectsGrowWithTheTextSizeByTheirShareAndAListStacksThemGrown) {
+    SceneNode* canvas = screenCanvas();
+    SceneNode* list = uiChild(canvas, "List", {0.5f, 1}, {0, 0}, {400, 0});
+    list->rect->pivot = {0.5f, 1};
+    list->addComponent<VerticalLayout>();
+    SceneNode* row = uiChild(list, "Row", {0.5f, 0.5f}, {0, 0}, {400, 100});
+    row->addComponent<GrowWithText>();  // grows in height only, by default
+    SceneNode* label = uiChild(row, "Label", {0.5f, 0.5f}, {0, 20}, {200, 40});
+    auto* grow = label->addComponent<GrowWithText>();
+    grow->size = {0.5f, 1};
+    grow->move = {0, 1};
+    auto expect = [&](SceneNode* n, std::array<float, 4> want) {
+        auto got = rectOf(n);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[i], 0.01f) << n->name << " " << i;
+    };
+    struct Step {
+        float scale;
+        std::array<float, 4> row, label;
+    };
+    for (const Step& st : {Step{1.0f, {120, 0, 400, 100}, {220, 10, 200, 40}},
+                           Step{1.5f, {120, 0, 400, 150}, {195, 15, 250, 60}},
+                           Step{1.0f, {120, 0, 400, 100}, {220, 10, 200, 40}}}) {
+        SCOPED_TRACE(st.scale);
+        Text::setUserScale(st.scale);
+        expect(row, st.row);
+        expect(label, st.label);
+        EXPECT_NEAR(list->rect->sizeDelta.y, st.row[3], 0.01f);  // the list holds the grown row
+    }
+    // A size set by code is the new designed one; a move by code stays a move.
+    Text::setUserScale(1.5f);
+    rectOf(label);
+    label->rect->sizeDelta.x = 300;
+    label->localPosition.x += 10;
+    expect(label, {320 - 187.5f + 10, 15, 375, 60});
+    Text::setUserScale(1);
+    expect(label, {320 - 150 + 10, 10, 300, 40});
 }
 
 TEST_F(UiTest, AKeyedTextFollowsTheTableUntilCodeSetsItsOwnText) {

@@ -112,28 +112,33 @@ std::map<std::string, Laid> texts(GameHarness& h, std::vector<std::string>& over
     return out;
 }
 
-std::map<std::string, Laid> open(const Screen& screen, float textScale,
-                                 std::vector<std::string>& overflowing) {
+// The screen's texts at each size, switched in the same game the way the comfort page does it.
+void measure(const Screen& screen, std::map<std::string, Laid>& usual, std::map<std::string, Laid>& large,
+             std::vector<std::string>& overflowing) {
     GameHarness h;
     if (!h.start()) {
         ADD_FAILURE() << h.error();
-        return {};
+        return;
     }
     h.step();
     DatabaseManager* db = DatabaseManager::i();
     db->playerData->level = 10;
     db->playerData->gold = 123456789.0;
-    db->userConfigData->textScale = textScale;
     db->userConfigData->showLevels = true;
     ComfortLogic::apply();
     if (auto* t = h.scene().findObjectOfType<UITutorialCanvas>(true)) t->skipCarousel();
     h.advance(0.5);
     screen.open(h);
     h.advance(1.0);
-    if (const char* dir = std::getenv("SNOUTVILLE_SCREEN_SHOTS"))
-        h.engine().screenshot(std::string(dir) + "/" + fileName(screen.name) + "-" +
-                              std::to_string(static_cast<int>(textScale * 100)) + ".png");
-    return texts(h, overflowing);
+    for (float textScale : {1.0f, 1.5f}) {
+        db->userConfigData->textScale = textScale;
+        ComfortLogic::apply();
+        h.step();
+        if (const char* dir = std::getenv("SNOUTVILLE_SCREEN_SHOTS"))
+            h.engine().screenshot(std::string(dir) + "/" + fileName(screen.name) + "-" +
+                                  std::to_string(static_cast<int>(textScale * 100)) + ".png");
+        (textScale == 1.0f ? usual : large) = texts(h, overflowing);
+    }
 }
 
 }  // namespace
@@ -145,8 +150,8 @@ TEST(TextReflowTest, AtOneAndAHalfEveryTextIsDrawnAtItsFullSize) {
     for (const Screen& screen : screens()) {
         SCOPED_TRACE(screen.name);
         std::vector<std::string> overflowing;
-        const std::map<std::string, Laid> usual = open(screen, 1.0f, overflowing);
-        const std::map<std::string, Laid> large = open(screen, 1.5f, overflowing);
+        std::map<std::string, Laid> usual, large;
+        measure(screen, usual, large, overflowing);
         for (const std::string& o : overflowing) ADD_FAILURE() << o << " overflows";
         for (const auto& [path, at1] : usual) {
             auto it = large.find(path);

@@ -23,7 +23,9 @@ void GrowWithText::apply(Vec2 parentSize) {
         baseOffset_ = rt.anchoredPosition;
         captured_ = true;
     } else {
-        if (rt.sizeDelta != writtenSize_) baseSize_ = rt.sizeDelta;
+        // Per axis: code that sets the width leaves the designed height alone.
+        if (rt.sizeDelta.x != writtenSize_.x) baseSize_.x = rt.sizeDelta.x;
+        if (rt.sizeDelta.y != writtenSize_.y) baseSize_.y = rt.sizeDelta.y;
         baseOffset_ = baseOffset_ + (rt.anchoredPosition - writtenOffset_);
     }
     const float extra = Text::userScale() - 1;

@@ -5,6 +5,7 @@
 #include "board/MapLogic.hpp"
 #include "core/AnimalData.hpp"
 #include "core/DatabaseManager.hpp"
+#include "core/PlayerAnimalData.hpp"
 #include "items/Building.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/scene/SceneNode.hpp"
@@ -34,6 +35,14 @@ bool dogPlaysWith(const BuildingData* building) {
             animal && animal->attackBoxMasterId > 0 &&
             (!building || animal->attackBoxMasterId == building->boxMasterId))
             return true;
+    return false;
+}
+
+bool everMerged() {
+    DatabaseManager* db = DatabaseManager::i();
+    if (!db) return false;
+    for (const auto& a : db->playerAnimalDataList)
+        if (a && a->mergeCount > 0) return true;
     return false;
 }
 
@@ -107,7 +116,8 @@ void BuildingCanvasRenderer::update() {
         config->buildingHintSeen = true;
         return;
     }
-    if (!dogBeside(data)) return;
+    // A new player learns merging first: a new game starts with dogs all round the house.
+    if (!everMerged() || !dogBeside(data)) return;
     // Not behind the tutorial or a dialog, where nobody would read it.
     bool boardShown = true;
     KeyboardFocus::controls(&boardShown);

@@ -24,8 +24,8 @@ public:
     // Reads the Building of the parent object. The gauge (the fill's parent) is hidden while
     // it would be empty.
     void render();
-    // Tells the hint the first time a dog stands beside this house while nothing covers the
-    // board, and takes it away again.
+    // Tells the hint the first time a dog stands beside this house, once the player has merged
+    // and while nothing covers the board, and takes it away again.
     void update() override;
     // A tap on the house or a dog put to play with it: the player has got it.
     void dismissHint();

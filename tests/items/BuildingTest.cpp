@@ -140,6 +140,17 @@ TEST_F(BuildingTest, WhileItGainsTheGaugeSaysHowFar) {
 // Tile 2 is beside the house on tile 1; tile 8 is not.
 class BuildingHintTest : public BuildingTest {
 protected:
+    void SetUp() override {
+        BuildingTest::SetUp();
+        merged(1);
+    }
+    void merged(int count) {
+        db->playerAnimalDataList.clear();
+        auto a = std::make_shared<PlayerAnimalData>();
+        a->level = 1;
+        a->mergeCount = count;
+        db->playerAnimalDataList.push_back(a);
+    }
     bool hintShown() const { return renderer->canvasRenderer->hint->node()->activeInHierarchy(); }
     bool seen() const { return db->userConfigData->buildingHintSeen; }
     Animal* dog(const std::shared_ptr<AnimalData>& record) const {
@@ -154,12 +165,19 @@ TEST_F(BuildingHintTest, TheFirstDogBesideAHouseTellsTheHintOnceAndATapTakesItAw
     EXPECT_FALSE(hintShown()) << "no dog beside the house yet";
     EXPECT_FALSE(seen());
 
+    // A new game, whose dogs stand round the house before the first merge.
+    merged(0);
+    dog(record)->move(boxData(2));
+    h.advance(1);
+    EXPECT_FALSE(hintShown());
+    EXPECT_FALSE(seen());
+    merged(1);
+
     // A screen over the whole window, as a dialog's backdrop: the hint waits for the board.
     engine::SceneNode* cover = h.scene().createRoot("Dialog");
     cover->rectTransform();
     cover->addComponent<engine::Canvas>();
     cover->addComponent<engine::Image>();
-    dog(record)->move(boxData(2));
     h.advance(1);
     EXPECT_FALSE(hintShown());
     EXPECT_FALSE(seen());

@@ -9,6 +9,7 @@
 #include "core/DatabaseManager.hpp"
 #include "master/MasterManager.hpp"
 #include "master/StringMasterManager.hpp"
+#include "minigame/MiniGameMenuCanvas.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -16,7 +17,10 @@
 #include "platform/ui/UiLayout.hpp"
 #include "rules/ComfortLogic.hpp"
 #include "support/GameHarness.hpp"
+#include "ui/DailyGiftCanvas.hpp"
+#include "ui/DexCanvas.hpp"
 #include "ui/DialogManager.hpp"
+#include "ui/MissionCanvas.hpp"
 #include "ui/UIAnimalListCanvas.hpp"
 #include "ui/UIAnimalShopCanvas.hpp"
 #include "ui/UIManager.hpp"
@@ -54,6 +58,10 @@ const std::vector<Screen>& screens() {
         {"tools", [](GameHarness&) { UIModule::UIManager::i()->showTools(); }},
         {"shop", [](GameHarness&) { UIModule::UIAnimalShopCanvas::find()->show(); }},
         {"dog list", [](GameHarness& h) { find<UIModule::UIAnimalListCanvas>(h)->show(); }},
+        {"dex", [](GameHarness&) { DexCanvas::find()->show(dog(10)); }},
+        {"missions", [](GameHarness& h) { find<MissionCanvas>(h)->show(); }},
+        {"daily gift", [](GameHarness& h) { find<UIModule::DailyGiftCanvas>(h)->show(); }},
+        {"mini-games", [](GameHarness& h) { find<UIModule::MiniGameMenuCanvas>(h)->show(); }},
         {"settings", [](GameHarness& h) { find<UISettingCanvas>(h)->show(); }},
         {"comfort",
          [](GameHarness& h) {

@@ -13,6 +13,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
 #include "presentation/KeyboardShortcuts.hpp"
+#include "reliability/ReliabilitySupport.hpp"
 #include "rules/AnimalLogic.hpp"
 #include "rules/RewardLogic.hpp"
 #include "rules/ToolLogic.hpp"
@@ -199,8 +200,8 @@ TEST_F(DailyGiftTest, ItNeverOpensByItselfDuringTheTutorial) {
 // A player past the tutorial: the first start of a day opens the calendar, a second start the
 // same day doesn't, and the first return of the next day does again.
 TEST(DailyGiftOfferTest, TheFirstStartOrReturnOfADayOpensItOnce) {
-    const std::string dir = ::testing::TempDir() + "daily_gift_offer";
-    std::filesystem::remove_all(dir);
+    reliability::TempDir tmp;  // a folder of this run's own, removed at the end
+    const std::string dir = (tmp.path() / "data").string();
     auto showing = [](GameHarness& h) {
         return h.scene().findObjectOfType<DailyGiftCanvas>(true)->isShowing();
     };

@@ -136,7 +136,7 @@ Text::Fit Text::fit(const UiFrame& f) const {
     float scale = f.toScreen.scaleY();
     if (text.empty() || scale <= 0) return out;
     TextStyle style = baseStyle(*this, f, drawColor());
-    out.pixelSize = out.wantedSize = style.pixelSize;
+    out.pixelSize = style.pixelSize;
     if (style.pixelSize < 1) return out;
     const float maxW = f.box.w * f.toScreen.scaleX() + 0.5f, maxH = f.box.h * scale + 0.5f;
     auto fits = [&](std::string_view s) {

@@ -29,8 +29,9 @@ struct UiFrame;
 // shows changes (string, pixel size, rect, alignment, outline, or the colour of an outlined
 // text); alpha and the colour of a plain text are applied when drawn.
 //
-// Every text fits its rect: laid out glyph by glyph, it shrinks until it fits, down to a floor,
-// and past the floor it is cut and ends in "…". A word is never split across lines to fit.
+// Every text fits its rect: laid out glyph by glyph, it shrinks to the largest size that fits,
+// down to a floor, and past the floor it is cut and ends in "…". A word is never split across
+// lines to fit. Rects that should make room for a larger text size grow (GrowWithText).
 class Text : public Graphic {
 public:
     std::string text;
@@ -54,7 +55,6 @@ public:
     // or a cut one ending in "…") and whether the whole text failed to fit.
     struct Fit {
         int pixelSize = 0;
-        int wantedSize = 0;  // the pixel size it would take with room: its font size × the text size
 
         std::string shown;
         bool overflow = false;

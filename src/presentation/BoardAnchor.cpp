@@ -34,8 +34,10 @@ void BoardAnchor::update() {
     const float pixelsPerUnit = static_cast<float>(engine::Screen::height()) / (2 * cam->orthographicSize);
     const engine::Vec3 d = *framing->framedPosition() - cam->node()->position();
     const engine::Vec2 moved = engine::Vec2{d.x, d.y} * pixelsPerUnit;
-    node()->rectTransform().anchoredPosition = rest_ * k + moved * (1 / canvas->scaleFactor());
-    node()->localScale = {restScale_.x * k, restScale_.y * k, restScale_.z};
+    const engine::Vec2 at = rest_ * k + moved * (1 / canvas->scaleFactor());
+    if (node()->rectTransform().anchoredPosition != at) node()->rectTransform().anchoredPosition = at;
+    const engine::Vec3 scale{restScale_.x * k, restScale_.y * k, restScale_.z};
+    if (node()->localScale != scale) node()->localScale = scale;
 }
 
 namespace {

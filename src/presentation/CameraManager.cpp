@@ -63,9 +63,8 @@ float orthoPerSize() {
     return T > S ? 1.0f : S / T;
 }
 
-// The largest rectangle, centred on the screen's middle column, that no HUD control overlaps,
-// for the island's footprint: one of the rectangles bounded by the column and the controls'
-// edges. Its pixels per world unit, and which rectangle needs the island moved least.
+// A rectangle of the screen free of HUD controls, centred on the middle column, and the pixels
+// per world unit at which the island's footprint just fits in it.
 struct Room {
     engine::Rect rect;
     float pixelsPerUnit;
@@ -75,6 +74,8 @@ bool overlaps(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.xMax() && a.xMax() > b.x && a.y < b.yMax() && a.yMax() > b.y;
 }
 
+// Every such rectangle bounded by the column and the controls' edges (a handful of controls, so a
+// few hundred candidates, looked at only when the board is framed).
 std::vector<Room> roomsFor(engine::Vec2 footprint, const std::vector<engine::Rect>& controls, float W,
                            float H) {
     const float cx = W * 0.5f;

@@ -17,6 +17,7 @@
 #include "platform/ui/UiLayout.hpp"
 #include "rules/ComfortLogic.hpp"
 #include "support/GameHarness.hpp"
+#include "ui/BascketOpenCanvas.hpp"
 #include "ui/DailyGiftCanvas.hpp"
 #include "ui/DexCanvas.hpp"
 #include "ui/DialogManager.hpp"
@@ -63,6 +64,17 @@ const std::vector<Screen>& screens() {
         {"daily gift", [](GameHarness& h) { find<UIModule::DailyGiftCanvas>(h)->show(); }},
         {"mini-games", [](GameHarness& h) { find<UIModule::MiniGameMenuCanvas>(h)->show(); }},
         {"settings", [](GameHarness& h) { find<UISettingCanvas>(h)->show(); }},
+        {"basket open",
+         [](GameHarness& h) {
+             UIModule::BascketOpenCanvas::find()->show([](std::shared_ptr<const AnimalMaster>) {});
+             h.advance(3.0);  // the basket has opened and says what came out
+         }},
+        {"treasure bonus", [](GameHarness&) { UIModule::DialogManager::i()->showTreasureBonus(9.9e12); }},
+        {"tutorial hint", [](GameHarness& h) { find<UITutorialCanvas>(h)->showTutorial01(); }},
+        {"mini-game result",
+         [](GameHarness& h) {
+             find<UIModule::MiniGameMenuCanvas>(h)->showResult("Darts", "Score 120", 4.5e6);
+         }},
         {"comfort",
          [](GameHarness& h) {
              find<UISettingCanvas>(h)->show();

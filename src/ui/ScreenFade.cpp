@@ -39,7 +39,10 @@ void ScreenFade::fadeIn(engine::SceneNode* screen) {
 }
 
 void ScreenFade::open(engine::SceneNode* screen) {
-    if (ComfortLogic::isReducedMotion()) fadeIn(screen);
+    if (!screen || !ComfortLogic::isReducedMotion()) return;
+    // A screen opened again while it fades (a dialog replaced by the next) starts its fade over.
+    engine::Tween::kill(screen);
+    fadeIn(screen);
 }
 
 void ScreenFade::fadeOut(engine::SceneNode* screen, std::function<void()> done) {

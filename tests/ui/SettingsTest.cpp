@@ -18,6 +18,7 @@
 #include "platform/ui/UiLayout.hpp"
 #include "presentation/AudioService.hpp"
 #include "rules/AnimalLogic.hpp"
+#include "rules/ComfortLogic.hpp"
 #include "rules/GoldLogic.hpp"
 #include "support/GameHarness.hpp"
 #include "ui/UIManager.hpp"
@@ -171,6 +172,31 @@ TEST_F(SettingsTest, DraggingTheMusicSliderChangesTheVolume) {
     float music = AudioService::Instance()->CurrentAudioSource->volume();
     EXPECT_LT(music, 0.2f);
     EXPECT_FLOAT_EQ(db->userConfigData->music, music);
+}
+
+// The knob is round and stays on its track at both ends, at every text size.
+TEST_F(SettingsTest, TheSliderKnobIsRoundAndStaysOnItsTrack) {
+    openFromHud();
+    for (float scale : {1.0f, 1.5f}) {
+        db->userConfigData->textScale = scale;
+        ComfortLogic::apply();
+        for (float value : {0.0f, 1.0f}) {
+            settings->musicSlider->setValue(value);
+            h.step(2);
+            engine::SceneNode* track = settings->musicSlider->node();
+            engine::SceneNode* knob = track->find("HandleArea/Handle");
+            ASSERT_NE(knob, nullptr);
+            auto t = engine::UiLayout::screenRectTopLeft(*track),
+                 k = engine::UiLayout::screenRectTopLeft(*knob);
+            ASSERT_TRUE(t && k);
+            SCOPED_TRACE(testing::Message() << "text size " << scale << ", value " << value);
+            EXPECT_NEAR((*k)[2], (*k)[3], 1.0f) << "round, not an oval";
+            EXPECT_GE((*k)[0], (*t)[0] - 1);
+            EXPECT_LE((*k)[0] + (*k)[2], (*t)[0] + (*t)[2] + 1);
+            EXPECT_GE((*k)[1], (*t)[1] - 1);
+            EXPECT_LE((*k)[1] + (*k)[3], (*t)[1] + (*t)[3] + 1);
+        }
+    }
 }
 
 TEST_F(SettingsTest, ButtonsReachTheirServicesAndRankingDoesNothing) {

@@ -102,7 +102,7 @@ UiFrame resolveChild(const UiFrame& parent, SceneNode& n) {
     Vec2 pivotPos;
     VerticalLayout* vl = n.rect ? layoutOn(n) : nullptr;
     if (n.rect) {
-        if (auto* g = static_cast<GrowWithText*>(scanOf(n).grow)) g->apply({parent.box.w, parent.box.h});
+        if (auto* g = UiLayout::growOn(n)) g->apply({parent.box.w, parent.box.h});
         if (vl) vl->fit();
         RectTransform& rt = *n.rect;
         const bool backdrop = parent.column && isBackdrop(rt);
@@ -395,6 +395,10 @@ void UiLayout::syncTree(SceneNode& root) {
         f->box = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
     }
     walk(root, *f, true, [](SceneNode&, const UiFrame&) {});
+}
+
+GrowWithText* UiLayout::growOn(const SceneNode& node) {
+    return static_cast<GrowWithText*>(scanOf(node).grow);
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@ namespace engine {
 class Camera;
 class Canvas;
 class DrawContext;
+class GrowWithText;
 class Scene;
 class SceneNode;
 
@@ -54,6 +55,10 @@ public:
     // Resolves a whole tree (inactive nodes included), so positions read right after a layout
     // loads already agree with the rects.
     static void syncTree(SceneNode& root);
+
+    // The node's enabled GrowWithText, from the layout's per-node scan: no component search
+    // in the frame's walks.
+    static GrowWithText* growOn(const SceneNode& node);
 };
 
 // Shorthand for callers that only need the hit list.

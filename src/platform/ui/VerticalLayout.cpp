@@ -3,6 +3,7 @@
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "platform/ui/GrowWithText.hpp"
+#include "platform/ui/UiLayout.hpp"
 
 namespace engine {
 
@@ -52,7 +53,7 @@ void VerticalLayout::fit() {
     // The children's heights grow with the text size before they are added up.
     for (auto& ch : n->children())
         if (laidOut(*ch))
-            if (auto* g = ch->getComponent<GrowWithText>()) g->apply(n->rect->sizeDelta);
+            if (auto* g = UiLayout::growOn(*ch)) g->apply(n->rect->sizeDelta);
     n->rect->sizeDelta.y = contentHeight();
 }
 

@@ -141,22 +141,8 @@ void Engine::frame(float dt) {
 
 void Engine::handleEvent(const SDL_Event& e) {
     Keyboard::handleEvent(e);
-    switch (e.type) {
-        case SDL_MOUSEMOTION:
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEWHEEL:
-        case SDL_FINGERDOWN:
-        case SDL_FINGERUP:
-        case SDL_FINGERMOTION:
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-        case SDL_TEXTINPUT:
-            lastInput_ = std::chrono::steady_clock::now();
-            break;
-        default:
-            break;
-    }
+    if (Input::isPointerEvent(e) || e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT)
+        lastInput_ = std::chrono::steady_clock::now();
     if (e.type == SDL_QUIT) {
         quit();
     } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {

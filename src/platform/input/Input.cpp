@@ -102,21 +102,6 @@ bool conflicts(const SDL_Event& e) {
     }
 }
 
-bool isPointerEvent(const SDL_Event& e) {
-    switch (e.type) {
-        case SDL_MOUSEMOTION:
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEWHEEL:
-        case SDL_FINGERDOWN:
-        case SDL_FINGERUP:
-        case SDL_FINGERMOTION:
-            return true;
-        default:
-            return false;
-    }
-}
-
 void endTouch(Touch& t, TouchPhase phase) {
     State& s = st();
     t.phase = phase;
@@ -220,6 +205,21 @@ SDL_Event mouseButtonEvent(Uint32 type, float x, float y, int button) {
 }
 
 }  // namespace
+
+bool Input::isPointerEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            return true;
+        default:
+            return false;
+    }
+}
 
 void Input::beginFrame() {
     State& s = st();

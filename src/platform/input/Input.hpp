@@ -28,6 +28,8 @@ class Input {
 public:
     static void beginFrame();
     static void handleEvent(const SDL_Event& e);
+    // Mouse, wheel and touch events: the pointer's own.
+    static bool isPointerEvent(const SDL_Event& e);
     // Forgets every pointer, pending event and override.
     static void reset();
 

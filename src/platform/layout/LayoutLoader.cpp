@@ -274,17 +274,7 @@ private:
         if (!scope.sceneFile && !scope.root) scope.root = node.get();
         if (!applyNodeMembers(*node, j, false)) return nullptr;
 
-        if (auto comps = j.find("components"); comps != j.end()) {
-            auto step = member("components");
-            if (!comps->is_array()) {
-                fail("expected an array of components");
-                return nullptr;
-            }
-            for (size_t i = 0; i < comps->size(); ++i) {
-                auto at = item("", i);
-                if (!buildComponent(*node, (*comps)[i], scope)) return nullptr;
-            }
-        }
+        if (!buildComponents(*node, j, scope)) return nullptr;
         if (auto kids = j.find("children"); kids != j.end()) {
             auto step = member("children");
             if (!kids->is_array()) {
@@ -345,18 +335,24 @@ private:
         includeStack_.pop_back();
         site_ = std::move(outer);
         if (!node || !applyNodeMembers(*node, j, true)) return nullptr;
-        if (auto comps = j.find("components"); comps != j.end()) {
-            auto step = member("components");
-            if (!comps->is_array()) {
-                fail("expected an array of components");
-                return nullptr;
-            }
-            for (size_t i = 0; i < comps->size(); ++i) {
-                auto at = item("", i);
-                if (!buildComponent(*node, (*comps)[i], scope)) return nullptr;
-            }
-        }
+        if (!buildComponents(*node, j, scope)) return nullptr;
         return node;
+    }
+
+    // The "components" array of a node, or of an include's use, added to `node`.
+    bool buildComponents(SceneNode& node, const Json& j, const Scope& scope) {
+        auto comps = j.find("components");
+        if (comps == j.end()) return true;
+        auto step = member("components");
+        if (!comps->is_array()) {
+            fail("expected an array of components");
+            return false;
+        }
+        for (size_t i = 0; i < comps->size(); ++i) {
+            auto at = item("", i);
+            if (!buildComponent(node, (*comps)[i], scope)) return false;
+        }
+        return true;
     }
 
     bool buildComponent(SceneNode& node, const Json& j, Scope scope) {

@@ -15,7 +15,6 @@
 #include "platform/tween/Tween.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
-#include "rules/ComfortLogic.hpp"
 #include "rules/GoldLogic.hpp"
 #include "rules/RewardLogic.hpp"
 #include "services/ADService.hpp"
@@ -166,16 +165,7 @@ void GoldRouletteManager::showResult() {
     if (!wrapper) return;
     wrapper->setActive(true);
     refreshPrize();
-    if (engine::SceneNode* frame = wrapper->find("ResultFrame")) {
-        engine::Tween::kill(frame);
-        if (ComfortLogic::isReducedMotion()) {
-            frame->localScale = {1, 1, 1};
-            ScreenFade::fadeIn(frame);
-        } else {
-            frame->localScale = {0.6f, 0.6f, 1};
-            engine::Tween::scaleTo(frame, 1.0f, 0.3f).ease(engine::Ease::OutBack);
-        }
-    }
+    ScreenFade::popIn(wrapper->find("ResultFrame"));
 }
 
 void GoldRouletteManager::refreshPrize() {

@@ -15,7 +15,6 @@
 #include "platform/ui/Text.hpp"
 #include "presentation/SpriteFinder.hpp"
 #include "rules/AnimalLogic.hpp"
-#include "rules/ComfortLogic.hpp"
 #include "rules/RateLogic.hpp"
 #include "services/ADService.hpp"
 #include "ui/ScreenFade.hpp"
@@ -185,17 +184,7 @@ void RouletteManager::showAnimalResult() {
     frame->setActive(true);
     renderNote();
     // The panel pops in once; an upgrade pops only the dog.
-    engine::SceneNode* pop = wasShown ? frame->find("AnimalWrapper") : frame;
-    if (pop) {
-        engine::Tween::kill(pop);
-        if (ComfortLogic::isReducedMotion()) {
-            pop->localScale = {1, 1, 1};
-            ScreenFade::fadeIn(pop);
-        } else {
-            pop->localScale = {0.6f, 0.6f, 1};
-            engine::Tween::scaleTo(pop, 1.0f, 0.3f).ease(engine::Ease::OutBack);
-        }
-    }
+    ScreenFade::popIn(wasShown ? frame->find("AnimalWrapper") : frame);
 }
 
 void RouletteManager::renderNote() {

@@ -45,6 +45,18 @@ void ScreenFade::open(engine::SceneNode* screen) {
     fadeIn(screen);
 }
 
+void ScreenFade::popIn(engine::SceneNode* card) {
+    if (!card) return;
+    engine::Tween::kill(card);
+    if (ComfortLogic::isReducedMotion()) {
+        card->localScale = {1, 1, 1};
+        fadeIn(card);
+    } else {
+        card->localScale = {0.6f, 0.6f, 1};
+        engine::Tween::scaleTo(card, 1.0f, 0.3f).ease(engine::Ease::OutBack);
+    }
+}
+
 void ScreenFade::fadeOut(engine::SceneNode* screen, std::function<void()> done) {
     // Back to full alpha once hidden, so the next opening starts from a clean screen.
     engine::Ref<engine::SceneNode> ref(screen);

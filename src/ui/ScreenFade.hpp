@@ -16,6 +16,9 @@ public:
     static void fadeIn(engine::SceneNode* screen);
     // A screen just made active: with reduced motion it fades in, otherwise it shows at once.
     static void open(engine::SceneNode* screen);
+    // A card popping in with a spring from 0.6 of its size; with reduced motion it fades in at
+    // full size.
+    static void popIn(engine::SceneNode* card);
     // Calls `done` (which usually deactivates the screen) once it has faded out.
     static void fadeOut(engine::SceneNode* screen, std::function<void()> done);
 };

@@ -13,6 +13,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "presentation/KeyboardFocus.hpp"
 #include "rules/GoldLogic.hpp"
 #include "rules/TutorialLogic.hpp"
 #include "ui/DailyGiftLogic.hpp"
@@ -97,7 +98,10 @@ bool DailyGiftCanvas::screenIsFree() const {
     if (!scene) return false;
     for (const auto& root : scene->roots())
         if (anotherScreenOpen(*root, node())) return false;
-    return true;
+    // Screens with no close button of their own (a basket's result) still cover the board.
+    bool boardShown = true;
+    KeyboardFocus::controls(&boardShown);
+    return boardShown;
 }
 
 void DailyGiftCanvas::show() {

@@ -18,10 +18,12 @@
 #include "rules/RewardLogic.hpp"
 #include "rules/ToolLogic.hpp"
 #include "support/GameHarness.hpp"
+#include "ui/BascketOpenCanvas.hpp"
 #include "ui/DailyGiftCanvas.hpp"
 #include "ui/DailyGiftLogic.hpp"
 
 using namespace Tumblepaw;
+using UIModule::BascketOpenCanvas;
 using UIModule::DailyGiftCanvas;
 
 namespace {
@@ -199,21 +201,26 @@ TEST_F(DailyGiftTest, ItNeverOpensByItselfDuringTheTutorial) {
 
 // A player past the tutorial: the first start of a day opens the calendar, a second start the
 // same day doesn't, and the first return of the next day does again.
+// A save in `dir` of a player past the tutorial.
+void savePastTheTutorial(const std::string& dir) {
+    GameHarness h({.dataDir = dir});
+    ASSERT_TRUE(h.start()) << h.error();
+    h.step(2);
+    DatabaseManager::i()->playerData->level = 6;
+    AnimalLogic::getPlayerAnimalData(1)->mergeCount = 1;  // no tutorial carousel
+    DatabaseManager::i()->save();
+    h.step(2);
+}
+
+bool calendarShowing(GameHarness& h) {
+    return h.scene().findObjectOfType<DailyGiftCanvas>(true)->isShowing();
+}
+
 TEST(DailyGiftOfferTest, TheFirstStartOrReturnOfADayOpensItOnce) {
     reliability::TempDir tmp;  // a folder of this run's own, removed at the end
     const std::string dir = (tmp.path() / "data").string();
-    auto showing = [](GameHarness& h) {
-        return h.scene().findObjectOfType<DailyGiftCanvas>(true)->isShowing();
-    };
-    {
-        GameHarness h({.dataDir = dir});
-        ASSERT_TRUE(h.start()) << h.error();
-        h.step(2);
-        DatabaseManager::i()->playerData->level = 6;
-        AnimalLogic::getPlayerAnimalData(1)->mergeCount = 1;  // no tutorial carousel
-        DatabaseManager::i()->save();
-        h.step(2);
-    }
+    auto showing = calendarShowing;
+    savePastTheTutorial(dir);
     engine::DateTime later = GameHarness::Options{}.clock.addSeconds(60);
     {
         GameHarness h({.clock = later, .dataDir = dir});
@@ -238,6 +245,24 @@ TEST(DailyGiftOfferTest, TheFirstStartOrReturnOfADayOpensItOnce) {
         h.advance(2);
         EXPECT_TRUE(showing(h)) << "the next day's first return";
     }
+}
+
+// The day's calendar never opens over another screen, one with no close button included (a
+// basket's result): it waits until that screen is gone.
+TEST(DailyGiftOfferTest, ItWaitsForABasketResultToClose) {
+    reliability::TempDir tmp;
+    const std::string dir = (tmp.path() / "data").string();
+    savePastTheTutorial(dir);
+    GameHarness h({.clock = GameHarness::Options{}.clock.addSeconds(60), .dataDir = dir});
+    ASSERT_TRUE(h.start()) << h.error();
+    BascketOpenCanvas* result = BascketOpenCanvas::find();
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(result->show([](std::shared_ptr<const AnimalMaster>) {}));
+    h.advance(3);
+    EXPECT_FALSE(calendarShowing(h)) << "not over the basket's result";
+    result->close();
+    h.advance(2);
+    EXPECT_TRUE(calendarShowing(h)) << "once the result is closed";
 }
 
 }  // namespace

@@ -17,6 +17,10 @@ struct ParseCase {
     std::vector<Row> rows;
     std::vector<std::string> warnings;
 };
+// Test listings name the case, not the bytes of the struct.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CSVParserTest : public ::testing::TestWithParam<ParseCase> {
 protected:

@@ -48,6 +48,9 @@ struct Jump {
     const char* name;
     double shift;  // how far the device clock moved while the game was away
 };
+void PrintTo(const Jump& j, std::ostream* os) {
+    *os << j.name;
+}
 
 class ClockJumpBetweenRuns : public ::testing::TestWithParam<Jump> {};
 

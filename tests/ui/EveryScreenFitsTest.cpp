@@ -51,6 +51,9 @@ std::string nameOf(const Config& c) {
         if (c == '-') c = '_';
     return n;
 }
+void PrintTo(const Config& c, std::ostream* os) {
+    *os << nameOf(c);
+}
 std::string testName(const testing::TestParamInfo<Config>& info) {
     return nameOf(info.param);
 }

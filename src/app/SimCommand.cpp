@@ -30,6 +30,9 @@ SimCommand::SimCommand(CLI::App& root) {
                                           : "unknown strategy '" + s + "' (use " + sim::strategyNames() + ")";
         })
         ->capture_default_str();
+    cmd_->add_option("--days", days_, "Days to simulate, for a strategy of sessions (in place of --hours)")
+        ->check(CLI::Range(1, 365))
+        ->capture_default_str();
     cmd_->add_option("--seed", seed_, "Seed of the game's random source")->capture_default_str();
     cmd_->add_option("--out", out_, "Folder for sim.csv and sim.svg")->capture_default_str();
     cmd_->add_option("--step", dt_, "Seconds per simulated frame")
@@ -58,6 +61,7 @@ int SimCommand::run(const engine::EngineOptions& base) {
     options.hours = hours_;
     options.strategy = *strategy;
     options.seed = seed_;
+    options.days = days_;
     options.dt = static_cast<float>(dt_);
     auto started = std::chrono::steady_clock::now();
     auto progress = [&](double share, const sim::Sample& s) {
@@ -74,7 +78,8 @@ int SimCommand::run(const engine::EngineOptions& base) {
 
     std::string title = "Snoutville Stars, " + strategy->name + " player, seed " + std::to_string(seed_);
     if (!writeFile(out / "sim.csv", sim::toCsv(result.samples)) ||
-        !writeFile(out / "sim.svg", sim::toSvg(result.samples, title))) {
+        !writeFile(out / "sim.svg", sim::toSvg(result.samples, title)) ||
+        (!result.days.empty() && !writeFile(out / "days.csv", sim::toDaysCsv(result.days)))) {
         std::cerr << "snoutville: can't write into " << out_ << "\n";
         return 1;
     }
@@ -88,8 +93,24 @@ int SimCommand::run(const engine::EngineOptions& base) {
     }
     std::printf("  final: level %d, map level %d, gold %.4g, income %.4g/s, %d purchases\n", last.playerLevel,
                 last.mapLevel, last.gold, last.income, last.purchases);
-    std::printf("  wrote %s and %s\n", (out / "sim.csv").string().c_str(),
-                (out / "sim.svg").string().c_str());
+    if (!result.days.empty()) {
+        std::printf("  day  level  income/s  upgrades  restarts  away before (min)\n");
+        for (const sim::DaySample& d : result.days)
+            std::printf("  %3d  %5d  %8.3g  %8d  %8d  %6.1f\n", d.day, d.playerLevel, d.income, d.upgrades,
+                        d.restarts, d.awayMinutes);
+        for (int run = 0; run <= last.restarts; ++run) {
+            auto t = sim::timeToLevelInRun(result.samples, run, 20);
+            std::printf("  run %d: level 20 after %s of play\n", run + 1,
+                        t ? sim::formatDuration(*t).c_str() : "(not reached)");
+        }
+    }
+    double all = 0;
+    for (const auto& [name, gold] : result.goldBySource) all += gold;
+    std::printf("  gold by source:");
+    for (const auto& [name, gold] : result.goldBySource)
+        std::printf(" %s %.1f%%;", name.c_str(), all > 0 ? gold / all * 100 : 0.0);
+    std::printf("\n  wrote %s and %s%s\n", (out / "sim.csv").string().c_str(),
+                (out / "sim.svg").string().c_str(), result.days.empty() ? "" : " and days.csv");
     return 0;
 }
 

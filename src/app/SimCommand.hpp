@@ -20,6 +20,7 @@ private:
     double hours_ = 1;
     std::string strategy_ = "casual";
     uint64_t seed_ = 1;
+    int days_ = 14;
     std::string out_ = "sim-out";
     double dt_ = 0.05;
     bool quiet_ = false;

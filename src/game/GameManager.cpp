@@ -21,6 +21,7 @@
 #include "platform/ui/Selectable.hpp"
 #include "platform/ui/Text.hpp"
 #include "presentation/AudioService.hpp"
+#include "rules/GoldLedger.hpp"
 #include "rules/GoldLogic.hpp"
 #include "rules/ToolLogic.hpp"
 #include "rules/UserLogic.hpp"
@@ -196,7 +197,7 @@ void GameManager::resume(double away) {
         double gold = t * rate;
         if (gold > cap) gold = cap;
         if (ToolLogic::isDoubleMode()) gold *= 2;  // after the cap, so it can reach twice the cap
-        db->playerData->gold += gold;
+        GoldLedger::pay(*db->playerData, gold, GoldLedger::Source::AWAY);
         if (auto* map = MapManager::i())
             for (auto& item : map->boxItemList)
                 if (auto* building = item ? item->getComponent<BoxItemModule::Building>() : nullptr)

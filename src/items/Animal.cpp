@@ -17,6 +17,7 @@
 #include "platform/scene/SceneNode.hpp"
 #include "platform/tween/Tween.hpp"
 #include "rules/AnimalLogic.hpp"
+#include "rules/GoldLedger.hpp"
 #include "rules/GoldLogic.hpp"
 #include "rules/ToolLogic.hpp"
 #include "services/GameUtil.hpp"
@@ -67,7 +68,7 @@ void Animal::attack() {
     double gold = GameDefine::ATTACK_TIME * GoldLogic::makeGold(*animalData);
     if (ToolLogic::isDoubleMode()) gold *= 2;
     DatabaseManager* db = DatabaseManager::i();
-    if (db && db->playerData) db->playerData->gold += gold;
+    if (db && db->playerData) GoldLedger::pay(*db->playerData, gold, GoldLedger::Source::PLAY);
     if (auto* r = node()->getComponent<AnimalRenderer>()) r->attackEffect();
     if (EffectManager* fx = EffectManager::i()) fx->showGold(node(), gold);
 }
@@ -226,7 +227,7 @@ void Animal::levelup(const std::shared_ptr<AnimalData>& target) {
     if (c > 1 && db->playerData) {
         bonus = c * GameDefine::ATTACK_TIME * GoldLogic::makeGold(*animalData);
         if (ToolLogic::isDoubleMode()) bonus *= 2;
-        db->playerData->gold += bonus;
+        GoldLedger::pay(*db->playerData, bonus, GoldLedger::Source::PLAY);
     }
     if (EffectManager* fx = EffectManager::i()) fx->showMerge(targetObject, incomeGain, c, bonus);
     destroy();
@@ -238,7 +239,7 @@ void Animal::sell() {
     auto master = MasterLogic::getAnimalMasterFromData(*animalData);
     double price = master ? GoldLogic::makeShopGold(master->shop_gold, 0) : 0;
     double earned = price * 0.5;
-    if (db->playerData) db->playerData->gold += earned;
+    if (db->playerData) GoldLedger::pay(*db->playerData, earned, GoldLedger::Source::PLAY);
     if (EffectManager* fx = EffectManager::i()) fx->showGold(node(), earned);
     if (auto tile = getBoxData()) tile->boxType = BoxType::BLANK;
     removeRecord(animalData);

@@ -14,6 +14,7 @@
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "platform/tween/Tween.hpp"
+#include "rules/GoldLedger.hpp"
 #include "rules/GoldLogic.hpp"
 #include "rules/ToolLogic.hpp"
 #include "services/GameUtil.hpp"
@@ -154,7 +155,7 @@ void Basket::openTreasure() {
     if (!db || !db->playerData) return;
     double earn = GoldLogic::makeTreasureBonus(db->playerData->level);
     if (ToolLogic::isDoubleMode()) earn *= 2;
-    db->playerData->gold += earn;
+    GoldLedger::pay(*db->playerData, earn, GoldLedger::Source::TREASURE);
     if (auto* dialogs = UIModule::DialogManager::i()) dialogs->showTreasureBonus(earn);
     if (tile) tile->boxType = BoxType::BLANK;
 }

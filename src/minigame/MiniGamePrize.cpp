@@ -10,6 +10,7 @@
 #include "core/DateUtil.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/store/PreferenceStore.hpp"
+#include "rules/GoldLedger.hpp"
 #include "rules/RewardLogic.hpp"
 
 namespace Tumblepaw {
@@ -63,7 +64,7 @@ double MiniGamePrize::balloonPrize(float size) {
 double MiniGamePrize::grantGold(Game game, double gold) {
     DatabaseManager* db = DatabaseManager::i();
     if (!db || !db->playerData || !(gold > 0) || !std::isfinite(gold)) return 0;
-    db->playerData->gold += gold;
+    GoldLedger::pay(*db->playerData, gold, GoldLedger::Source::MINI_GAME);
     db->save();
     start(game);
     return gold;

@@ -248,6 +248,9 @@ void Bot::sample() {
     if (db && db->mapData) s.mapLevel = db->mapData->level;
     s.income = Tumblepaw::GoldLogic::getEarnGoldSeconds() * (Tumblepaw::ToolLogic::isDoubleMode() ? 2 : 1);
     s.purchases = purchases_;
+    s.restarts = restarts_;
+    if (db && db->userToolData)
+        s.upgrades = db->userToolData->spawnLevel + db->userToolData->spawnSpeed + db->userToolData->gitfRate;
     samples_.push_back(s);
 }
 

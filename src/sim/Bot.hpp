@@ -46,6 +46,7 @@ private:
     double tapCredit_ = 0;
     double lastDouble_ = -1e9;
     int purchases_ = 0;
+    int restarts_ = 0;
     bool upgradedBasket_ = false;
     bool wantVideo_ = false;
     bool tapsAllowed_ = false;

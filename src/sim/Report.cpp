@@ -14,13 +14,36 @@ std::optional<double> timeToLevel(const std::vector<Sample>& samples, int level)
     return std::nullopt;
 }
 
+std::optional<double> timeToLevelInRun(const std::vector<Sample>& samples, int restart, int level) {
+    std::optional<double> start;
+    for (const Sample& s : samples) {
+        if (s.restarts < restart) continue;
+        if (s.restarts > restart) break;
+        if (!start) start = s.time;
+        if (s.playerLevel >= level) return s.time - *start;
+    }
+    return std::nullopt;
+}
+
+std::string toDaysCsv(const std::vector<DaySample>& days) {
+    std::ostringstream out;
+    out << "day,player_level,income,upgrades,restarts,play_seconds,away_minutes\n";
+    char buf[160];
+    for (const DaySample& d : days) {
+        std::snprintf(buf, sizeof buf, "%d,%d,%.6g,%d,%d,%.0f,%.1f\n", d.day, d.playerLevel, d.income,
+                      d.upgrades, d.restarts, d.playSeconds, d.awayMinutes);
+        out << buf;
+    }
+    return out.str();
+}
+
 std::string toCsv(const std::vector<Sample>& samples) {
     std::ostringstream out;
-    out << "time,player_level,map_level,gold,income,purchases\n";
+    out << "time,player_level,map_level,gold,income,purchases,restarts,upgrades\n";
     char buf[160];
     for (const Sample& s : samples) {
-        std::snprintf(buf, sizeof buf, "%.1f,%d,%d,%.6g,%.6g,%d\n", s.time, s.playerLevel, s.mapLevel, s.gold,
-                      s.income, s.purchases);
+        std::snprintf(buf, sizeof buf, "%.1f,%d,%d,%.6g,%.6g,%d,%d,%d\n", s.time, s.playerLevel, s.mapLevel,
+                      s.gold, s.income, s.purchases, s.restarts, s.upgrades);
         out << buf;
     }
     return out.str();

@@ -9,11 +9,24 @@ namespace {
 // casual: looks every few seconds, shops now and then, taps a little, one double video when
 // the window has run out for a while, and claims the daily gift and the missions.
 // greedy: plays constantly, shops often, taps fast and watches every video offered.
-const std::array<Strategy, 3>& all() {
-    static const std::array<Strategy, 3> list{{
+// sessions: the casual player three times a day for five minutes, eight hours apart, who also
+// plays the mini-games, buys upgrades and restarts at the top.
+Strategy sessions() {
+    Strategy s{"sessions", 4, 30, 0.5, true, false, 1, 600, true};
+    s.sessionsPerDay = 3;
+    s.sessionSeconds = 300;
+    s.playsMiniGames = true;
+    s.buysUpgrades = true;
+    s.restartsAtTop = true;
+    return s;
+}
+
+const std::array<Strategy, 4>& all() {
+    static const std::array<Strategy, 4> list{{
         {"idle", 60, 0, 0, false, false, 1, 0, false},
         {"casual", 4, 30, 0.5, true, false, 1, 600, true},
         {"greedy", 1.5, 10, 3, true, true, 1, 0, true},
+        sessions(),
     }};
     return list;
 }

@@ -20,9 +20,18 @@ struct Strategy {
     double doubleGap = 0;
     // Claims the daily gift and the missions it has reached.
     bool claimsRewards = false;
+    // Plays short sessions with the game closed between them (0: one stretch of play).
+    int sessionsPerDay = 0;
+    double sessionSeconds = 0;
+    // Plays each mini-game whose prize is ready, once a session.
+    bool playsMiniGames = false;
+    // Spends spare gold on the permanent upgrades.
+    bool buysUpgrades = false;
+    // Restarts the run from the settings once it has reached the top level.
+    bool restartsAtTop = false;
 };
 
-// "idle", "casual" or "greedy"; nothing for any other name.
+// "idle", "casual", "greedy" or "sessions"; nothing for any other name.
 std::optional<Strategy> strategyByName(std::string_view name);
 // The names, comma separated, for messages.
 std::string strategyNames();

@@ -57,7 +57,7 @@ void DialogManager::showDialogRewardError() {
 void DialogManager::showResumeBonus(double earn) {
     if (auto* n = canvas(resumeBonusCanvas, RESUME_BONUS_TEMPLATE))
         if (auto* c = n->getComponent<ResumeBonusCanvas>()) {
-            c->init(earn);
+            c->init(earn, GoldLedger::Source::AWAY);
             c->show();
         }
 }
@@ -65,7 +65,7 @@ void DialogManager::showResumeBonus(double earn) {
 void DialogManager::showTreasureBonus(double earn) {
     if (auto* n = canvas(treasureBonusCanvas, TREASURE_BONUS_TEMPLATE))
         if (auto* c = n->getComponent<ResumeBonusCanvas>()) {
-            c->init(earn);
+            c->init(earn, GoldLedger::Source::TREASURE);
             c->show();
         }
 }

@@ -33,7 +33,8 @@ void ResumeBonusCanvas::reward() {
         if (res == Res::OK) {
             auto* db = DatabaseManager::i();
             if (db && db->userConfigData) db->userConfigData->rewardCount += 1;
-            if (db && db->playerData) db->playerData->gold += canvas->earn * (m - 1);
+            if (db && db->playerData)
+                GoldLedger::pay(*db->playerData, canvas->earn * (m - 1), canvas->source);
             canvas->hide();
             if (auto* dialogs = DialogManager::i()) dialogs->showGoldAlert(canvas->earn * m);
         } else if (res == Res::LOAD) {

@@ -2,6 +2,7 @@
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Object.hpp"
 #include "platform/ui/Text.hpp"
+#include "rules/GoldLedger.hpp"
 
 namespace Tumblepaw::UIModule {
 
@@ -13,7 +14,12 @@ public:
     double earn = 0;
 
     void awake() override;
-    void init(double amount) { earn = amount; }
+    GoldLedger::Source source = GoldLedger::Source::AWAY;
+
+    void init(double amount, GoldLedger::Source from) {
+        earn = amount;
+        source = from;
+    }
     void show();
     void reward();
     void hide();

@@ -6,6 +6,7 @@
 #include "core/DatabaseManager.hpp"
 #include "core/DateUtil.hpp"
 #include "platform/math/Random.hpp"
+#include "rules/GoldLedger.hpp"
 
 namespace Tumblepaw::UIModule {
 
@@ -17,8 +18,7 @@ int RewardGranter::freeTiles() {
 double RewardGranter::grantGold(double gold) {
     DatabaseManager* db = DatabaseManager::i();
     if (!db || !db->playerData || !(gold > 0) || !std::isfinite(gold)) return 0;
-    db->playerData->gold += gold;
-    return gold;
+    return GoldLedger::pay(*db->playerData, gold, GoldLedger::Source::REWARD);
 }
 
 bool RewardGranter::grantBaskets(int count) {

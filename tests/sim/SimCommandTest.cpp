@@ -44,12 +44,12 @@ TEST_F(SimCommandTest, AFewMinutesOfCasualPlayLevelUpAndWriteTheCurves) {
     std::ifstream csv(dir / "out" / "sim.csv");
     std::string line;
     ASSERT_TRUE(std::getline(csv, line));
-    EXPECT_EQ(line, "time,player_level,map_level,gold,income,purchases");
+    EXPECT_EQ(line, "time,player_level,map_level,gold,income,purchases,restarts,upgrades");
     double lastTime = -1;
     int lastLevel = 0, rows = 0;
     while (std::getline(csv, line)) {
         auto cells = split(line);
-        ASSERT_EQ(cells.size(), 6u) << line;
+        ASSERT_EQ(cells.size(), 8u) << line;
         double t = std::stod(cells[0]);
         int level = std::stoi(cells[1]);
         EXPECT_GE(t, lastTime) << line;
@@ -71,13 +71,35 @@ TEST_F(SimCommandTest, AFewMinutesOfCasualPlayLevelUpAndWriteTheCurves) {
     EXPECT_FALSE(fs::exists(dir / "player" / "store.sqlite3"));
 }
 
+TEST_F(SimCommandTest, SessionsPlayDaysWithNightsAwayAndCountGoldBySource) {
+    GameRun r = runGame("sim --strategy sessions --days 2 --seed 2 --quiet --out " + arg("out") +
+                        " --data-dir " + arg("player"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("gold by source: play "), std::string::npos) << r.output;
+
+    std::ifstream csv(dir / "out" / "days.csv");
+    std::string line;
+    ASSERT_TRUE(std::getline(csv, line));
+    EXPECT_EQ(line, "day,player_level,income,upgrades,restarts,play_seconds,away_minutes");
+    std::vector<std::vector<std::string>> rows;
+    while (std::getline(csv, line)) rows.push_back(split(line));
+    ASSERT_EQ(rows.size(), 2u);
+    // Three five-minute sessions a day; the first day has no night before it, the second does.
+    EXPECT_NEAR(std::stod(rows[0][5]), 900, 1);
+    EXPECT_NEAR(std::stod(rows[1][5]), 1800, 1);
+    EXPECT_EQ(std::stod(rows[0][6]), 0);
+    EXPECT_GT(std::stod(rows[1][6]), 0);
+    EXPECT_GE(std::stoi(rows[1][1]), std::stoi(rows[0][1]));
+}
+
 TEST_F(SimCommandTest, BadArgumentsAreRefusedWithAClearMessage) {
     struct Case {
         std::string args;
         std::string message;
     };
     const std::vector<Case> cases{
-        {"--strategy lazy", "unknown strategy 'lazy' (use idle, casual, greedy)"},
+        {"--strategy lazy", "unknown strategy 'lazy' (use idle, casual, greedy, sessions)"},
+        {"--strategy sessions --days 0", "--days"},
         {"--hours abc", "--hours"},
         {"--hours 0", "--hours"},
         {"--seed -x", "--seed"},
@@ -96,6 +118,12 @@ TEST(SimReportTest, TimeToALevelIsTheFirstSampleAtOrAboveIt) {
     EXPECT_EQ(sim::timeToLevel(samples, 5), 20);
     EXPECT_EQ(sim::timeToLevel(samples, 10), 40);
     EXPECT_FALSE(sim::timeToLevel(samples, 12));
+    // A second run counts from its own first sample.
+    std::vector<sim::Sample> runs{
+        {0, 1}, {10, 20}, {20, 32}, {30, 1, 0, 0, 0, 0, 1}, {45, 20, 0, 0, 0, 0, 1}};
+    EXPECT_EQ(sim::timeToLevelInRun(runs, 0, 20), 10);
+    EXPECT_EQ(sim::timeToLevelInRun(runs, 1, 20), 15);
+    EXPECT_FALSE(sim::timeToLevelInRun(runs, 2, 20));
     EXPECT_EQ(sim::formatDuration(59.6), "1m 00s");
     EXPECT_EQ(sim::formatDuration(3725), "1h 02m 05s");
 }

@@ -80,6 +80,67 @@ const std::vector<PointerInput>& pointers() {
     return out;
 }
 
+bool anyHandler(PointerHandler&) {
+    return true;
+}
+bool pressTaker(PointerHandler& h) {
+    return h.takesPress();
+}
+bool dragTaker(PointerHandler& h) {
+    return h.takesDrag();
+}
+
+// Enter and exit along the chain of parents under the pointer.
+void hover(const PointerInput& in, PointerState& st, SceneNode* top, PointerEventData& e) {
+    thread_local std::vector<Ref<SceneNode>> now;
+    now.clear();
+    if (in.hovers && (in.id < 0 || in.held || in.down))
+        for (SceneNode* n = top; n; n = n->parent()) now.emplace_back(n);
+    for (auto& old : st.hovered)
+        if (SceneNode* n = old.get(); n && !contains(now, n))
+            sendTo(n, anyHandler, [&](PointerHandler& h) { h.pointerExit(e); });
+    for (auto& r : now)
+        if (!contains(st.hovered, r.get()))
+            sendTo(r.get(), anyHandler, [&](PointerHandler& h) { h.pointerEnter(e); });
+    st.hovered.assign(now.begin(), now.end());
+}
+
+// A drag starts once the pointer has gone far enough; a press then no longer clicks unless the
+// same node takes both.
+void dragWhileHeld(const PointerInput& in, PointerState& st, PointerEventData& e) {
+    if (!st.dragging && (in.position - st.pressPosition).length() >= EventSystem::dragThreshold) {
+        st.dragging = true;
+        sendTo(st.dragNode.get(), dragTaker, [&](PointerHandler& h) { h.beginDrag(e); });
+        if (st.pressNode.get() != st.dragNode.get()) {
+            sendTo(st.pressNode.get(), pressTaker, [&](PointerHandler& h) { h.pointerUp(e); });
+            st.pressNode.reset();
+            st.eligibleForClick = false;
+        }
+    }
+    if (st.dragging && (e.delta.x != 0 || e.delta.y != 0))
+        sendTo(st.dragNode.get(), dragTaker, [&](PointerHandler& h) { h.drag(e); });
+}
+
+void release(const PointerInput& in, PointerState& st, SceneNode* top, PointerEventData& e) {
+    if (SceneNode* p = st.pressNode.get()) {
+        sendTo(p, pressTaker, [&](PointerHandler& h) { h.pointerUp(e); });
+        bool over = false;
+        for (SceneNode* n = top; n; n = n->parent()) over = over || n == p;
+        if (st.eligibleForClick && over) sendTo(p, pressTaker, [&](PointerHandler& h) { h.pointerClick(e); });
+    }
+    if (st.dragging) sendTo(st.dragNode.get(), dragTaker, [&](PointerHandler& h) { h.endDrag(e); });
+    st.pressNode.reset();
+    st.dragNode.reset();
+    st.dragging = false;
+    st.eligibleForClick = false;
+    if (in.id >= 0) {
+        // A lifted finger hovers nothing.
+        for (auto& old : st.hovered)
+            sendTo(old.get(), anyHandler, [&](PointerHandler& h) { h.pointerExit(e); });
+        st.hovered.clear();
+    }
+}
+
 void processPointer(const Scene& scene, const PointerInput& in, PointerState& st) {
     thread_local std::vector<UiHit> hits;
     UiLayout::raycastAll(scene, in.position, hits);
@@ -93,75 +154,22 @@ void processPointer(const Scene& scene, const PointerInput& in, PointerState& st
     st.seen = true;
     st.lastPosition = in.position;
 
-    // Enter and exit along the chain of parents under the pointer.
-    thread_local std::vector<Ref<SceneNode>> now;
-    now.clear();
-    if (in.hovers && (in.id < 0 || in.held || in.down))
-        for (SceneNode* n = top; n; n = n->parent()) now.emplace_back(n);
-    for (auto& old : st.hovered)
-        if (SceneNode* n = old.get(); n && !contains(now, n))
-            sendTo(
-                n, [](PointerHandler&) { return true; }, [&](PointerHandler& h) { h.pointerExit(e); });
-    for (auto& r : now)
-        if (!contains(st.hovered, r.get()))
-            sendTo(
-                r.get(), [](PointerHandler&) { return true; }, [&](PointerHandler& h) { h.pointerEnter(e); });
-    st.hovered.assign(now.begin(), now.end());
-
-    auto press = [](PointerHandler& h) { return h.takesPress(); };
-    auto drags = [](PointerHandler& h) { return h.takesDrag(); };
-
+    hover(in, st, top, e);
     if (in.down) {
         st.pressPosition = e.pressPosition = in.position;
-        st.pressNode = firstUp(top, press);
-        st.dragNode = firstUp(top, drags);
+        st.pressNode = firstUp(top, pressTaker);
+        st.dragNode = firstUp(top, dragTaker);
         st.dragging = false;
         st.eligibleForClick = true;
-        sendTo(st.pressNode.get(), press, [&](PointerHandler& h) { h.pointerDown(e); });
+        sendTo(st.pressNode.get(), pressTaker, [&](PointerHandler& h) { h.pointerDown(e); });
     }
-
-    if ((in.held || in.up) && st.dragNode) {
-        if (!st.dragging && (in.position - st.pressPosition).length() >= EventSystem::dragThreshold) {
-            st.dragging = true;
-            sendTo(st.dragNode.get(), drags, [&](PointerHandler& h) { h.beginDrag(e); });
-            if (st.pressNode.get() != st.dragNode.get()) {
-                sendTo(st.pressNode.get(), press, [&](PointerHandler& h) { h.pointerUp(e); });
-                st.pressNode.reset();
-                st.eligibleForClick = false;
-            }
-        }
-        if (st.dragging && (e.delta.x != 0 || e.delta.y != 0))
-            sendTo(st.dragNode.get(), drags, [&](PointerHandler& h) { h.drag(e); });
-    }
-
-    if (in.up) {
-        if (SceneNode* p = st.pressNode.get()) {
-            sendTo(p, press, [&](PointerHandler& h) { h.pointerUp(e); });
-            bool over = false;
-            for (SceneNode* n = top; n; n = n->parent()) over = over || n == p;
-            if (st.eligibleForClick && over) sendTo(p, press, [&](PointerHandler& h) { h.pointerClick(e); });
-        }
-        if (st.dragging) sendTo(st.dragNode.get(), drags, [&](PointerHandler& h) { h.endDrag(e); });
-        st.pressNode.reset();
-        st.dragNode.reset();
-        st.dragging = false;
-        st.eligibleForClick = false;
-        if (in.id >= 0) {
-            for (auto& old : st.hovered)
-                sendTo(
-                    old.get(), [](PointerHandler&) { return true; },
-                    [&](PointerHandler& h) { h.pointerExit(e); });
-            st.hovered.clear();
-        }
-    }
-
+    if ((in.held || in.up) && st.dragNode) dragWhileHeld(in, st, e);
+    if (in.up) release(in, st, top, e);
     if (in.id < 0) {
         Vec2 wheel = Input::mouseScrollDelta();
+        auto scrolls = [](PointerHandler& h) { return h.takesScroll(); };
         if (wheel.x != 0 || wheel.y != 0)
-            sendTo(
-                firstUp(top, [](PointerHandler& h) { return h.takesScroll(); }),
-                [](PointerHandler& h) { return h.takesScroll(); },
-                [&](PointerHandler& h) { h.scroll(wheel); });
+            sendTo(firstUp(top, scrolls), scrolls, [&](PointerHandler& h) { h.scroll(wheel); });
     }
 }
 

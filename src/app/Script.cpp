@@ -1,5 +1,7 @@
 #include "app/Script.hpp"
 
+#include <SDL.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -27,6 +29,8 @@ const std::map<std::string, Shape>& shapes() {
         {"tap", {Kind::Tap, 2, false}},
         {"drag", {Kind::Drag, 5, false}},
         {"key", {Kind::Key, 0, true}},
+        {"pad", {Kind::Pad, 0, true}},
+        {"pad-axis", {Kind::PadAxis, 1, true}},
         {"pause", {Kind::Pause, 0, false}},
         {"resume", {Kind::Resume, 0, false}},
         {"clock", {Kind::Clock, 1, false}},
@@ -55,6 +59,8 @@ double limitOf(Kind kind, size_t i, size_t count) {
         case Kind::Drag:
         case Kind::DragWorld:
             return i + 1 == count ? kMaxSeconds : kMaxCoordinate;  // the last is the duration
+        case Kind::PadAxis:
+            return 1;
         default:
             return kMaxCoordinate;
     }
@@ -119,6 +125,16 @@ ScriptParse parseScript(const std::string& source) {
         if ((cmd.kind == Kind::Wait || cmd.kind == Kind::Drag || cmd.kind == Kind::DragWorld) &&
             cmd.numbers.back() < 0)
             return fail("a duration can't be negative");
+        if (cmd.kind == Kind::Pad &&
+            SDL_GameControllerGetButtonFromString(cmd.text.c_str()) == SDL_CONTROLLER_BUTTON_INVALID)
+            return fail(
+                "unknown pad button '" + cmd.text +
+                "' (a, b, x, y, back, start, leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright, "
+                "leftstick, rightstick)");
+        if (cmd.kind == Kind::PadAxis &&
+            SDL_GameControllerGetAxisFromString(cmd.text.c_str()) == SDL_CONTROLLER_AXIS_INVALID)
+            return fail("unknown pad axis '" + cmd.text +
+                        "' (leftx, lefty, rightx, righty, lefttrigger, righttrigger)");
         if (cmd.kind == Kind::Clock && w[1][0] != '+' && w[1][0] != '-')
             return fail("clock takes a signed number of seconds, like +3600 or -86400");
         result.commands.push_back(std::move(cmd));

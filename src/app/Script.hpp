@@ -8,13 +8,28 @@ namespace app {
 // One line of a headless script, already checked for its shape.
 struct ScriptCommand {
     enum class Kind {
-        Frames, Wait, TapNode, TapWorld, DragWorld, Tap, Drag, Key, Pause, Resume, Clock, Screenshot, Dump,
-        Tree, Quit
+        Frames,
+        Wait,
+        TapNode,
+        TapWorld,
+        DragWorld,
+        Tap,
+        Drag,
+        Key,
+        Pad,
+        PadAxis,
+        Pause,
+        Resume,
+        Clock,
+        Screenshot,
+        Dump,
+        Tree,
+        Quit
     };
     Kind kind;
     int line = 0;
     std::vector<double> numbers;  // coordinates, seconds, counts
-    std::string text;             // a node path, a key name or a file
+    std::string text;             // a node path, a key, pad button or axis name, or a file
 };
 
 struct ScriptParse {

@@ -7,6 +7,7 @@
 #include "core/SaveJson.hpp"
 #include "platform/engine/StopSignal.hpp"
 #include "platform/engine/TreeDump.hpp"
+#include "platform/input/Gamepad.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/Keyboard.hpp"
 #include "platform/render/Camera.hpp"
@@ -151,6 +152,16 @@ bool ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
             }
             case Kind::Key:
                 if (!engine::Keyboard::injectKey(c.text)) return fail(c, "unknown key " + c.text);
+                engine_.frame(dt_);
+                break;
+            case Kind::Pad:
+                if (!engine::Gamepad::injectButton(c.text)) return fail(c, "unknown pad button " + c.text);
+                engine_.frame(dt_);
+                break;
+            case Kind::PadAxis:
+                // The stick stays where it was put until the next pad-axis line, as a thumb would.
+                if (!engine::Gamepad::injectAxis(c.text, static_cast<float>(c.numbers[0])))
+                    return fail(c, "unknown pad axis " + c.text);
                 engine_.frame(dt_);
                 break;
             case Kind::Dump: {

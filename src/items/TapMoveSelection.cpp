@@ -53,7 +53,8 @@ void TapMoveSelection::clear() {
 }
 
 bool TapMoveSelection::sendTo(const std::shared_ptr<BoxData>& tile) {
-    AnimalGesture* g = ComfortLogic::isTapToMove() ? selected() : nullptr;
+    // Whoever selected the dog (the tap-to-move setting, the keyboard or a gamepad) sends it.
+    AnimalGesture* g = selected();
     if (!g || !tile) return false;
     clear();
     g->dropOn(tile);

@@ -20,9 +20,10 @@ public:
     static void select(AnimalGesture& animal);
     static void clear();
     // A tap on `tile` while a dog is selected: the dog goes there with the rules of a drop and
-    // the selection ends. False when no dog is selected (the tap is then the target's own).
+    // the selection ends. False when no dog is selected (the tap is then the target's own). The
+    // keyboard's and a gamepad's board cursor come here whatever the tap-to-move setting.
     static bool sendTo(const std::shared_ptr<BoxData>& tile);
-    // The same for a tapped board object: a tile, or the item on one.
+    // The same for a tapped board object (a tile, or the item on one), with tap to move on.
     static bool sendTo(engine::SceneNode* tileOrItem);
 };
 

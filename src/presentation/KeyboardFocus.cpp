@@ -1,7 +1,9 @@
 #include "presentation/KeyboardFocus.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <optional>
 
 #include "board/MapLogic.hpp"
 #include "board/MapManager.hpp"
@@ -10,19 +12,24 @@
 #include "items/AnimalGesture.hpp"
 #include "items/EffectManager.hpp"
 #include "items/TapMoveSelection.hpp"
+#include "platform/input/Gamepad.hpp"
 #include "platform/input/Keyboard.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/render/Screen.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneNode.hpp"
+#include "platform/time/Time.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Selectable.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/UiLayout.hpp"
+#include "presentation/GestureManager.hpp"
 #include "presentation/KeyboardShortcuts.hpp"
+#include "presentation/PinchCamera.hpp"
 #include "rules/ComfortLogic.hpp"
 
 namespace Tumblepaw {
@@ -107,48 +114,210 @@ std::vector<engine::SceneNode*> KeyboardFocus::controls(bool* boardShown) {
     return out;
 }
 
-void KeyboardFocus::update() {
+KeyboardFocus::Intent KeyboardFocus::readKeyboard() {
     using engine::Keyboard;
-    bool tab = Keyboard::getKeyDown(SDLK_TAB);
-    bool back = Keyboard::getKey(SDLK_LSHIFT) || Keyboard::getKey(SDLK_RSHIFT);
-    bool up = Keyboard::getKeyDown(SDLK_UP), down = Keyboard::getKeyDown(SDLK_DOWN);
-    bool left = Keyboard::getKeyDown(SDLK_LEFT), right = Keyboard::getKeyDown(SDLK_RIGHT);
-    bool enter = Keyboard::getKeyDown(SDLK_RETURN) || Keyboard::getKeyDown(SDLK_KP_ENTER) ||
-                 Keyboard::getKeyDown(SDLK_SPACE);
-    // Nobody is using the keyboard: no need to walk every control of every screen this frame.
-    if (!focus_ && !tile_ && !(tab || up || down || left || right || enter)) return;
+    Intent in;
+    in.tab = Keyboard::getKeyDown(SDLK_TAB);
+    in.backwards = Keyboard::getKey(SDLK_LSHIFT) || Keyboard::getKey(SDLK_RSHIFT);
+    in.dx = Keyboard::getKeyDown(SDLK_RIGHT) ? 1 : Keyboard::getKeyDown(SDLK_LEFT) ? -1 : 0;
+    in.dy = Keyboard::getKeyDown(SDLK_UP) ? 1 : Keyboard::getKeyDown(SDLK_DOWN) ? -1 : 0;
+    in.press = Keyboard::getKeyDown(SDLK_RETURN) || Keyboard::getKeyDown(SDLK_KP_ENTER) ||
+               Keyboard::getKeyDown(SDLK_SPACE);
+    return in;
+}
+
+KeyboardFocus::Intent KeyboardFocus::readPad() {
+    using engine::Gamepad;
+    Intent in;
+    in.pad = true;
+    in.dx = Gamepad::getButtonDown(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)  ? 1
+            : Gamepad::getButtonDown(SDL_CONTROLLER_BUTTON_DPAD_LEFT) ? -1
+                                                                      : 0;
+    in.dy = Gamepad::getButtonDown(SDL_CONTROLLER_BUTTON_DPAD_UP)     ? 1
+            : Gamepad::getButtonDown(SDL_CONTROLLER_BUTTON_DPAD_DOWN) ? -1
+                                                                      : 0;
+    // The stick steps once when pushed, then repeats while held, as a held key would.
+    const float sx = Gamepad::axis(SDL_CONTROLLER_AXIS_LEFTX), sy = -Gamepad::axis(SDL_CONTROLLER_AXIS_LEFTY);
+    int hx = 0, hy = 0;
+    if (std::max(std::fabs(sx), std::fabs(sy)) > STICK_PUSH) {
+        if (std::fabs(sx) >= std::fabs(sy))
+            hx = sx > 0 ? 1 : -1;
+        else
+            hy = sy > 0 ? 1 : -1;
+    }
+    if (hx != stickX_ || hy != stickY_) {
+        stickX_ = hx, stickY_ = hy;
+        stickWait_ = STICK_FIRST_REPEAT;
+        if (hx || hy) in.dx = hx, in.dy = hy;
+    } else if (hx || hy) {
+        stickWait_ -= engine::Time::deltaTime();
+        if (stickWait_ <= 0) {
+            stickWait_ = STICK_REPEAT;
+            in.dx = hx, in.dy = hy;
+        }
+    }
+    in.press = Gamepad::getButtonDown(SDL_CONTROLLER_BUTTON_A);
+    in.back = Gamepad::getButtonDown(SDL_CONTROLLER_BUTTON_B);
+    if (Gamepad::getButtonDown(SDL_CONTROLLER_BUTTON_Y)) in.shortcut = "ShopButton";
+    if (Gamepad::getButtonDown(SDL_CONTROLLER_BUTTON_X)) in.shortcut = "SpeedUpButton";
+    if (Gamepad::getButtonDown(SDL_CONTROLLER_BUTTON_START)) in.shortcut = "ToolsButton";
+    if (Gamepad::getButtonDown(SDL_CONTROLLER_BUTTON_BACK)) in.shortcut = "AnimalListButton";
+    in.zoom = Gamepad::getButtonDown(SDL_CONTROLLER_BUTTON_LEFTSHOULDER)    ? 1
+              : Gamepad::getButtonDown(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) ? -1
+                                                                            : 0;
+    in.pan = {Gamepad::axis(SDL_CONTROLLER_AXIS_RIGHTX), -Gamepad::axis(SDL_CONTROLLER_AXIS_RIGHTY)};
+    return in;
+}
+
+void KeyboardFocus::update() {
+    Intent keys = readKeyboard();
+    Intent pad = readPad();
+    const bool padActive = pad.any();
+    if (keys.any()) padBoard_ = false;
+    if (padActive) padBoard_ = true;
+    Intent in = padActive ? pad : keys;
+    // Nobody is using the keyboard or a pad: no need to walk every control of every screen.
+    if (!focus_ && !tile_ && !in.any()) return;
 
     bool boardShown = false;
     std::vector<engine::SceneNode*> list = controls(&boardShown);
     engine::SceneNode* f = focus_.get();
     if (f && std::find(list.begin(), list.end(), f) == list.end()) dropFocus();  // its screen went
-    if (tile_ && !(boardShown && ComfortLogic::isTapToMove())) {
+    // The board cursor is the keyboard's with tap to move on, a gamepad's always.
+    const bool cursorAllowed = boardShown && (ComfortLogic::isTapToMove() || padBoard_);
+    if (tile_ && !cursorAllowed) {
         tile_ = 0;
         if (engine::SceneNode* c = cursor_.get()) c->destroy();
     }
+    if (in.pad && boardShown) padCamera(in);
 
     const bool onSlider = focus_ && focus_->getComponent<engine::Slider>();
-    const bool board = boardShown && ComfortLogic::isTapToMove() && !focus_;
-    if (tab) {
-        if (engine::SceneNode* c = cursor_.get()) c->destroy();
-        tile_ = 0;
-        step(back ? -1 : 1);
-    } else if (onSlider && (left || right)) {
-        nudgeSlider(left ? -0.1f : 0.1f);
-    } else if (board && (up || down || left || right)) {
-        moveBoard(right ? 1 : left ? -1 : 0, up ? 1 : down ? -1 : 0);
-    } else if (up || left) {
+    const bool board = cursorAllowed && !focus_;
+    const bool moved = in.dx || in.dy;
+    if (in.tab) {
+        hideCursor();
+        step(in.backwards ? -1 : 1);
+    } else if (!in.shortcut.empty()) {
+        shortcut(in.shortcut, list, boardShown);
+    } else if (in.back) {
+        back(boardShown);
+    } else if (onSlider && in.dx) {
+        nudgeSlider(in.dx * 0.1f);
+    } else if (board && moved) {
+        if (!moveBoard(in.dx, in.dy) && in.pad) {
+            // Off the island's edge: on to the nearest HUD control that way.
+            if (engine::SceneNode* next = nearestControl(list, cursorPoint(), in.dx, in.dy)) {
+                hideCursor();
+                focusOn(next);
+            }
+        }
+    } else if (moved && in.pad) {
+        padMove(list, in.dx, in.dy, boardShown);
+    } else if (in.dx < 0 || in.dy > 0) {
         step(-1);
-    } else if (down || right) {
+    } else if (in.dx > 0 || in.dy < 0) {
         step(1);
-    } else if (enter) {
+    } else if (in.press) {
         if (focus_)
             press();
         else if (tile_)
             pressBoard();
+        else if (in.pad && board)
+            moveBoard(0, 0);  // the first press shows where the cursor is
+        else if (in.pad && !list.empty())
+            focusOn(list.front());  // likewise on a screen: where the ring is, before it presses
     }
     if (focus_) showRing();
     if (tile_) showCursor();
+}
+
+void KeyboardFocus::padCamera(const Intent& in) {
+    auto* camera = engine::Camera::main();
+    auto* pinch = camera ? camera->node()->getComponent<PinchCamera>() : nullptr;
+    if (!pinch) return;
+    if (in.zoom) pinch->zoomStep(in.zoom > 0 ? 1.0f / PAD_ZOOM_STEP : PAD_ZOOM_STEP);
+    if (in.pan.x != 0 || in.pan.y != 0)
+        pinch->pan(in.pan * (PAD_PAN_SPEED * camera->orthographicSize * engine::Time::deltaTime()));
+}
+
+void KeyboardFocus::shortcut(const std::string& name, const std::vector<engine::SceneNode*>& list,
+                             bool boardShown) {
+    if (!boardShown) return;  // the HUD's buttons only, while no screen covers it
+    for (engine::SceneNode* n : list)
+        if (n->name == name) {
+            engine::Ref<engine::SceneNode> keep(n);
+            KeyboardShortcuts::click(*n);
+            return;
+        }
+}
+
+void KeyboardFocus::back(bool boardShown) {
+    using BoxItemModule::TapMoveSelection;
+    if (boardShown && TapMoveSelection::selected()) return TapMoveSelection::clear();
+    if (KeyboardShortcuts::closeTopmost()) return;
+    if (boardShown && focus_) {
+        // From the HUD back down to the board.
+        dropFocus();
+        if (padBoard_) moveBoard(0, 0);
+    }
+}
+
+void KeyboardFocus::padMove(const std::vector<engine::SceneNode*>& list, int dx, int dy, bool boardShown) {
+    engine::SceneNode* from = focus_.get();
+    std::optional<engine::Vec2> at;
+    if (from)
+        if (auto r = engine::UiLayout::screenRect(*from)) at = r->center();
+    if (!at) return focusOn(list.empty() ? nullptr : list.front());
+    if (engine::SceneNode* next = nearestControl(list, *at, dx, dy)) return focusOn(next);
+    if (boardShown) {
+        // Nothing further that way on the HUD: back onto the island.
+        dropFocus();
+        moveBoard(0, 0);
+        return;
+    }
+    step(dx > 0 || dy < 0 ? 1 : -1);  // a screen's edge wraps round in list order
+}
+
+engine::SceneNode* KeyboardFocus::nearestControl(const std::vector<engine::SceneNode*>& list,
+                                                 engine::Vec2 from, int dx, int dy) const {
+    engine::SceneNode* best = nullptr;
+    float bestScore = 0;
+    const engine::Vec2 dir{static_cast<float>(dx), static_cast<float>(dy)};
+    for (engine::SceneNode* n : list) {
+        if (n == focus_.get()) continue;
+        auto r = engine::UiLayout::screenRect(*n);
+        if (!r) continue;
+        const engine::Vec2 d = r->center() - from;
+        const float along = d.x * dir.x + d.y * dir.y;
+        const float across = std::fabs(d.x * dir.y - d.y * dir.x);
+        // Ahead and within about 60 degrees either side; straight ahead counts double.
+        if (along <= 1 || across > along * 1.8f) continue;
+        const float score = along + 2 * across;
+        if (!best || score < bestScore) best = n, bestScore = score;
+    }
+    return best;
+}
+
+engine::Vec2 KeyboardFocus::cursorPoint() const {
+    if (engine::SceneNode* c = cursor_.get())
+        if (engine::Camera* cam = engine::Camera::main()) {
+            engine::Vec3 p = cam->worldToScreenPoint(c->position());
+            return {p.x, p.y};
+        }
+    return {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f};
+}
+
+void KeyboardFocus::focusOn(engine::SceneNode* next) {
+    if (!next) return;
+    if (next != focus_.get()) dropFocus();
+    focus_ = engine::Ref<engine::SceneNode>(next);
+    scrollIntoView(*next);
+}
+
+void KeyboardFocus::hideCursor() {
+    if (engine::SceneNode* c = cursor_.get()) c->destroy();
+    cursor_ = {};
+    tile_ = 0;
 }
 
 void KeyboardFocus::step(int by) {
@@ -157,10 +326,7 @@ void KeyboardFocus::step(int by) {
     auto at = std::find(list.begin(), list.end(), focus_.get());
     long i = at == list.end() ? (by > 0 ? -1 : 0) : at - list.begin();
     long n = static_cast<long>(list.size());
-    engine::SceneNode* next = list[static_cast<size_t>(((i + by) % n + n) % n)];
-    if (next != focus_.get()) dropFocus();
-    focus_ = engine::Ref<engine::SceneNode>(next);
-    scrollIntoView(*next);
+    focusOn(list[static_cast<size_t>(((i + by) % n + n) % n)]);
 }
 
 void KeyboardFocus::press() {
@@ -181,11 +347,12 @@ void KeyboardFocus::dropFocus() {
     focus_ = {};
 }
 
-// Around the whole control, drawn after it and its children; it takes no presses.
+// Around the whole control, drawn after it and its children; it takes no presses. While a pad is
+// in hand it carries the glyph of the button that presses the control.
 void KeyboardFocus::showRing() {
     engine::SceneNode* f = focus_.get();
     engine::SceneNode* r = ring_.get();
-    if (r && r->parent() == f && !r->isDestroyed()) return;
+    if (r && r->parent() == f && !r->isDestroyed()) return showGlyph(*r);
     if (r) r->destroy();
     r = f->createChild(RING);
     engine::RectTransform& rt = r->rectTransform();
@@ -198,11 +365,46 @@ void KeyboardFocus::showRing() {
     img->border = {24, 24, 24, 24};
     img->raycastTarget = false;
     ring_ = engine::Ref<engine::SceneNode>(r);
+    showGlyph(*r);
 }
 
-void KeyboardFocus::moveBoard(int dx, int dy) {
+std::string KeyboardFocus::glyphSprite(char button) {
+    const char* style = "xbox";
+    switch (engine::Gamepad::style()) {
+        case engine::Gamepad::Style::PlayStation:
+            style = "playstation";
+            break;
+        case engine::Gamepad::Style::Nintendo:
+            style = "nintendo";
+            break;
+        case engine::Gamepad::Style::Xbox:
+            break;
+    }
+    return std::string("Sprites/UI/pad_") + style + "_" + static_cast<char>(std::tolower(button));
+}
+
+void KeyboardFocus::showGlyph(engine::SceneNode& ring) {
+    engine::SceneNode* glyph = ring.find(GLYPH);
+    const bool want = engine::Gamepad::lastInput();
+    const std::string sprite = glyphSprite('A');
+    if (glyph && glyph->activeSelf() == want && glyph->getComponent<engine::Image>()->sprite == sprite)
+        return;
+    if (!glyph) {
+        glyph = ring.createChild(GLYPH);
+        engine::RectTransform& rt = glyph->rectTransform();
+        rt.anchorMin = rt.anchorMax = {1, 1};
+        rt.pivot = {0.5f, 0.5f};
+        rt.anchoredPosition = {-14, -14};
+        rt.sizeDelta = {GLYPH_SIZE, GLYPH_SIZE};
+        glyph->addComponent<engine::Image>()->raycastTarget = false;
+    }
+    glyph->getComponent<engine::Image>()->sprite = sprite;
+    glyph->setActive(want);
+}
+
+bool KeyboardFocus::moveBoard(int dx, int dy) {
     DatabaseManager* db = DatabaseManager::i();
-    if (!db) return;
+    if (!db) return false;
     auto open = [](const std::shared_ptr<BoxData>& b) { return b && b->boxType != BoxType::CLOSED; };
     auto current = tile_ ? MapLogic::getBoxData(tile_) : nullptr;
     if (!open(current)) {
@@ -213,13 +415,15 @@ void KeyboardFocus::moveBoard(int dx, int dy) {
                 (!current || (b->boxType == BoxType::ANIMAL && current->boxType != BoxType::ANIMAL)))
                 current = b;
         tile_ = current ? current->boxMasterId : 0;
-        return;
+        return tile_ != 0;
     }
+    if (!dx && !dy) return true;
     for (int k = 1; k <= 12; ++k)
         if (auto next = MapLogic::getBoxData(current->x + dx * k, current->y + dy * k); open(next)) {
             tile_ = next->boxMasterId;
-            return;
+            return true;
         }
+    return false;
 }
 
 void KeyboardFocus::pressBoard() {
@@ -237,11 +441,17 @@ void KeyboardFocus::pressBoard() {
         return;
     }
     for (const auto& ref : map->getBoxItemList())
-        if (auto data = MapManager::getItemData(ref.get()); data && data->boxMasterId == tile_)
+        if (auto data = MapManager::getItemData(ref.get()); data && data->boxMasterId == tile_) {
             if (auto* g = ref->getComponent<BoxItemModule::AnimalGesture>()) {
                 if (BoxItemModule::EffectManager* fx = BoxItemModule::EffectManager::i()) fx->seTouch();
                 TapMoveSelection::select(*g);
+            } else if (engine::Scene* scene = engine::Scene::current()) {
+                // A basket or a building: tapped as a finger would.
+                if (auto* gestures = scene->findObjectOfType<GestureManager>())
+                    gestures->_notify(ref.get(), GestureManager::TYPE::SINGLE);
             }
+            return;
+        }
 }
 
 // The focus ring's look on the tile under the board cursor.

@@ -85,6 +85,19 @@ void PinchCamera::setPanLimit(engine::Vec2 min, engine::Vec2 max) {
     panLimited = true;
 }
 
+void PinchCamera::zoomStep(float factor) {
+    if (engine::Camera* cam = zoomCamera(); cam && factor > 0) zoomBy(*cam, factor);
+}
+
+void PinchCamera::pan(engine::Vec2 by) {
+    Vec3 to = node()->position() + Vec3(by.x, by.y, 0);
+    if (panLimited) {
+        to.x = std::clamp(to.x, panMin.x, panMax.x);
+        to.y = std::clamp(to.y, panMin.y, panMax.y);
+    }
+    node()->setPosition(to);
+}
+
 void PinchCamera::scroll() {
     engine::Camera* main = engine::Camera::main();
     if (!main) return;

@@ -40,6 +40,11 @@ public:
     // Zooms by the wheel's movement this frame unless the pointer is over the UI.
     void wheel();
 
+    // Buttons and sticks (a gamepad's shoulders and right stick): zoom by a factor of the size
+    // shown (below 1 zooms in), and move the view by world units within the pan limit.
+    void zoomStep(float factor);
+    void pan(engine::Vec2 by);
+
     void setPanLimit(engine::Vec2 min, engine::Vec2 max);
     // The board was framed anew at `framedSize` (the fitter's size) for another window: the
     // player's zoom share stays, now of the new size.

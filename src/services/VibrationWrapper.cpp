@@ -1,6 +1,7 @@
 #include "services/VibrationWrapper.hpp"
 
 #include "core/DatabaseManager.hpp"
+#include "platform/input/Gamepad.hpp"
 #include "platform/sdk/Haptics.hpp"
 #include "services/GameUtil.hpp"
 
@@ -18,8 +19,13 @@ bool VibrationWrapper::canVibration() {
     return util && util->isAndroid();
 }
 
+bool VibrationWrapper::hasMotor() {
+    return canVibration() || engine::Gamepad::connected();
+}
+
 void VibrationWrapper::playHaptic(int type) {
-    if (vibrationOn() && canVibration()) engine::Haptics::play(type);
+    // A desktop's only motor is a gamepad's.
+    if (vibrationOn() && hasMotor()) engine::Haptics::play(type);
 }
 
 void VibrationWrapper::vibrate() {

@@ -3,11 +3,14 @@
 
 namespace Tumblepaw {
 
-// Short haptic patterns. Haptic kinds play only on Android builds; a plain vibration plays
-// everywhere. Nothing plays while the player has switched vibration off.
+// Short haptic patterns. Haptic kinds play on Android builds and, on a desktop, on a connected
+// gamepad's motors; a plain vibration plays everywhere. Nothing plays while the player has
+// switched vibration off.
 class VibrationWrapper {
 public:
     static bool canVibration();
+    // Whether haptic kinds can be felt here: an Android build, or a gamepad plugged in.
+    static bool hasMotor();
     static void playHaptic(int type);
     static void vibrate();
     // 2: medium, 3: heavy, anything else: light.

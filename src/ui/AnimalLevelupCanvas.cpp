@@ -13,6 +13,7 @@
 #include "services/ReviewManager.hpp"
 #include "services/ScreenShot.hpp"
 #include "services/ShareWrapper.hpp"
+#include "services/VibrationWrapper.hpp"
 #include "ui/DialogManager.hpp"
 #include "ui/ScreenFade.hpp"
 
@@ -26,6 +27,8 @@ void AnimalLevelupCanvas::show() {
     node()->setActive(true);
     ScreenFade::open(node());
     if (!animalMaster) return;
+    // A new friend is felt as well as seen (the merge itself gave a medium pulse).
+    VibrationWrapper::success();
     render();
     sendAnalytics();
 }

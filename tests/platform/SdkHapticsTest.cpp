@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "platform/input/Gamepad.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/sdk/Haptics.hpp"
 
@@ -46,26 +47,38 @@ int padRumble(void* user, uint16_t low, uint16_t high) {
 }
 }  // namespace
 
-TEST(SdkHapticsTest, OnlyAGamepadTheProgramOpenedRumbles) {
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
+// A pad comes and goes while the game runs: it rumbles from its arrival, its kind picks the
+// glyphs, and nothing is sent to it once it is unplugged.
+TEST(SdkHapticsTest, AHotPluggedGamepadRumblesUntilItIsUnplugged) {
+    Gamepad::reset();
+    Gamepad::open();
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) GTEST_SKIP() << SDL_GetError();
+    auto pump = [] {
+        SDL_PumpEvents();
+        for (SDL_Event e; SDL_PollEvent(&e);) Gamepad::handleEvent(e);
+    };
+    pump();
+    ASSERT_FALSE(Gamepad::connected());
     PadRumble rumble;
+    const int before = Haptics::rumbles();
+    Haptics::play(Haptics::LIGHT_IMPACT);  // no pad yet: recorded only
+    EXPECT_EQ(Haptics::rumbles(), before);
+
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.vendor_id = 0x054c;  // a PlayStation pad
+    desc.product_id = 0x09cc;
     desc.userdata = &rumble;
     desc.Rumble = padRumble;
     const int index = SDL_JoystickAttachVirtualEx(&desc);
     ASSERT_GE(index, 0) << SDL_GetError();
-    ASSERT_TRUE(SDL_IsGameController(index));
+    pump();
+    ASSERT_TRUE(Gamepad::connected());
+    EXPECT_EQ(Gamepad::style(), Gamepad::Style::PlayStation);
 
-    const int before = Haptics::rumbles();
-    Haptics::play(Haptics::LIGHT_IMPACT);  // connected but not opened: recorded only
-    EXPECT_EQ(rumble.calls, 0);
-
-    SDL_GameController* pad = SDL_GameControllerOpen(index);
-    ASSERT_NE(pad, nullptr) << SDL_GetError();
     Haptics::play(Haptics::MEDIUM_IMPACT);
     Haptics::vibrate();
     EXPECT_EQ(rumble.calls, 2);
@@ -73,8 +86,12 @@ TEST(SdkHapticsTest, OnlyAGamepadTheProgramOpenedRumbles) {
     EXPECT_EQ(Haptics::rumbles(), before + 2);
     EXPECT_EQ(Haptics::history().back(), Haptics::VIBRATE);
 
-    SDL_GameControllerClose(pad);
     SDL_JoystickDetachVirtual(index);
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    pump();
+    EXPECT_FALSE(Gamepad::connected());
+    Haptics::play(Haptics::MEDIUM_IMPACT);
+    EXPECT_EQ(rumble.calls, 2);
+    Gamepad::close();
+    Gamepad::reset();
     Haptics::clearHistory();
 }

@@ -247,6 +247,59 @@ def make_focus_ring():
     return svg.render()
 
 
+# --- gamepad glyphs ------------------------------------------------------------------------------
+# The face buttons as the pad itself shows them: letters drawn as strokes (nanosvg draws no text).
+_LETTERS = {
+    "A": "M22 46 L32 18 L42 46 M26 36 L38 36",
+    "B": "M24 18 L24 46 M24 18 L34 18 Q41 18 41 25 Q41 32 34 32 L24 32 M24 32 L35 32 Q42 32 42 39 Q42 46 35 46 L24 46",
+    "X": "M23 19 L41 45 M41 19 L23 45",
+    "Y": "M22 18 L32 32 L42 18 M32 32 L32 46",
+}
+_PAD_STYLES = {
+    # name: (disc, rim, mark colour, marks by button)
+    "xbox": {"A": ("#5CC45C", "#3E8E3E"), "B": ("#E5533D", "#A83224"), "X": ("#4AA3DF", "#2A6F9E"),
+             "Y": ("#FFC531", "#C98A00")},
+}
+
+
+def _glyph_disc(svg, fill, rim):
+    svg.add(circle(32, 35, 27, INK, opacity=0.25))
+    svg.add(circle(32, 32, 27, fill, stroke=rim, stroke_width=4))
+
+
+def make_pad_xbox(button):
+    svg = Svg(64, 64)
+    fill, rim = _PAD_STYLES["xbox"][button]
+    _glyph_disc(svg, fill, rim)
+    svg.add(line_path(_LETTERS[button], "#FFFFFF", 6, stroke_linecap="round", stroke_linejoin="round"))
+    return svg.render()
+
+
+def make_pad_nintendo(button):
+    """Dark discs with white letters, as on the handheld's own buttons."""
+    svg = Svg(64, 64)
+    _glyph_disc(svg, "#3C3744", "#1E1B22")
+    svg.add(line_path(_LETTERS[button], "#FFFFFF", 6, stroke_linecap="round", stroke_linejoin="round"))
+    return svg.render()
+
+
+# The four shapes stand for A, B, X and Y in that order (cross, circle, square, triangle).
+_PS_MARKS = {
+    "A": ("M22 22 L42 42 M42 22 L22 42", "#6FA8FF"),
+    "B": ("M32 20 A12 12 0 1 1 31.9 20 Z", "#FF6B6B"),
+    "X": ("M21 21 L43 21 L43 43 L21 43 Z", "#F59BD0"),
+    "Y": ("M32 18 L45 42 L19 42 Z", "#4FD1A5"),
+}
+
+
+def make_pad_playstation(button):
+    svg = Svg(64, 64)
+    _glyph_disc(svg, "#2B2D42", "#14151F")
+    d, color = _PS_MARKS[button]
+    svg.add(line_path(d, color, 5, stroke_linecap="round", stroke_linejoin="round"))
+    return svg.render()
+
+
 def all_hud():
     out = {
         "movieEmoji": make_movie_emoji(),
@@ -259,5 +312,9 @@ def all_hud():
         "level_badge": make_level_badge(),
         "UI/focus_ring": make_focus_ring(),
     }
+    for b in "ABXY":
+        out["UI/pad_xbox_" + b.lower()] = make_pad_xbox(b)
+        out["UI/pad_playstation_" + b.lower()] = make_pad_playstation(b)
+        out["UI/pad_nintendo_" + b.lower()] = make_pad_nintendo(b)
     out.update({"howtoplay_01": make_howto_1(), "howtoplay_02": make_howto_2(), "howtoplay_03": make_howto_3()})
     return out

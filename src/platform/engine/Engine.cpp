@@ -7,6 +7,7 @@
 
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/hub/NotificationCenter.hpp"
+#include "platform/input/Gamepad.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/Keyboard.hpp"
 #include "platform/layout/LayoutLoader.hpp"
@@ -41,6 +42,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     Text::setUserScale(1);
     Input::reset();
     Keyboard::reset();
+    Gamepad::reset();
     EventSystem::reset();
     PushMessaging::clear();
     Attribution::reset();
@@ -56,6 +58,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 Engine::~Engine() {
     scene_.clear();
     AudioDevice::close();
+    Gamepad::close();
     renderer_.reset();
     TweenManager::instance().clear();
     Scheduler::instance().clear();
@@ -92,6 +95,7 @@ bool Engine::start(std::string* error) {
     }
     restoreWindowGeometry();
     if (window()) {
+        Gamepad::open();
         // Setting up the renderer may hide and show the window once: no trip away from the game.
         SDL_PumpEvents();
         SDL_FlushEvent(SDL_WINDOWEVENT);
@@ -120,6 +124,7 @@ void Engine::frame(float dt) {
         // the away rules pay for the absence once.
         Input::beginFrame();
         Keyboard::beginFrame();
+        Gamepad::beginFrame();
         return;
     }
     Time::advance(dt);
@@ -137,11 +142,16 @@ void Engine::frame(float dt) {
     // between two frames count for the next one.
     Input::beginFrame();
     Keyboard::beginFrame();
+    Gamepad::beginFrame();
 }
 
 void Engine::handleEvent(const SDL_Event& e) {
     Keyboard::handleEvent(e);
-    if (Input::isPointerEvent(e) || e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT)
+    Gamepad::handleEvent(e);
+    const bool other =
+        Input::isPointerEvent(e) || e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
+    if (other && e.type != SDL_MOUSEMOTION) Gamepad::otherInput();
+    if (other || (e.type >= SDL_CONTROLLERAXISMOTION && e.type <= SDL_CONTROLLERDEVICEREMAPPED))
         lastInput_ = std::chrono::steady_clock::now();
     if (e.type == SDL_QUIT) {
         quit();

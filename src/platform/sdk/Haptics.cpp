@@ -1,7 +1,6 @@
 #include "platform/sdk/Haptics.hpp"
 
-#include <SDL.h>
-
+#include "platform/input/Gamepad.hpp"
 #include "platform/log/Log.hpp"
 
 namespace engine {
@@ -35,22 +34,6 @@ Rumble rumbleFor(int kind) {
     }
 }
 
-// The first gamepad something has opened, or null; the haptics never open one themselves.
-SDL_GameController* firstOpenController() {
-    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return nullptr;
-    const int n = SDL_NumJoysticks();
-    for (int i = 0; i < n; ++i) {
-        if (!SDL_IsGameController(i)) continue;
-        if (SDL_GameController* c = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i)))
-            return c;
-    }
-    return nullptr;
-}
-
-uint16_t motor(float strength) {
-    return static_cast<uint16_t>(strength * 0xFFFF);
-}
-
 }  // namespace
 
 std::string_view Haptics::name(int kind) {
@@ -80,13 +63,8 @@ void Haptics::record(int kind) {
     log::info("HAPTIC {}", name(kind));
     if (history_.size() >= HISTORY_LIMIT) history_.erase(history_.begin());
     history_.push_back(kind);
-    if (SDL_GameController* pad = firstOpenController()) {
-        const Rumble r = rumbleFor(kind);
-        if (SDL_GameControllerRumble(pad, motor(r.low), motor(r.high), r.ms) == 0)
-            ++rumbles_;
-        else
-            log::info("haptics: the gamepad can't rumble ({})", SDL_GetError());
-    }
+    const Rumble r = rumbleFor(kind);
+    if (Gamepad::rumble(r.low, r.high, r.ms)) ++rumbles_;
 }
 
 void Haptics::play(int kind) {

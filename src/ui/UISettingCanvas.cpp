@@ -24,6 +24,7 @@
 #include "rules/GoldLogic.hpp"
 #include "services/ReviewManager.hpp"
 #include "services/ShareWrapper.hpp"
+#include "services/VibrationWrapper.hpp"
 #include "ui/DialogCanvas.hpp"
 #include "ui/DialogManager.hpp"
 #include "ui/ScreenFade.hpp"
@@ -73,6 +74,13 @@ void UISettingCanvas::onEnable() {
 
 void UISettingCanvas::update() {
     if (PermanentUserConfigData* c = config()) c->playTime += engine::Time::deltaTime();
+    // A pad may be plugged in or out while the screen is open.
+    engine::SceneNode* screen = node()->child(0);
+    if (!screen || !screen->activeSelf()) return;
+    if (engine::SceneNode* note = screen->find("MenuPanel/Vibration/NeedsPad")) {
+        const bool needs = !VibrationWrapper::hasMotor();
+        if (note->activeSelf() != needs) note->setActive(needs);
+    }
 }
 
 void UISettingCanvas::show() {

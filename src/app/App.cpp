@@ -7,8 +7,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -182,15 +185,20 @@ void showAlreadyRunning(const std::string& language) {
         engine::log::info("no message box: {}", SDL_GetError());
 }
 
-}  // namespace
+// The `save` and `notifications` sub-commands.
+struct SaveCommands {
+    CLI::App* save = nullptr;
+    CLI::App* dump = nullptr;
+    CLI::App* load = nullptr;
+    CLI::App* notifications = nullptr;
+    std::string loadFile;
+};
 
-int runMain(int argc, char** argv) {
-    Cli cli;
-    CLI::App cmd{"Snoutville Stars: dogs, baskets and merges on a small island."};
+void addOptions(CLI::App& cmd, Cli& cli) {
     cmd.set_version_flag("--version", std::string("snoutville ") + SNOUTVILLE_VERSION);
     cmd.add_flag("--headless", cli.headless, "Run without a window (off-screen rendering, dummy audio)");
     cmd.add_option("--data-dir", cli.dataDir, "Folder for the saved game and the log");
-    cmd.add_option("--seed", cli.seed, "Seed of the random source")->each([&](const std::string&) {
+    cmd.add_option("--seed", cli.seed, "Seed of the random source")->each([&cli](const std::string&) {
         cli.seedGiven = true;
     });
     cmd.add_option("--lang", cli.lang,
@@ -204,27 +212,33 @@ int runMain(int argc, char** argv) {
     cmd.add_option("--screenshot", cli.screenshot, "Headless: write a PNG of the last frame");
     cmd.add_option("--scene", cli.scene, "Scene layout to start")->capture_default_str();
     cmd.add_option("--assets", cli.assets, "Folder of the game's assets (found by itself when not given)");
-    CLI::App* save = cmd.add_subcommand("save", "Read or write the saved game as JSON");
-    save->require_subcommand(1);
-    CLI::App* saveDump = save->add_subcommand("dump", "Print the saved records as JSON");
-    std::string loadFile;
-    CLI::App* saveLoad = save->add_subcommand("load", "Write the records of a JSON dump into the saved game");
-    saveLoad->add_option("FILE", loadFile, "A dump, as `save dump` prints it")->required();
-    CLI::App* notifications = cmd.add_subcommand("notifications", "List the scheduled reminders");
-    notifications->fallthrough();
-    BenchCommand bench(cmd);
-    SimCommand sim(cmd);
-    cmd.fallthrough();
-    save->fallthrough();
-    saveDump->fallthrough();
-    saveLoad->fallthrough();
-    try {
-        cmd.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return cmd.exit(e) == 0 ? 0 : 2;
-    }
+}
 
-    // A folder asked for by name must be right; only the folders searched by default fall through.
+void addSaveCommands(CLI::App& cmd, SaveCommands& c) {
+    c.save = cmd.add_subcommand("save", "Read or write the saved game as JSON");
+    c.save->require_subcommand(1);
+    c.dump = c.save->add_subcommand("dump", "Print the saved records as JSON");
+    c.load = c.save->add_subcommand("load", "Write the records of a JSON dump into the saved game");
+    c.load->add_option("FILE", c.loadFile, "A dump, as `save dump` prints it")->required();
+    c.notifications = cmd.add_subcommand("notifications", "List the scheduled reminders");
+    for (CLI::App* sub : {c.save, c.dump, c.load, c.notifications}) sub->fallthrough();
+}
+
+// A window run would drop these without a word; the player meant a headless run.
+int refuseHeadlessOnly(const CLI::App& cmd, const Cli& cli) {
+    if (cli.headless) return 0;
+    for (const char* name : {"--frames", "--script", "--dt", "--screenshot"}) {
+        if (cmd.get_option(name)->count() > 0) {
+            std::cerr << "snoutville: " << name
+                      << " needs --headless (the window plays until it is closed)\n";
+            return 2;
+        }
+    }
+    return 0;
+}
+
+// A folder asked for by name must be right; only the folders searched by default fall through.
+int chooseAssets(const Cli& cli) {
     std::optional<std::filesystem::path> asked;
     std::string askedBy = "--assets";
     if (!cli.assets.empty()) {
@@ -239,15 +253,110 @@ int runMain(int argc, char** argv) {
             return 2;
         }
         engine::Resources::setRoot(*asked);
-    } else {
-        std::string assetsError;
-        auto found = engine::Resources::findRoot(engine::Resources::searchedRoots(), &assetsError);
-        if (!found) {
-            std::cerr << "snoutville: " << assetsError << "\n";
-            return 2;
-        }
-        engine::Resources::setRoot(*found);
+        return 0;
     }
+    std::string assetsError;
+    auto found = engine::Resources::findRoot(engine::Resources::searchedRoots(), &assetsError);
+    if (!found) {
+        std::cerr << "snoutville: " << assetsError << "\n";
+        return 2;
+    }
+    engine::Resources::setRoot(*found);
+    return 0;
+}
+
+// Without a display SDL falls back to a driver that draws nowhere, and the game would play
+// unseen until killed. A driver the player names (SDL_VIDEODRIVER) is taken as asked.
+std::string missingDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver) return {};
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    // Probing Wayland with neither set only prints a misleading line about XDG_RUNTIME_DIR.
+    if (!(x11 && *x11) && !(wayland && *wayland))
+        return "no display to open the window on (DISPLAY is not set)";
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {};  // the window's own start says why
+    std::string found = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (found == "offscreen" || found == "dummy")
+        return "no display to open the window on (" + std::string(x11 && *x11 ? x11 : wayland) +
+               " can't be reached)";
+    return {};
+}
+
+int runWindowed(engine::EngineOptions options) {
+    engine::Engine engine(std::move(options));
+    std::string err;
+    if (!engine.start(&err)) {
+        std::cerr << "snoutville: " << err << "\n";
+        return 1;
+    }
+    int code = engine.runWindowed();
+    engine.quit();
+    return code;
+}
+
+// Everything that plays on the player's data folder: the store, its lock, the log.
+int runOnDataDir(const Cli& cli, const SaveCommands& sub, engine::EngineOptions options) {
+    std::filesystem::path dataDir = engine::resolveDataDir(cli.dataDir);
+    if (sub.dump->parsed()) {
+        engine::log::init("", true);  // stderr only: the folder is read, never written
+        return runDump(dataDir.string());
+    }
+    const bool window = !cli.headless && !sub.save->parsed() && !sub.notifications->parsed();
+    if (window) {
+        if (std::string why = missingDisplay(); !why.empty()) {
+            std::cerr << "snoutville: " << why << "; --headless plays without a window\n";
+            return 1;
+        }
+    }
+    std::string dirError;
+    if (!engine::ensureDataDir(dataDir, &dirError))
+        // The game still runs in memory; the store keeps retrying in case the folder appears.
+        std::cerr << "snoutville: " << dirError << " — playing without saving for now\n";
+    options.dataDir = dataDir.string();
+    engine::log::init(options.dataDir, !window);
+    if (sub.notifications->parsed()) {
+        std::cout << engine::describeScheduledNotifications(options.dataDir);
+        return 0;
+    }
+    // Two games writing one store would undo each other's saves.
+    engine::InstanceLock lock;
+    std::string lockError;
+    if (!lock.acquire(dataDir, &lockError)) {
+        // Started from the menu, a second copy has no terminal: bring the running window forward,
+        // or say so in a box.
+        if (window && raiseRunningGame(dataDir)) {
+            std::cerr << "snoutville: " << lockError << "; brought its window to the front\n";
+            return 0;
+        }
+        std::cerr << "snoutville: " << lockError << "\n";
+        if (window) showAlreadyRunning(cli.lang);
+        return 3;
+    }
+    if (sub.save->parsed()) return runLoad(options.dataDir, sub.loadFile);
+    if (cli.headless) return runHeadless(cli, std::move(options));
+    return runWindowed(std::move(options));
+}
+
+}  // namespace
+
+int runMain(int argc, char** argv) {
+    Cli cli;
+    CLI::App cmd{"Snoutville Stars: dogs, baskets and merges on a small island."};
+    addOptions(cmd, cli);
+    SaveCommands sub;
+    addSaveCommands(cmd, sub);
+    BenchCommand bench(cmd);
+    SimCommand sim(cmd);
+    cmd.fallthrough();
+    try {
+        cmd.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cmd.exit(e) == 0 ? 0 : 2;
+    }
+    if (int code = refuseHeadlessOnly(cmd, cli)) return code;
+    if (int code = chooseAssets(cli)) return code;
 
     engine::EngineOptions options;
     options.headless = cli.headless;
@@ -266,48 +375,7 @@ int runMain(int argc, char** argv) {
         engine::log::init("", true);
         return bench.parsed() ? bench.run(options) : sim.run(options);
     }
-
-    std::filesystem::path dataDir = engine::resolveDataDir(cli.dataDir);
-    if (saveDump->parsed()) {
-        engine::log::init("", true);  // stderr only: the folder is read, never written
-        return runDump(dataDir.string());
-    }
-    std::string dirError;
-    if (!engine::ensureDataDir(dataDir, &dirError))
-        // The game still runs in memory; the store keeps retrying in case the folder appears.
-        std::cerr << "snoutville: " << dirError << " — playing without saving for now\n";
-    options.dataDir = dataDir.string();
-    engine::log::init(options.dataDir, cli.headless || save->parsed() || notifications->parsed());
-    if (notifications->parsed()) {
-        std::cout << engine::describeScheduledNotifications(options.dataDir);
-        return 0;
-    }
-    // Two games writing one store would undo each other's saves.
-    engine::InstanceLock lock;
-    std::string lockError;
-    if (!lock.acquire(dataDir, &lockError)) {
-        // Started from the menu, a second copy has no terminal: bring the running window forward,
-        // or say so in a box.
-        if (!cli.headless && !save->parsed() && raiseRunningGame(dataDir)) {
-            std::cerr << "snoutville: " << lockError << "; brought its window to the front\n";
-            return 0;
-        }
-        std::cerr << "snoutville: " << lockError << "\n";
-        if (!cli.headless && !save->parsed()) showAlreadyRunning(cli.lang);
-        return 3;
-    }
-    if (save->parsed()) return runLoad(options.dataDir, loadFile);
-
-    if (cli.headless) return runHeadless(cli, std::move(options));
-    engine::Engine engine(std::move(options));
-    std::string err;
-    if (!engine.start(&err)) {
-        std::cerr << "snoutville: " << err << "\n";
-        return 1;
-    }
-    int code = engine.runWindowed();
-    engine.quit();
-    return code;
+    return runOnDataDir(cli, sub, std::move(options));
 }
 
 }  // namespace app

@@ -51,4 +51,33 @@ TEST(DesktopCliTest, AnAssetsFolderAskedForWithoutTheAssetsIsRefusedByName) {
     fs::remove_all(empty);
 }
 
+TEST(DesktopCliTest, WithoutADisplayTheWindowRunStopsAtOnceAndPointsToHeadless) {
+    fs::path dir = fs::temp_directory_path() / ("snoutville-nodisplay-" + std::to_string(::getpid()));
+    for (const std::string& display : {std::string("-u DISPLAY"), std::string("DISPLAY=:987")}) {
+        SCOPED_TRACE(display);
+        // The timeout ends the unseen game this guards against, should it come back.
+        GameRun r = runGame("--data-dir " + dir.string(),
+                            "-u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " + display + " timeout 60");
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find("snoutville: no display to open the window on"), std::string::npos)
+            << r.output;
+        EXPECT_NE(r.output.find("--headless plays without a window"), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(dir)) << "nothing is made for a game that never started";
+    }
+    // A headless run needs no display.
+    GameRun headless = runGame("--headless --frames 1 --data-dir " + dir.string(), "-u DISPLAY");
+    EXPECT_EQ(headless.exitCode, 0) << headless.output;
+    fs::remove_all(dir);
+}
+
+TEST(DesktopCliTest, HeadlessOptionsWithoutHeadlessAreRefusedBeforeAWindowOpens) {
+    for (const char* option : {"--frames 10", "--script x.txt", "--dt 0.1", "--screenshot x.png"}) {
+        GameRun r = runGame(std::string(option) + " --data-dir /nonexistent/never-made", "timeout 60");
+        std::string name = std::string(option).substr(0, std::string(option).find(' '));
+        EXPECT_EQ(r.exitCode, 2) << option << "\n" << r.output;
+        EXPECT_EQ(r.output,
+                  "snoutville: " + name + " needs --headless (the window plays until it is closed)\n");
+    }
+}
+
 }  // namespace

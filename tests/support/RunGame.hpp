@@ -11,8 +11,10 @@ struct GameRun {
     std::string output;
 };
 
-inline GameRun runGame(const std::string& args) {
-    std::string cmd = std::string(SNOUTVILLE_BINARY) + " " + args + " 2>&1";
+// `environment` goes to env(1) first: "-u DISPLAY", "DISPLAY=:9".
+inline GameRun runGame(const std::string& args, const std::string& environment = "") {
+    std::string cmd =
+        (environment.empty() ? "" : "env " + environment + " ") + SNOUTVILLE_BINARY + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return {-1, "can't start the game"};
     std::string out;

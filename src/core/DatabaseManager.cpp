@@ -39,12 +39,12 @@ void DatabaseManager::save() {
 }
 
 void DatabaseManager::reset() {
-    SaveWrapper::deleteKey(key(PLAYER_DATA));
-    SaveWrapper::deleteKey(key(MAP_DATA));
-    SaveWrapper::deleteKey(key(BOX_DATA));
-    SaveWrapper::deleteKey(key(BOX_ITEM_DATA));
-    SaveWrapper::deleteKey(key(PLAYER_ANIMAL_DATA));
-    SaveWrapper::deleteKey(key(USER_OPTION_DATA));
+    SaveWrapper::deleteRecord(key(PLAYER_DATA));
+    SaveWrapper::deleteRecord(key(MAP_DATA));
+    SaveWrapper::deleteRecord(key(BOX_DATA));
+    SaveWrapper::deleteRecord(key(BOX_ITEM_DATA));
+    SaveWrapper::deleteRecord(key(PLAYER_ANIMAL_DATA));
+    SaveWrapper::deleteRecord(key(USER_OPTION_DATA));
     // The records in memory are the run just deleted; the once-a-second save and the save on
     // pause must not bring them back before the scene reloads.
     savingSuspended_ = true;

@@ -387,6 +387,26 @@ bool RecordCodec::decode(std::string_view text, List<BoxItemAbst>& out, std::str
     return true;
 }
 
+namespace {
+std::optional<pb::Envelope> envelope(std::string_view text) {
+    std::optional<std::string> bytes = Base64::decode(text);
+    pb::Envelope env;
+    // Version 0 is no version at all: random bytes that happen to parse as an empty envelope.
+    if (!bytes || !env.ParseFromString(*bytes) || env.version() == 0 || crc32(env.body()) != env.checksum())
+        return std::nullopt;
+    return env;
+}
+}  // namespace
+
+bool RecordCodec::intact(std::string_view text) {
+    return !text.empty() && envelope(text).has_value();
+}
+
+bool RecordCodec::newerFormat(std::string_view text) {
+    std::optional<pb::Envelope> env = text.empty() ? std::nullopt : envelope(text);
+    return env && env->version() > kFormatVersion;
+}
+
 std::string RecordCodec::sealBody(std::string_view body) {
     pb::Envelope env;
     env.set_version(kFormatVersion);

@@ -55,6 +55,11 @@ public:
     static bool decode(std::string_view text, List<PlayerMissionData>& out, std::string* why);
     static bool decode(std::string_view text, std::shared_ptr<DailyGiftData>& out, std::string* why);
 
+    // Whether `text` is a sealed record whose own checksum passes, of whatever kind or format.
+    static bool intact(std::string_view text);
+    // Whether `text` is an intact record sealed by a newer build, in a format this one can't read.
+    static bool newerFormat(std::string_view text);
+
     // The stored text for an already serialised record body: its envelope (format version and
     // checksum) in Base64. The fuzzers use it to reach the parsing behind the checksum.
     static std::string sealBody(std::string_view body);

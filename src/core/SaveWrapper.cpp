@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/DatabaseManager.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/store/PreferenceStore.hpp"
 
@@ -11,6 +12,15 @@ namespace {
 engine::PreferenceStore& store() {
     return engine::PreferenceStore::instance();
 }
+
+// What a damaged store file gives back: a record only when its own checksum passes.
+const bool valueCheckSet = [] {
+    engine::PreferenceStore::setValueCheck([](const std::string& key, const std::string& text) {
+        return key.rfind(Tumblepaw::DatabaseManager::KEY_PREFIX, 0) != 0 ||
+               Tumblepaw::RecordCodec::intact(text);
+    });
+    return true;
+}();
 }  // namespace
 
 bool SaveWrapper::hasKey(const std::string& key) {
@@ -96,14 +106,34 @@ void SaveWrapper::deleteKey(const std::string& key) {
     store().deleteKey(key);
 }
 
-void SaveWrapper::warnUndecodable(const std::string& key, const std::string& why) {
+void SaveWrapper::deleteRecord(const std::string& key) {
+    deleteKey(key);
+    store().deleteKey(previousKey(key));
+}
+
+void SaveWrapper::warnUndecodable(const std::string& key, const std::string& why, const std::string& text,
+                                  bool fellBack) {
+    // A newer build's save is not ours to replace: nothing is written to the store this session.
+    if (Tumblepaw::RecordCodec::newerFormat(text))
+        store().stopWriting("records of a newer format than this build reads (" + key + ")");
     // The next save replaces the value: keep it first, it is all there is of what was lost.
     std::string notKept;
     std::string kept = store().keepCopy(key, &notKept);
-    engine::log::warning("can't decode the saved value of {} ({}); treated as missing; {}", key, why,
+    engine::log::warning("can't decode the saved value of {} ({}); {}; {}", key, why,
+                         fellBack ? "its previous generation stands in for it" : "treated as missing",
                          kept.empty() ? "not kept: " + notKept : "kept it in " + kept);
 }
 
-void SaveWrapper::writeRecord(const std::string& key, std::string text) {
+void SaveWrapper::writeRecord(const std::string& key, std::string text,
+                              const std::function<bool(const std::string&)>& decodes) {
+    // The value being replaced becomes the previous generation, when it is one: a damaged value
+    // never pushes out the good one behind it.
+    // A record that hasn't changed yet keeps a second copy of itself.
+    const std::string prev = previousKey(key);
+    if (store().hasKey(key)) {
+        std::string old = store().getString(key);
+        if (old != text && decodes(old)) store().setString(prev, std::move(old));
+    }
+    if (!store().hasKey(prev)) store().setString(prev, text);
     store().setString(key, std::move(text));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,8 +38,13 @@ public:
 
     static void deleteKey(const std::string& key);
 
-    // The record under `key`; null when the key is missing. A value that can't be decoded is
-    // logged once as a warning naming the key and treated as missing.
+    // Each record keeps the generation before its newest under this key, so that one damaged value
+    // costs one save, not the record.
+    static std::string previousKey(const std::string& key) { return key + "~previous"; }
+
+    // The record under `key`; null when the key is missing. A value that can't be decoded is kept
+    // and logged once as a warning naming the key; the previous generation stands in for it, and
+    // without one it is treated as missing.
     template <class T>
     static std::shared_ptr<T> getData(const std::string& key) {
         std::shared_ptr<T> out;
@@ -49,7 +55,10 @@ public:
     }
     template <class T>
     static void setData(const std::string& key, const std::shared_ptr<T>& data) {
-        writeRecord(key, Tumblepaw::RecordCodec::encode(data));
+        writeRecord(key, Tumblepaw::RecordCodec::encode(data), [](const std::string& text) {
+            std::shared_ptr<T> probe;
+            return Tumblepaw::RecordCodec::decode(text, probe, nullptr);
+        });
     }
     // The list under `key`; a new empty list when the key is missing or can't be decoded.
     template <class T>
@@ -62,16 +71,28 @@ public:
     }
     template <class T>
     static void setList(const std::string& key, const std::vector<std::shared_ptr<T>>& list) {
-        writeRecord(key, Tumblepaw::RecordCodec::encode(list));
+        writeRecord(key, Tumblepaw::RecordCodec::encode(list), [](const std::string& text) {
+            std::vector<std::shared_ptr<T>> probe;
+            return Tumblepaw::RecordCodec::decode(text, probe, nullptr);
+        });
     }
+    // Deletes a record and its previous generation.
+    static void deleteRecord(const std::string& key);
 
 private:
     template <class Decode>
     static void readRecord(const std::string& key, Decode decode) {
         if (!hasKey(key)) return;
         std::string why;
-        if (!decode(getString(key), &why)) warnUndecodable(key, why);
+        const std::string text = getString(key);
+        if (decode(text, &why)) return;
+        const std::string prev = previousKey(key);
+        std::string prevWhy;
+        bool fellBack = hasKey(prev) && decode(getString(prev), &prevWhy);
+        warnUndecodable(key, why, text, fellBack);
     }
-    static void warnUndecodable(const std::string& key, const std::string& why);
-    static void writeRecord(const std::string& key, std::string text);
+    static void warnUndecodable(const std::string& key, const std::string& why, const std::string& text,
+                                bool fellBack);
+    static void writeRecord(const std::string& key, std::string text,
+                            const std::function<bool(const std::string&)>& decodes);
 };

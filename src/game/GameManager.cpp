@@ -72,6 +72,7 @@ void GameManager::awake() {
         RecordBounds::repairBoard(db->records(), limits, mends);
         db->reportMends(mends);
     }
+    saveNotice_.atStart();
     StringMasterManager::load();
     applyLanguage(scene());
     if (auto* map = MapManager::i()) map->init();
@@ -174,6 +175,7 @@ void GameManager::update() {
             scene->reload();
         return;
     }
+    saveNotice_.update(engine::Time::deltaTime());
     time += engine::Time::deltaTime();
     if (time > 1.0f) {
         if (auto* db = DatabaseManager::i()) {

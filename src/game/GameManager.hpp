@@ -1,5 +1,6 @@
 #pragma once
 #include "core/ManagerBase.hpp"
+#include "game/SaveNotice.hpp"
 
 namespace Tumblepaw::GameModule {
 
@@ -29,6 +30,8 @@ public:
 
 private:
     static bool hasEverMerged();
+
+    SaveNotice saveNotice_;
 };
 
 }  // namespace Tumblepaw::GameModule

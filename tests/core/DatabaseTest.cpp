@@ -92,7 +92,7 @@ TEST_F(DatabaseTest, AbsentRecordsAndNullElementsSurviveAsAbsentAndLeftOut) {
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(DatabaseTest, AnUndecodableValueWarnsOnceAndLoadsAsMissingWhileTheRestLoads) {
+TEST_F(DatabaseTest, AnUndecodableValueWarnsOnceAndFallsBackToItsPreviousGenerationOrLoadsAsMissing) {
     records_test::fillRecordSet(*db);
     db->save();
     const nlohmann::json original = SaveJson::dumpRecords(*db);
@@ -136,24 +136,32 @@ TEST_F(DatabaseTest, AnUndecodableValueWarnsOnceAndLoadsAsMissingWhileTheRestLoa
         const Slot& slot = kSlots[i];
         const std::string key = DatabaseManager::key(slot.suffix);
         const std::string other = DatabaseManager::key(kSlots[(i + 1) % kSlots.size()].suffix);
+        const std::string prev = SaveWrapper::previousKey(key);
         const std::string good = store().getString(key);
+        const std::string goodPrev = store().getString(prev);
         for (const Damage& d : damages) {
-            SCOPED_TRACE(key + " / " + d.name);
-            d.apply(key, other);
-            log.clear();
-            DatabaseManager* loaded = freshManager();
-            loaded->load();
+            // With its previous generation the record comes back whole; without, it is missing.
+            for (bool withPrevious : {true, false}) {
+                SCOPED_TRACE(key + " / " + d.name + (withPrevious ? " / previous kept" : " / no previous"));
+                d.apply(key, other);
+                if (!withPrevious) store().deleteKey(prev);
+                log.clear();
+                DatabaseManager* loaded = freshManager();
+                loaded->load();
 
-            ASSERT_EQ(log.size(), 1u);
-            EXPECT_EQ(log[0].rfind("warning: ", 0), 0u) << log[0];
-            EXPECT_NE(log[0].find(key), std::string::npos) << log[0];
-            nlohmann::json expected = original;
-            expected[slot.member] = slot.list ? nlohmann::json::array() : nlohmann::json(nullptr);
-            EXPECT_EQ(SaveJson::dumpRecords(*loaded), expected);
+                ASSERT_EQ(log.size(), 1u);
+                EXPECT_EQ(log[0].rfind("warning: ", 0), 0u) << log[0];
+                EXPECT_NE(log[0].find(key), std::string::npos) << log[0];
+                nlohmann::json expected = original;
+                if (!withPrevious)
+                    expected[slot.member] = slot.list ? nlohmann::json::array() : nlohmann::json(nullptr);
+                EXPECT_EQ(SaveJson::dumpRecords(*loaded), expected);
 
-            loaded->node()->destroy();
-            scene.flushDestroyed();
-            store().setString(key, good);
+                loaded->node()->destroy();
+                scene.flushDestroyed();
+                store().setString(key, good);
+                store().setString(prev, goodPrev);
+            }
         }
     }
 }
@@ -163,6 +171,7 @@ TEST_F(DatabaseTest, EverySingleBitFlipOfAValueIsCaught) {
     db->save();
     const std::string key = DatabaseManager::key(DatabaseManager::PLAYER_DATA);
     const std::string good = store().getString(key);
+    store().deleteKey(SaveWrapper::previousKey(key));  // nothing to fall back to
     const size_t bits = Base64::decode(good)->size() * 8;
     for (size_t bit = 0; bit < bits; ++bit) {
         store().setString(key, flipBit(good, bit));

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
 #include <variant>
@@ -399,6 +400,82 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndTheGameStartsEmpty) {
         EXPECT_TRUE(s->commitFrame());
         s.reset();
         EXPECT_EQ(reopen(dir)->getInt("fresh"), 1);
+    }
+}
+
+// A damaged file gives back every value that still reads and passes its own check; the rest are
+// lost, and a value that reads but fails its check is kept as evidence.
+TEST_F(PreferenceStoreTest, DamagedFileGivesBackEveryValueThatPassesItsCheck) {
+    std::map<std::string, std::string> originals;
+    for (const auto& [key, value] : recordSet(5)) originals[key] = value;
+    originals["TEST__Forged"] = "looks fine but fails its check";
+    const PreferenceStore::ValueCheck before =
+        PreferenceStore::setValueCheck([&](const std::string& key, const std::string& text) {
+            return key != "TEST__Forged" && originals[key] == text;
+        });
+    {
+        auto s = reopen(dir);
+        for (const auto& [key, value] : originals) s->setString(key, value);
+        s->setInt("count", 7);
+    }
+    fs::remove(fs::path(file.string() + "-wal"));
+    // The last page is a leaf of the table: the rows on it are lost, those on the others are not.
+    const auto size = static_cast<std::streamoff>(fs::file_size(file));
+    {
+        std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+        io.seekp(size - 4096);
+        std::string junk(4096, '\x5a');
+        io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+
+    auto s = reopen(dir);
+    PreferenceStore::setValueCheck(before);
+    ASSERT_TRUE(s->salvage().happened);
+    EXPECT_FALSE(s->hasKey("TEST__Forged"));
+    std::string some;
+    int back = 0;
+    for (const auto& [key, value] : originals) {
+        if (!s->hasKey(key)) continue;
+        EXPECT_EQ(s->getString(key), value) << key;
+        some = key;
+        ++back;
+    }
+    EXPECT_GE(back, 5) << "one damaged page cost more than the rows on it";
+    EXPECT_LT(back, static_cast<int>(originals.size()) - 1);
+    EXPECT_EQ(s->salvage().recovered, back + s->hasKey("count"));
+    EXPECT_EQ(s->salvage().lost, 1);
+    bool forgedKept = false;
+    for (const auto& e : fs::directory_iterator(dir / PreferenceStore::kKeptDir))
+        forgedKept = forgedKept || e.path().filename().string().starts_with("TEST__Forged.");
+    EXPECT_TRUE(forgedKept);
+    // What came back is written to the new file at once.
+    s.reset();
+    EXPECT_EQ(reopen(dir)->getString(some), originals[some]);
+}
+
+// Rows a store can't take as values (another kind, a blob) are kept before the game replaces them.
+TEST_F(PreferenceStoreTest, AnUnreadableRowIsKeptBeforeAnythingReplacesIt) {
+    { reopen(dir)->setInt("other", 1); }
+    {
+        SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
+        db.exec("INSERT INTO prefs (key, kind, value) VALUES ('TEST__A', 0, 'QkFSU01BUktFUjEyMw==')");
+        db.exec("INSERT INTO prefs (key, kind, value) VALUES ('TEST__B', 2, X'00ff')");
+        db.exec("INSERT INTO prefs (key, kind, value) VALUES ('TEST__C', 9, 'x')");
+    }
+    logLines.clear();
+    auto s = reopen(dir);
+    EXPECT_EQ(s->getInt("other"), 1);
+    const std::map<std::string, std::string> raw = {
+        {"TEST__A", "QkFSU01BUktFUjEyMw=="}, {"TEST__B", std::string("\x00\xff", 2)}, {"TEST__C", "x"}};
+    for (const auto& [key, text] : raw) {
+        EXPECT_FALSE(s->hasKey(key));
+        auto said = std::find_if(logLines.begin(), logLines.end(), [&](const std::string& l) {
+            return l.find("unreadable value of " + key + " in ") != std::string::npos;
+        });
+        ASSERT_NE(said, logLines.end()) << key;
+        const std::string path = said->substr(said->find(" in ", said->find(key)) + 4);
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), text) << key;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,8 +15,10 @@
 #include "core/SaveJson.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/store/PreferenceStore.hpp"
+#include "platform/ui/Text.hpp"
 #include "reliability/ReliabilitySupport.hpp"
 #include "support/GameHarness.hpp"
+#include "ui/DialogManager.hpp"
 
 using namespace Tumblepaw;
 namespace fs = std::filesystem;
@@ -197,3 +200,118 @@ INSTANTIATE_TEST_SUITE_P(EveryKey, DamagedStoreTest, ::testing::ValuesIn(kSlots)
                          [](const ::testing::TestParamInfo<Slot>& info) {
                              return std::string(info.param.member);
                          });
+
+namespace {
+
+size_t dogsAndBaskets() {
+    size_t n = 0;
+    for (const auto& item : DatabaseManager::i()->boxItemDataList)
+        n += item && !dynamic_cast<const BuildingData*>(item.get());
+    return n;
+}
+
+// The texts of the dialog on screen, joined; empty when none is shown.
+std::string shownDialog() {
+    auto* dialogs = UIModule::DialogManager::i();
+    engine::SceneNode* canvas = dialogs ? dialogs->dialogCanvas.get() : nullptr;
+    if (!canvas || !canvas->activeInHierarchy() || !canvas->child(0)->activeInHierarchy()) return "";
+    std::string out;
+    std::vector<engine::Text*> texts;
+    canvas->getComponentsInChildren<engine::Text>(texts);
+    for (engine::Text* t : texts) out += t->text + "\n";
+    return out;
+}
+
+}  // namespace
+
+// A level-8 game two saves old: whatever damages the newest generation of its player record or its
+// board items, the start falls back to the generation before, not to a new game's record.
+TEST(RecordGenerationTest, ADamagedNewestRecordFallsBackToTheSaveBefore) {
+    for (const char* suffix : {DatabaseManager::PLAYER_DATA, DatabaseManager::BOX_ITEM_DATA}) {
+        for (const Damage& d : kDamages) {
+            const std::string key = DatabaseManager::key(suffix);
+            SCOPED_TRACE(key + " / " + d.name);
+            reliability::TempDir tmp;
+            const std::string dataDir = (tmp.path() / "data").string();
+            size_t items = 0;
+            {
+                GameHarness::Options o;
+                o.dataDir = dataDir;
+                GameHarness h(o);
+                ASSERT_TRUE(h.start()) << h.error();
+                h.advance(45);
+                DatabaseManager* db = DatabaseManager::i();
+                db->playerData->level = 8;
+                db->playerData->gold = 5e6;
+                db->save();
+                store().flush();
+                items = dogsAndBaskets();
+                ASSERT_GE(items, 2u);
+                db->playerData->gold = 6e6;
+                auto last =
+                    std::find_if(db->boxItemDataList.rbegin(), db->boxItemDataList.rend(),
+                                 [](const auto& i) { return !dynamic_cast<const BuildingData*>(i.get()); });
+                db->boxItemDataList.erase(std::next(last).base());
+                db->save();
+            }
+            store().open(dataDir);
+            store().setString(key,
+                              d.make(store().getString(key),
+                                     store().getString(DatabaseManager::key(DatabaseManager::MAP_DATA))));
+            store().close();
+
+            GameHarness::Options o;
+            o.dataDir = dataDir;
+            GameHarness h(o);
+            ASSERT_TRUE(h.start()) << h.error();
+            DatabaseManager* db = DatabaseManager::i();
+            EXPECT_EQ(db->playerData->level, 8);
+            EXPECT_GE(db->playerData->gold, 5e6);
+            EXPECT_GE(dogsAndBaskets(), items - 1);
+        }
+    }
+}
+
+// Records sealed by a newer build, checksums intact: the game plays in memory, says so, and leaves
+// every stored value as it was.
+TEST(RecordGenerationTest, ASaveOfANewerFormatIsPlayedInMemoryAndNeverWrittenOver) {
+    reliability::TempDir tmp;
+    const std::string dataDir = (tmp.path() / "data").string();
+    {
+        GameHarness::Options o;
+        o.dataDir = dataDir;
+        GameHarness h(o);
+        ASSERT_TRUE(h.start()) << h.error();
+        h.advance(20);
+    }
+    std::map<std::string, std::string> newer;
+    store().open(dataDir);
+    for (const Slot& s : kSlots) {
+        const std::string key = DatabaseManager::key(s.suffix);
+        std::string bytes = *Base64::decode(store().getString(key));
+        ASSERT_EQ(bytes.substr(0, 2), std::string("\x08\x01", 2)) << key;  // the format version comes first
+        bytes[1] = '\x02';
+        newer[key] = Base64::encode(bytes);
+        store().setString(key, newer[key]);
+    }
+    store().close();
+
+    std::vector<std::string> log;
+    engine::log::captureInto(&log);
+    {
+        GameHarness::Options o;
+        o.dataDir = dataDir;
+        GameHarness h(o);
+        ASSERT_TRUE(h.start()) << h.error();
+        h.advance(5);
+        EXPECT_TRUE(store().writingStopped());
+        EXPECT_NE(shownDialog().find("Saving is off"), std::string::npos) << shownDialog();
+    }
+    engine::log::captureInto(nullptr);
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+        return l.find("played in memory") != std::string::npos;
+    }));
+    store().open(dataDir);
+    for (const auto& [key, text] : newer) EXPECT_EQ(store().getString(key), text) << key;
+    store().close();
+}

@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/log/Log.hpp"
@@ -128,6 +130,8 @@ void PreferenceStore::close() {
     loaded_ = true;
     loadedLate_ = false;
     unreadReported_ = false;
+    stopped_ = false;
+    salvage_ = {};
     path_.clear();
     failing_ = false;
     nextRetry_ = {};
@@ -244,6 +248,7 @@ bool PreferenceStore::commit(bool durable) {
         clearPending_ = false;
         return true;
     }
+    if (stopped_) return false;
     if (!db_) {
         if (std::chrono::steady_clock::now() < nextRetry_) return false;
         if (!attach()) return false;
@@ -347,25 +352,58 @@ void PreferenceStore::connect() {
     remove_ = std::make_unique<SQLite::Statement>(*db_, "DELETE FROM prefs WHERE key = ?");
 }
 
+namespace {
+
+PreferenceStore::ValueCheck& valueCheck() {
+    static PreferenceStore::ValueCheck check;
+    return check;
+}
+
+// The raw bytes of a row that can't be taken as a value, as evidence.
+std::string rawText(SQLite::Column& v) {
+    if (v.isNull()) return "NULL";
+    if (v.isBlob())
+        return std::string(static_cast<const char*>(v.getBlob()), static_cast<size_t>(v.getBytes()));
+    return v.getString();
+}
+
+}  // namespace
+
+PreferenceStore::ValueCheck PreferenceStore::setValueCheck(ValueCheck check) {
+    return std::exchange(valueCheck(), std::move(check));
+}
+
+// A row as a value of its kind; false when the row is not one this store wrote.
+static bool readRow(SQLite::Statement& q, std::string& key, std::variant<int, float, std::string>& out) {
+    key = q.getColumn(0).getString();
+    int kind = q.getColumn(1).getInt();
+    SQLite::Column v = q.getColumn(2);
+    if (kind == kInt && v.isInteger() && v.getInt64() == static_cast<int>(v.getInt64())) {
+        out = v.getInt();
+    } else if (kind == kFloat && v.isInteger() && v.getInt64() >= 0 && v.getInt64() <= UINT32_MAX) {
+        out = bitsFloat(static_cast<uint32_t>(v.getInt64()));
+    } else if (kind == kText && v.isText()) {
+        out = v.getString();
+    } else {
+        out = rawText(v);
+        return false;
+    }
+    return true;
+}
+
 void PreferenceStore::load(SQLite::Database& db) {
     SQLite::Statement q(db, "SELECT key, kind, value FROM prefs");
     std::unordered_map<std::string, Value> file;
-    int skipped = 0;
+    std::vector<std::pair<std::string, std::string>> skipped;
     while (q.executeStep()) {
-        std::string key = q.getColumn(0).getString();
-        int kind = q.getColumn(1).getInt();
-        SQLite::Column v = q.getColumn(2);
-        if (kind == kInt && v.isInteger() && v.getInt64() == static_cast<int>(v.getInt64())) {
-            file.emplace(std::move(key), v.getInt());
-        } else if (kind == kFloat && v.isInteger() && v.getInt64() >= 0 && v.getInt64() <= UINT32_MAX) {
-            file.emplace(std::move(key), bitsFloat(static_cast<uint32_t>(v.getInt64())));
-        } else if (kind == kText && v.isText()) {
-            file.emplace(std::move(key), v.getString());
-        } else {
-            ++skipped;
-        }
+        std::string key;
+        Value value;
+        if (readRow(q, key, value))
+            file.emplace(std::move(key), std::move(value));
+        else
+            skipped.emplace_back(std::move(key), std::get<std::string>(value));
     }
-    if (skipped) log::warning("preference store: skipped {} unreadable value(s) in {}", skipped, path_);
+    keepSkipped(skipped);
     // What was played while the file couldn't be read began without the player's saved game: the
     // file wins, and whoever holds records from before is told to load again.
     bool late = !values_.empty() || !dirty_.empty() || clearPending_;
@@ -377,6 +415,85 @@ void PreferenceStore::load(SQLite::Database& db) {
         log::warning("preference store: {} can be read now; play goes on from its saved game", path_);
     }
     loaded_ = true;
+}
+
+void PreferenceStore::keepSkipped(const std::vector<std::pair<std::string, std::string>>& skipped) {
+    if (skipped.empty()) return;
+    log::warning("preference store: skipped {} unreadable value(s) in {}", skipped.size(),
+                 path_.empty() ? std::string("the store") : path_);
+    // The game replaces them within a second: what they held is kept first.
+    for (const auto& [key, text] : skipped) {
+        if (path_.empty()) break;  // a read-only look writes nothing
+        std::string why;
+        std::string kept = keepText(key, text, &why);
+        if (kept.empty())
+            log::warning("preference store: the unreadable value of {} was not kept: {}", key, why);
+        else
+            log::warning("preference store: kept the unreadable value of {} in {}", key, kept);
+    }
+}
+
+std::unordered_map<std::string, PreferenceStore::Value> PreferenceStore::salvageRows() {
+    std::unordered_map<std::string, Value> rows;
+    std::vector<std::pair<std::string, std::string>> failed;
+    std::unordered_set<std::string> seen;
+    // Keys are read apart from their values, one at a time from each end, so that a damaged value
+    // costs only its own row and a damaged page only the rows on it.
+    auto take = [&](SQLite::Database& db, const std::string& key) {
+        if (!seen.insert(key).second) return;
+        try {
+            SQLite::Statement q(db, "SELECT key, kind, value FROM prefs WHERE key = ?");
+            q.bind(1, key);
+            if (!q.executeStep()) return;
+            std::string k;
+            Value value;
+            bool ok = readRow(q, k, value);
+            const std::string* text = std::get_if<std::string>(&value);
+            if (ok && text && valueCheck() && !valueCheck()(key, *text)) ok = false;
+            if (ok)
+                rows.emplace(key, std::move(value));
+            else
+                failed.emplace_back(key, text ? *text : std::string());
+        } catch (const std::exception&) {
+        }
+    };
+    auto scan = [&](SQLite::Database& db, bool up) {
+        const char* sql = up ? "SELECT key FROM prefs WHERE key > ? ORDER BY key ASC LIMIT 1"
+                             : "SELECT key FROM prefs WHERE key < ? ORDER BY key DESC LIMIT 1";
+        std::optional<std::string> from;
+        try {
+            for (;;) {
+                SQLite::Statement q(db, from ? sql
+                                        : up ? "SELECT key FROM prefs ORDER BY key ASC LIMIT 1"
+                                             : "SELECT key FROM prefs ORDER BY key DESC LIMIT 1");
+                if (from) q.bind(1, *from);
+                if (!q.executeStep()) return;
+                from = q.getColumn(0).getString();
+                take(db, *from);
+            }
+        } catch (const std::exception&) {
+        }
+    };
+    for (const std::string& uri :
+         std::vector<std::string>{"file:" + path_ + "?mode=ro", "file:" + path_ + "?mode=ro&immutable=1"}) {
+        try {
+            SQLite::Database db(uri, SQLite::OPEN_READONLY | SQLite::OPEN_URI, kBusyTimeoutMs);
+            scan(db, true);
+            scan(db, false);
+            if (!seen.empty()) break;
+        } catch (const std::exception&) {
+        }
+    }
+    for (const auto& [key, text] : failed) {
+        std::string why;
+        std::string kept = keepText(key, text, &why);
+        log::warning("preference store: the value of {} in the damaged file is damaged too; {}", key,
+                     kept.empty() ? "not kept: " + why : "kept it in " + kept);
+    }
+    salvage_.happened = true;
+    salvage_.recovered = static_cast<int>(rows.size());
+    salvage_.lost = static_cast<int>(failed.size());
+    return rows;
 }
 
 bool PreferenceStore::loadReadOnly() {
@@ -448,7 +565,13 @@ bool PreferenceStore::attach() {
 }
 
 bool PreferenceStore::recoverDamaged(const std::string& why) {
-    // Nothing in the damaged file can be trusted, so memory becomes the whole truth.
+    // Only values that read and pass their own check come back from a damaged file; a file damaged
+    // after it was loaded has nothing memory lacks.
+    if (!loaded_) {
+        values_ = salvageRows();
+        dirty_.clear();
+        clearPending_ = false;
+    }
     loaded_ = true;
     std::string movedTo, error;
     if (!moveAside(&movedTo, &error)) {
@@ -461,8 +584,13 @@ bool PreferenceStore::recoverDamaged(const std::string& why) {
         nextRetry_ = std::chrono::steady_clock::now() + retryInterval_;
         return false;
     }
-    log::error("preference store: {} is damaged ({}); moved it to {} and started with empty preferences",
-               path_, why, movedTo);
+    if (salvage_.happened)
+        log::error(
+            "preference store: {} is damaged ({}); moved it to {} and recovered {} value(s) from it, {} "
+            "damaged",
+            path_, why, movedTo, salvage_.recovered, salvage_.lost);
+    else
+        log::error("preference store: {} is damaged ({}); moved it to {}", path_, why, movedTo);
     writeAll_ = true;
     try {
         connect();
@@ -494,6 +622,13 @@ bool PreferenceStore::moveAside(std::string* movedTo, std::string* error) {
     return true;
 }
 
+void PreferenceStore::stopWriting(const std::string& why) {
+    if (stopped_ || path_.empty()) return;
+    stopped_ = true;
+    log::error("preference store: {} holds {}; it is not written to, and this session is played in memory",
+               path_, why);
+}
+
 void PreferenceStore::detach() {
     upsert_.reset();
     remove_.reset();
@@ -520,6 +655,15 @@ std::string PreferenceStore::keepCopy(const std::string& key, std::string* why) 
     std::string text = std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v)
                        : std::holds_alternative<int>(*v)       ? std::to_string(std::get<int>(*v))
                                                                : std::to_string(std::get<float>(*v));
+    return keepText(key, text, why);
+}
+
+std::string PreferenceStore::keepText(const std::string& key, const std::string& text, std::string* why) {
+    auto fail = [&](std::string reason) {
+        if (why) *why = std::move(reason);
+        return std::string();
+    };
+    if (path_.empty()) return fail("the store is in memory only");
     const fs::path dir = fs::path(path_).parent_path() / kKeptDir;
     std::error_code ec;
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)

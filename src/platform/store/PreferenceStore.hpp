@@ -1,10 +1,12 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
+#include <vector>
 
 namespace SQLite {
 class Database;
@@ -20,8 +22,8 @@ namespace engine {
 // written is reported once in the log, the store keeps running in memory and retries, and the first
 // commit that goes through again writes everything it holds. A file that exists but can't be read
 // is never written over: the store runs in memory until it can read it, and then takes the file's
-// values (loadedLate). A damaged file is moved aside, not deleted. All calls belong to the frame
-// thread.
+// values (loadedLate). A damaged file is moved aside, not deleted, and every value in it that still
+// reads and passes the value check comes back. All calls belong to the frame thread.
 class PreferenceStore {
 public:
     static constexpr const char* kFileName = "store.sqlite3";
@@ -57,6 +59,28 @@ public:
     std::string keepCopy(const std::string& key, std::string* why = nullptr);
     static constexpr const char* kKeptDir = "kept-values";
     static constexpr int kKeptPerKey = 3;
+
+    // Whether a text value read from a damaged file is whole (its own checksum passes), for the
+    // salvage of a damaged file. Without one, every value that reads is taken.
+    using ValueCheck = std::function<bool(const std::string& key, const std::string& text)>;
+    // Returns the check it replaces.
+    static ValueCheck setValueCheck(ValueCheck check);
+
+    // What the last open brought back from a damaged file: the values salvaged and those lost.
+    struct Salvage {
+        bool happened = false;
+        int recovered = 0;
+        int lost = 0;
+    };
+    const Salvage& salvage() const { return salvage_; }
+
+    // The file holds what this build can't understand (a newer game's save): from now until close,
+    // nothing is written to it, and play goes on in memory. Logged once with `why`.
+    void stopWriting(const std::string& why);
+    bool writingStopped() const { return stopped_; }
+    // True while what the game sets reaches the file: false in memory (by choice or after a
+    // failure) and after stopWriting.
+    bool saving() const { return !path_.empty() && !failing_ && !stopped_; }
 
     bool hasKey(const std::string& key) const;
     // A missing key, or one that holds another kind of value, gives `def`.
@@ -98,6 +122,9 @@ private:
     void load(SQLite::Database& db);
     bool loadReadOnly();
     void reportUnread(const std::string& why);
+    void keepSkipped(const std::vector<std::pair<std::string, std::string>>& skipped);
+    std::string keepText(const std::string& key, const std::string& text, std::string* why);
+    std::unordered_map<std::string, Value> salvageRows();
     bool moveAside(std::string* movedTo, std::string* error);
     void bindValue(const std::string& key, const Value& value);
     void writeAll();
@@ -117,6 +144,8 @@ private:
     bool loaded_ = true;
     bool loadedLate_ = false;
     bool unreadReported_ = false;
+    bool stopped_ = false;
+    Salvage salvage_;
 
     std::string path_;
     std::unique_ptr<SQLite::Database> db_;

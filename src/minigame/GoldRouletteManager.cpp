@@ -171,6 +171,7 @@ void GoldRouletteManager::showResult() {
 void GoldRouletteManager::refreshPrize() {
     engine::SceneNode* wrapper = part("ResultCanvas/Wrapper");
     if (!wrapper) return;
+    if (onPrizeShown) onPrizeShown(prize);
     setText(wrapper->find("ResultFrame/PrizeWrapper/PrizeLabel"),
             StringWrapper::get("You win [p1]", "PRIZE_YOU_WIN", {GoldLogic::getGoldStr(prize)}));
     engine::SceneNode* upgradeButton = wrapper->find("ResultFrame/ButtonWrapper/UpgradeButton");
@@ -217,6 +218,7 @@ void GoldRouletteManager::close() {
     // Cleared first: the caller may start the next game from inside its callback.
     Callback cb = std::move(callback);
     callback = nullptr;
+    onPrizeShown = nullptr;
     if (cb) cb(Result{prize});
 }
 

@@ -36,6 +36,8 @@ public:
     std::optional<Item> hit;
     std::optional<ItemOption> hitOption;
     Callback callback;
+    // Told the prize each time the result shows it (once more after a doubling).
+    std::function<void(double)> onPrizeShown;
     bool hasFinished = true;
     float _time = 0;
     int32_t _index = 0;

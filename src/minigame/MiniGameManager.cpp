@@ -8,6 +8,7 @@
 #include "master/MasterLogic.hpp"
 #include "minigame/DartsManager.hpp"
 #include "minigame/MiniBalloonGameCanvas.hpp"
+#include "minigame/MiniGamePrize.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/layout/LayoutLoader.hpp"
 #include "platform/log/Log.hpp"
@@ -141,6 +142,25 @@ void MiniGameManager::giveShopBag(const std::shared_ptr<const AnimalMaster>& ani
     saveHeldShopBags(held);
     mayHold_ = true;
     engine::log::info("the board is full: a level {} shop bag waits for a free tile", animalMaster->level);
+}
+
+void MiniGameManager::start() {
+    using Game = MiniGamePrize::Game;
+    if (const double gold = MiniGamePrize::pending(Game::GOLD_ROULETTE); gold > 0) {
+        MiniGamePrize::clearPending(Game::GOLD_ROULETTE);
+        MiniGamePrize::grantGold(Game::GOLD_ROULETTE, gold);
+        engine::log::info("paid the gold roulette's prize of {} won before the game ended", gold);
+    }
+    if (const double level = MiniGamePrize::pending(Game::ROULETTE); level > 0) {
+        MiniGamePrize::clearPending(Game::ROULETTE);
+        if (auto animal = MasterLogic::getAnimalMaster(static_cast<int>(level))) {
+            giveShopBag(animal);
+            MiniGamePrize::grantOther(Game::ROULETTE);
+            engine::log::info("gave the roulette's level {} bag won before the game ended", animal->level);
+        } else {
+            engine::log::warning("the roulette's pending prize of unknown level {} is dropped", level);
+        }
+    }
 }
 
 void MiniGameManager::update() {

@@ -39,6 +39,8 @@ public:
 
     // After the game clock, before the drop timer: a freed tile goes to a held bag first.
     int executionOrder() const override { return -400; }
+    // Pays the prizes a game that ended on a result screen left pending.
+    void start() override;
     void update() override;
 
 private:

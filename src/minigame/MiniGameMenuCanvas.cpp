@@ -205,6 +205,7 @@ void MiniGameMenuCanvas::playRoulette() {
     const bool started = host->showRoulette([](const MiniGame::RouletteManager::Result& r) {
         MiniGameManager* h = MiniGameManager::i();
         // Drops go on while the roulette spins: on a full board the bag waits for a free tile.
+        MiniGamePrize::clearPending(Entry::ROULETTE);
         if (h && r.animalMaster) {
             h->giveShopBag(r.animalMaster);
             MiniGamePrize::grantOther(Entry::ROULETTE);
@@ -215,11 +216,16 @@ void MiniGameMenuCanvas::playRoulette() {
         showUI();
         return;
     }
-    if (auto* roulette = MiniGame::RouletteManager::i())
+    if (auto* roulette = MiniGame::RouletteManager::i()) {
+        // A dog shown as won is the player's, even if the game ends on this screen.
+        roulette->onPrizeShown = [](const std::shared_ptr<const AnimalMaster>& won) {
+            if (won) MiniGamePrize::setPending(Entry::ROULETTE, won->level);
+        };
         roulette->resultNote = [] {
             MapManager* map = MapManager::i();
             return !map || map->isFull() ? StringMasterManager::get("ROULETTE_BAG_WAITS") : std::string();
         };
+    }
 }
 
 void MiniGameMenuCanvas::playGoldRoulette() {
@@ -229,9 +235,12 @@ void MiniGameMenuCanvas::playGoldRoulette() {
     if (MiniGameManager* host = MiniGameManager::i()) host->hideUI();
     if (UIManager* ui = UIManager::i()) ui->hide();
     roulette->showGame([](const MiniGame::GoldRouletteManager::Result& r) {
+        MiniGamePrize::clearPending(Entry::GOLD_ROULETTE);
         MiniGamePrize::grantGold(Entry::GOLD_ROULETTE, r.gold);
         if (MiniGameManager* h = MiniGameManager::i()) h->showUI();
     });
+    // Gold shown as won is the player's, even if the game ends on the result screen.
+    roulette->onPrizeShown = [](double prize) { MiniGamePrize::setPending(Entry::GOLD_ROULETTE, prize); };
 }
 
 void MiniGameMenuCanvas::showUI() {

@@ -75,6 +75,37 @@ void MiniGamePrize::grantOther(Game game) {
     start(game);
 }
 
+namespace {
+std::string pendingKey(MiniGamePrize::Game game) {
+    return "MINI_GAME_PENDING_" +
+           MiniGamePrize::key(game).substr(std::string("MINI_GAME_PRIZE_TIME_").size());
+}
+}  // namespace
+
+void MiniGamePrize::setPending(Game game, double amount) {
+    if (!(amount > 0) || !std::isfinite(amount)) return clearPending(game);
+    char buf[32];
+    auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, amount);  // the shortest text that reads back exactly
+    engine::PreferenceStore::instance().setString(pendingKey(game), std::string(buf, end));
+}
+
+void MiniGamePrize::clearPending(Game game) {
+    engine::PreferenceStore::instance().deleteKey(pendingKey(game));
+}
+
+double MiniGamePrize::pending(Game game) {
+    const std::string text = engine::PreferenceStore::instance().getString(pendingKey(game));
+    double amount = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), amount);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(amount) ||
+        amount < 0) {
+        if (!text.empty()) engine::log::warning("bad pending mini-game prize: {}", text);
+        return 0;
+    }
+    return amount;
+}
+
 std::string MiniGamePrize::remainingStr(Game game) {
     const int s = static_cast<int>(std::ceil(remaining(game)));
     char buf[16];

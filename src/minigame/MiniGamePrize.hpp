@@ -38,6 +38,13 @@ public:
     // Starts the clock after a prize that is not gold (the roulette's shop bag).
     static void grantOther(Game game);
 
+    // A prize the result screen shows as won, kept in the store until it is taken: a game that ends
+    // on the result screen pays it at the next start. Gold for the gold roulette, the dog's level
+    // for the roulette; 0 for none.
+    static void setPending(Game game, double amount);
+    static void clearPending(Game game);
+    static double pending(Game game);
+
     // "m:ss" of the game's remaining time, rounded up to whole seconds.
     static std::string remainingStr(Game game);
 

@@ -182,6 +182,7 @@ void RouletteManager::showAnimalResult() {
     setInteractable(frame->find("ButtonWrapper/UpgradeButton"),
                     RateLogic::canUpgrade(AnimalLogic::getShopAnimalMasterList(), won));
     frame->setActive(true);
+    if (onPrizeShown) onPrizeShown(hit->animalMaster);
     renderNote();
     // The panel pops in once; an upgrade pops only the dog.
     ScreenFade::popIn(wasShown ? frame->find("AnimalWrapper") : frame);
@@ -232,6 +233,7 @@ void RouletteManager::close() {
     Callback cb = std::move(callback);
     callback = nullptr;
     resultNote = nullptr;
+    onPrizeShown = nullptr;
     if (cb) cb(Result{hit ? hit->animalMaster : nullptr});
 }
 

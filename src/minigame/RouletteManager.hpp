@@ -40,6 +40,8 @@ public:
     // A line under the won dog about where it goes, asked again every frame while the result
     // shows (the board can fill meanwhile); empty hides it. Cleared with the callback.
     std::function<std::string()> resultNote;
+    // Told the won dog each time the result shows it (again after an upgrade).
+    std::function<void(const std::shared_ptr<const AnimalMaster>&)> onPrizeShown;
 
     static constexpr float SPEED_MAX = 10;
     static constexpr int CELL_COUNT = 20;

@@ -1,5 +1,7 @@
 #include "ui/UIAnimalShopNode.hpp"
 
+#include "minigame/MiniGameManager.hpp"
+
 #include <fmt/format.h>
 
 #include "board/MapManager.hpp"
@@ -8,6 +10,7 @@
 #include "master/MasterManager.hpp"
 #include "master/StringMasterManager.hpp"
 #include "master/StringWrapper.hpp"
+#include "minigame/MiniGameManager.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/tween/Tween.hpp"
@@ -194,9 +197,20 @@ void UIAnimalShopNode::onClickMovieButton() {
         UIAnimalShopCanvas* shop = row->canvas();
         if (shop && shop->buy(row->animalMaster, true)) {
             row->thanks(nullptr);
-            row->render();
-            row->buttonRender();
+        } else if (MiniGameManager* host = MiniGameManager::i()) {
+            // The video was watched: drops that landed meanwhile must not take the bag away.
+            host->giveShopBag(row->animalMaster);
+            DialogManager::showDialog(
+                StringWrapper::get("Board is full", "MINIGAME_NOTE_FULL"),
+                StringWrapper::get("The island is full: your bag lands on the first tile "
+                                   "that frees up.",
+                                   "ROULETTE_BAG_WAITS"));
+        } else {
+            engine::log::error("a watched shop video's level {} bag has nowhere to go",
+                               row->animalMaster->level);
         }
+        row->render();
+        row->buttonRender();
     });
 }
 

@@ -135,9 +135,10 @@ TEST_F(GoldRouletteTest, ThePrizeIsWhatTheReelsShowAndAVideoDoublesItOnce) {
     EXPECT_EQ(text(label), "You win " + GoldLogic::getGoldStr(2 * prize));
     EXPECT_FALSE(upgradeButton()->getComponent<engine::Button>()->interactable);
     EXPECT_EQ(db->userConfigData->rewardCount, 1);
-    game->onClickButton(upgradeButton());  // a second press can't double again
+    game->onClickButton(upgradeButton());  // a second press can't double again, nor ask for a video
     h.advance(0.15);
     EXPECT_DOUBLE_EQ(game->prize, 2 * prize);
+    EXPECT_EQ(db->userConfigData->rewardCount, 1);
 
     tap(part("ResultCanvas/Wrapper/ResultFrame/ButtonWrapper/CloseButton"));
     EXPECT_FALSE(shown(part("Canvas")));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
+#include <vector>
 #include "platform/log/Log.hpp"
 
 #include <memory>
@@ -14,6 +16,7 @@
 #include "game/TimerManager.hpp"
 #include "items/Animal.hpp"
 #include "master/MasterManager.hpp"
+#include "minigame/MiniGameManager.hpp"
 #include "platform/sdk/AdNetwork.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
@@ -23,6 +26,7 @@
 #include "services/ADService.hpp"
 #include "support/GameHarness.hpp"
 #include "ui/DexCanvas.hpp"
+#include "ui/DialogManager.hpp"
 #include "ui/UIAnimalShopCanvas.hpp"
 #include "ui/UIAnimalShopNode.hpp"
 
@@ -206,23 +210,52 @@ TEST_F(ShopTest, RefusedPurchasesTakeNoGoldAndPlaceNoBag) {
     EXPECT_FALSE(engine::AdNetwork::showing());
 }
 
+// The bag is the video's reward: drops that fill the board while it plays only make it wait for a
+// free tile, and the screen says so.
 TEST_F(ShopTest, AVideoGivesAFreeBagAndStartsTheWait) {
-    setLevel(10);
-    // A video that is ready at once and plays to its end.
-    engine::AdNetwork::forceReward(engine::RewardOutcome::Watched);
-    QuillonAD::ADService::Instance()->init();
-    engine::AdNetwork::setPresenter([](engine::AdFormat, std::function<void()> closed) { closed(); });
-    UIAnimalShopNode* r = row(5);
-    ASSERT_TRUE(active(r->movieButton.get()));
-    db->playerData->gold = 0;
-    const int bags = shopBags(), rewards = db->userConfigData->rewardCount;
-    r->onClickMovieButton();
-    h.advance(5);
-    EXPECT_EQ(shopBags(), bags + 1);
-    EXPECT_EQ(db->userConfigData->rewardCount, rewards + 1);
-    EXPECT_EQ(AnimalLogic::getPlayerAnimalData(5)->shopCount, 0);  // free animals keep the price
-    EXPECT_FALSE(AnimalLogic::canGetByMovie(5));
-    EXPECT_FALSE(active(r->movieButton.get()));
+    for (bool fillsMeanwhile : {false, true}) {
+        SCOPED_TRACE(fillsMeanwhile ? "board filled during the video" : "room on the board");
+        MiniGameManager::clearHeldShopBags();
+        setLevel(10);
+        AnimalLogic::getPlayerAnimalData(5)->lastShopRewardDate = {0, engine::DateTime::Kind::Local};
+        shop->renderList();
+        engine::AdNetwork::forceReward(engine::RewardOutcome::Watched);
+        QuillonAD::ADService::Instance()->init();
+        std::function<void()> close;
+        engine::AdNetwork::setPresenter(
+            [&](engine::AdFormat, std::function<void()> closed) { close = closed; });
+        UIAnimalShopNode* r = row(5);
+        ASSERT_TRUE(active(r->movieButton.get()));
+        db->playerData->gold = 0;
+        const int bags = shopBags(), rewards = db->userConfigData->rewardCount;
+        r->onClickMovieButton();
+        h.step();
+        ASSERT_TRUE(close);
+        if (fillsMeanwhile) fillBoard();
+        close();
+        h.advance(5);
+        EXPECT_EQ(db->userConfigData->rewardCount, rewards + 1);
+        EXPECT_EQ(AnimalLogic::getPlayerAnimalData(5)->shopCount, 0);  // free animals keep the price
+        EXPECT_FALSE(AnimalLogic::canGetByMovie(5));
+        EXPECT_FALSE(active(r->movieButton.get()));
+        if (!fillsMeanwhile) {
+            EXPECT_EQ(shopBags(), bags + 1);
+            continue;
+        }
+        EXPECT_EQ(shopBags(), bags);
+        EXPECT_EQ(MiniGameManager::heldShopBags(), std::vector<int>{5});
+        auto* dialogs = UIModule::DialogManager::i();
+        ASSERT_TRUE(dialogs && dialogs->dialogCanvas);
+        std::vector<engine::Text*> texts;
+        dialogs->dialogCanvas->getComponentsInChildren<engine::Text>(texts);
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](engine::Text* t) {
+            return t->text.find("your bag lands on the first tile") != std::string::npos;
+        }));
+        sellOne();
+        h.step(2);
+        EXPECT_EQ(shopBags(), bags + 1);
+        EXPECT_TRUE(MiniGameManager::heldShopBags().empty());
+    }
 }
 
 TEST_F(ShopTest, OpenShopStopsDropsAndClosingMayShowAnInterstitial) {

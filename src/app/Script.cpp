@@ -33,6 +33,8 @@ const std::map<std::string, Shape>& shapes() {
         {"pad-axis", {Kind::PadAxis, 1, true}},
         {"pause", {Kind::Pause, 0, false}},
         {"resume", {Kind::Resume, 0, false}},
+        {"minimise", {Kind::Minimise, 0, false}},
+        {"restore", {Kind::Restore, 0, false}},
         {"clock", {Kind::Clock, 1, false}},
         {"screenshot", {Kind::Screenshot, 0, true}},
         {"dump", {Kind::Dump, 0, true}},

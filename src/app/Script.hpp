@@ -20,6 +20,8 @@ struct ScriptCommand {
         PadAxis,
         Pause,
         Resume,
+        Minimise,
+        Restore,
         Clock,
         Screenshot,
         Dump,

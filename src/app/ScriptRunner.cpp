@@ -112,6 +112,12 @@ bool ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
             case Kind::Resume:
                 engine_.resume();
                 break;
+            case Kind::Minimise:
+                engine_.minimise();
+                break;
+            case Kind::Restore:
+                engine_.restore();
+                break;
             case Kind::Clock:
                 engine::Clock::addOffsetSeconds(c.numbers[0]);
                 break;

@@ -8,6 +8,7 @@
 #include "platform/scene/Scene.hpp"
 #include "platform/sdk/PushMessaging.hpp"
 #include "platform/time/Clock.hpp"
+#include "rules/AwayLogic.hpp"
 #include "services/ADService.hpp"
 #include "services/PushManager.hpp"
 
@@ -57,6 +58,15 @@ void AppManager::onApplicationPause(bool paused) {
 }
 
 void AppManager::update() {
+    const bool framedBefore = lastFrame_.ticks != 0;
+    const double gap = framedBefore ? Quillon::DateUtil::getPassedTime(lastFrame_) : 0;
+    lastFrame_ = engine::Clock::now();
+    if (!hasResumed && gap > AwayLogic::GAP_SECONDS) {
+        // The game stood still between two frames (the machine slept, the process was stopped):
+        // that was an absence, paid once as one. The frame clock's cap keeps it out of live play.
+        hasResumed = true;
+        away = gap;
+    }
     if (!hasResumed) return;
     hasResumed = false;
     auto* db = DatabaseManager::i();

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/scene/Component.hpp"
+#include "platform/time/Clock.hpp"
 
 namespace Tumblepaw::GameModule {
 
@@ -12,6 +13,8 @@ public:
     // Seconds away, measured when the return happens: the once-a-second save stamps
     // `lastUpdated` and may run before this component's first frame after the return.
     double away = 0;
+    // The device clock at the last frame: a frame far later than it means time away.
+    engine::DateTime lastFrame_{0, engine::DateTime::Kind::Unspecified};
 
     void onEnable() override;
     void onDisable() override;

@@ -21,6 +21,7 @@
 #include "platform/ui/Selectable.hpp"
 #include "platform/ui/Text.hpp"
 #include "presentation/AudioService.hpp"
+#include "rules/AwayLogic.hpp"
 #include "rules/GoldLedger.hpp"
 #include "rules/GoldLogic.hpp"
 #include "rules/ToolLogic.hpp"
@@ -32,8 +33,6 @@
 namespace Tumblepaw::GameModule {
 
 namespace {
-constexpr double kMinAway = 600;   // shorter absences earn nothing
-constexpr double kMaxAway = 3600;  // at most an hour counts
 constexpr double kDaySeconds = 86400;
 
 UITutorialCanvas* findTutorialCanvas() {
@@ -189,22 +188,19 @@ void GameManager::update() {
 }
 
 void GameManager::resume(double away) {
-    if (away < kMinAway || !hasEverMerged()) return;
-    double t = std::min(away, kMaxAway);
+    if (AwayLogic::paidSeconds(away) <= 0 || !hasEverMerged()) return;
     DatabaseManager* db = DatabaseManager::i();
     if (!db || !db->playerData) return;
-    double cap = GoldLogic::makeTreasureBonus(db->playerData->level);
-    double rate = GoldLogic::getEarnGoldSeconds();
-    if (rate > 0) {
-        double gold = t * rate;
-        if (gold > cap) gold = cap;
-        if (ToolLogic::isDoubleMode()) gold *= 2;  // after the cap, so it can reach twice the cap
+    const double t = std::min(AwayLogic::paidSeconds(away), AwayLogic::DROP_SECONDS);
+    double gold = AwayLogic::gold(away, GoldLogic::getEarnGoldSeconds());
+    if (gold > 0) {
+        if (ToolLogic::isDoubleMode()) gold *= 2;
         GoldLedger::pay(*db->playerData, gold, GoldLedger::Source::AWAY);
         if (auto* map = MapManager::i())
             for (auto& item : map->boxItemList)
                 if (auto* building = item ? item->getComponent<BoxItemModule::Building>() : nullptr)
                     building->attack(t);
-        if (auto* dialogs = UIModule::DialogManager::i()) dialogs->showResumeBonus(gold);
+        if (auto* dialogs = UIModule::DialogManager::i()) dialogs->showResumeBonus(gold, away);
     }
     if (auto* timer = TimerManager::i()) timer->createDrops(t);
 }

@@ -4,7 +4,9 @@
 
 namespace Tumblepaw {
 
-void GameStateManager::onEnable() { changeState(std::make_unique<NormalState>()); }
+void GameStateManager::onEnable() {
+    changeState(std::make_unique<NormalState>());
+}
 
 void GameStateManager::changeState(std::unique_ptr<IGameState> newState) {
     state = std::move(newState);
@@ -12,7 +14,8 @@ void GameStateManager::changeState(std::unique_ptr<IGameState> newState) {
 }
 
 namespace {
-const bool registered = engine::ComponentRegistry::instance().add<GameStateManager>("GameStateManager").done();
+const bool registered =
+    engine::ComponentRegistry::instance().add<GameStateManager>("GameStateManager").done();
 }
 
 }  // namespace Tumblepaw

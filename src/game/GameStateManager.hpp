@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "game/IGameState.hpp"
 #include "core/ManagerBase.hpp"
+#include "game/IGameState.hpp"
 
 namespace Tumblepaw {
 

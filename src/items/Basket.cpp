@@ -14,8 +14,10 @@
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "platform/tween/Tween.hpp"
+#include "rules/AwayLogic.hpp"
 #include "rules/GoldLedger.hpp"
 #include "rules/GoldLogic.hpp"
+#include "rules/RewardLogic.hpp"
 #include "rules/ToolLogic.hpp"
 #include "services/GameUtil.hpp"
 #include "services/VibrationWrapper.hpp"
@@ -153,7 +155,7 @@ void Basket::openTreasure() {
     consume();
     DatabaseManager* db = DatabaseManager::i();
     if (!db || !db->playerData) return;
-    double earn = GoldLogic::makeTreasureBonus(db->playerData->level);
+    double earn = RewardLogic::goldForMinutes(AwayLogic::TREASURE_MINUTES);
     if (ToolLogic::isDoubleMode()) earn *= 2;
     GoldLedger::pay(*db->playerData, earn, GoldLedger::Source::TREASURE);
     if (auto* dialogs = UIModule::DialogManager::i()) dialogs->showTreasureBonus(earn);

@@ -54,10 +54,11 @@ void DialogManager::showDialogRewardError() {
     showDialog(title, message);
 }
 
-void DialogManager::showResumeBonus(double earn) {
+void DialogManager::showResumeBonus(double earn, double awaySeconds) {
     if (auto* n = canvas(resumeBonusCanvas, RESUME_BONUS_TEMPLATE))
         if (auto* c = n->getComponent<ResumeBonusCanvas>()) {
             c->init(earn, GoldLedger::Source::AWAY);
+            c->awaySeconds = awaySeconds;
             c->show();
         }
 }

@@ -43,7 +43,8 @@ public:
     // The load-error notice every reward offer shows when no video is ready.
     static void showDialogRewardError();
 
-    void showResumeBonus(double earn);
+    // What time away paid, and how long it was.
+    void showResumeBonus(double earn, double awaySeconds);
     void showTreasureBonus(double earn);
     void showGoldAlert(double earn);
     // The new-best-level screen, with its two cheers.

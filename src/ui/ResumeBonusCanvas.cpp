@@ -3,6 +3,7 @@
 #include "core/DatabaseManager.hpp"
 #include "core/GameDefine.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
+#include "rules/AwayLogic.hpp"
 #include "rules/GoldLogic.hpp"
 #include "services/ADService.hpp"
 #include "ui/DialogManager.hpp"
@@ -17,6 +18,7 @@ void ResumeBonusCanvas::awake() {
 void ResumeBonusCanvas::show() {
     node()->setActive(true);
     if (auto* label = goldLabel.get()) label->text = GoldLogic::getGoldStr(earn);
+    if (auto* label = awayLabel.get()) label->text = AwayLogic::awayText(awaySeconds);
     ScreenFade::open(node());
 }
 
@@ -51,6 +53,7 @@ namespace {
 const bool registered = engine::ComponentRegistry::instance()
                             .add<ResumeBonusCanvas>("ResumeBonusCanvas")
                             .field("goldLabel", &ResumeBonusCanvas::goldLabel)
+                            .field("awayLabel", &ResumeBonusCanvas::awayLabel)
                             .op("reward", &ResumeBonusCanvas::reward)
                             .op("hide", &ResumeBonusCanvas::hide)
                             .done();

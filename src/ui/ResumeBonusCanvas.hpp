@@ -11,7 +11,10 @@ namespace Tumblepaw::UIModule {
 class ResumeBonusCanvas : public engine::Component {
 public:
     engine::Ref<engine::Text> goldLabel;
+    // How long the player was away; the treasure's screen has none.
+    engine::Ref<engine::Text> awayLabel;
     double earn = 0;
+    double awaySeconds = 0;
 
     void awake() override;
     GoldLedger::Source source = GoldLedger::Source::AWAY;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "rules/AwayLogic.hpp"
 #include "rules/GoldLogic.hpp"
 #include "support/RunGame.hpp"
 #include "support/SaveDump.hpp"
@@ -21,6 +23,18 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
+
+// A level's gold per second, from the shipped animal table.
+double attackOf(int level) {
+    std::ifstream csv(std::string(SNOUTVILLE_SOURCE_ASSETS) + "/Masters/csv/AnimalMaster.csv");
+    std::string line;
+    std::getline(csv, line);
+    while (std::getline(csv, line)) {
+        const size_t a = line.find(','), b = line.find(',', a + 1), c = line.find(',', b + 1);
+        if (std::stoi(line.substr(0, a)) == level) return std::stod(line.substr(b + 1, c - b - 1));
+    }
+    return 0;
+}
 
 class NewPlayerRunTest : public ::testing::Test {
 protected:
@@ -161,7 +175,13 @@ TEST_F(NewPlayerRunTest, MergeCelebrateThenOpenBasketsAndBuyTheDoubleModeByVideo
     json treasure = read("treasure.json");
     EXPECT_TRUE(savedump::itemOn(treasure, savedump::tileAt(treasure, 0, 1)).is_null());
     EXPECT_EQ(savedump::tileAt(treasure, 0, 1)["boxType"], "BLANK");
-    const double bonus = Tumblepaw::GoldLogic::makeTreasureBonus(6);
+    // Minutes of the income of the island as it stood, at least that of one dog of the level.
+    double income = 0;
+    for (const json& item : treasure["boxItemDataList"])
+        if (item.value("kind", "") == "AnimalData") income += attackOf(item["level"].get<int>());
+    income = std::max(income, attackOf(6));
+    const double bonus = Tumblepaw::AwayLogic::TREASURE_MINUTES * 60 * income;
+    ASSERT_GT(bonus, 0);
     const double gained =
         treasure["playerData"]["gold"].get<double>() - hatched["playerData"]["gold"].get<double>();
     EXPECT_GE(gained, bonus);

@@ -16,6 +16,7 @@
 #include "platform/time/Clock.hpp"
 #include "platform/time/Time.hpp"
 #include "rules/AnimalLogic.hpp"
+#include "rules/AwayLogic.hpp"
 #include "rules/GoldLogic.hpp"
 #include "support/GameHarness.hpp"
 #include "ui/DialogManager.hpp"
@@ -88,25 +89,30 @@ TEST_F(GameStartTest, TheFirstFrameAdvancesTheGameClockByOneSecond) {
     EXPECT_FLOAT_EQ(GameTimeManager::i()->deltaTime, 0.02f);
 }
 
-TEST_F(GameStartTest, OfflineEarningsFollowTheAbsenceTheCapAndDoubleMode) {
+TEST_F(GameStartTest, TimeAwayPaysAShareOfTheIncomeFromTheFloorUpToTheCap) {
     GameHarness h;
     ASSERT_TRUE(h.start());
     h.step(2);
     auto* db = DatabaseManager::i();
-    double rate = GoldLogic::getEarnGoldSeconds();
-    double cap = GoldLogic::makeTreasureBonus(db->playerData->level);
+    const double rate = GoldLogic::getEarnGoldSeconds();
+    const double share = AwayLogic::SHARE * rate;  // gold per second away
     ASSERT_GT(rate, 0);
+    ASSERT_EQ(AwayLogic::FLOOR_SECONDS, 300);
+    ASSERT_EQ(AwayLogic::CAP_SECONDS, 8 * 3600);
     struct Case {
         double away;
         bool merged, doubled;
         double gold;
     } cases[] = {
-        {599, true, false, 0},
-        {600, true, false, std::min(600 * rate, cap)},
-        {5 * 3600, true, false, std::min(3600 * rate, cap)},
-        {5 * 3600, true, true, 2 * std::min(3600 * rate, cap)},  // doubled after the cap
-        {5 * 3600, false, false, 0},                              // never merged: nothing
-        {-86400, true, false, 0},                                 // the clock went back
+        {299, true, false, 0},
+        {300, true, false, 300 * share},
+        {3600, true, false, 3600 * share},
+        {5 * 3600, true, false, 5 * 3600 * share},  // in proportion: five hours pay five times one
+        {8 * 3600, true, false, 8 * 3600 * share},
+        {3 * 86400, true, false, 8 * 3600 * share},  // the cap
+        {5 * 3600, true, true, 2 * 5 * 3600 * share},
+        {5 * 3600, false, false, 0},  // never merged: nothing
+        {-86400, true, false, 0},     // the clock went back
     };
     for (const Case& c : cases) {
         db->playerData->gold = 0;
@@ -148,7 +154,7 @@ TEST_F(GameStartTest, AColdStartIsAReturnAndPausingSavesAndSchedulesReminders) {
     fs::remove_all(dir);
 }
 
-// Minimised or hidden, the game stands still; coming back pays for the absence once.
+// In the background the game stands still; coming back pays for the absence once.
 TEST_F(GameStartTest, APausedGameStandsStillAndItsReturnPaysOnce) {
     GameHarness h;
     ASSERT_TRUE(h.start());
@@ -156,7 +162,7 @@ TEST_F(GameStartTest, APausedGameStandsStillAndItsReturnPaysOnce) {
     auto* db = DatabaseManager::i();
     AnimalLogic::getPlayerAnimalData(1)->mergeCount = 1;
     const double rate = GoldLogic::getEarnGoldSeconds();
-    const double bonus = std::min(3600 * rate, GoldLogic::makeTreasureBonus(db->playerData->level));
+    const double bonus = AwayLogic::gold(2 * 3600, rate);
     ASSERT_GT(rate, 0);
     h.engine().pause();
     const double gold = db->playerData->gold, played = db->userConfigData->playTime;
@@ -175,6 +181,58 @@ TEST_F(GameStartTest, APausedGameStandsStillAndItsReturnPaysOnce) {
     EXPECT_TRUE(bonusShown());
     h.advance(60);
     EXPECT_NEAR(db->playerData->gold - gold, bonus + 60 * rate, 2 * rate);
+}
+
+// Two frames far apart mean the game wasn't running between them (the machine slept): that time
+// is paid once by the away rule and never as live play. A short stall is neither.
+TEST_F(GameStartTest, AGapBetweenTwoFramesIsPaidOnceAsTimeAway) {
+    struct Case {
+        const char* name;
+        double gap;
+        bool away;
+    } cases[] = {
+        {"the machine slept two hours", 2 * 3600, true},
+        {"a twenty-second stall", 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness h;
+        ASSERT_TRUE(h.start());
+        h.advance(5);
+        auto* db = DatabaseManager::i();
+        AnimalLogic::getPlayerAnimalData(1)->mergeCount = 1;
+        const double rate = GoldLogic::getEarnGoldSeconds();
+        ASSERT_GT(rate, 0);
+        const double gold = db->playerData->gold;
+        engine::Clock::addOffsetSeconds(c.gap);
+        h.step();
+        const double expected = c.away ? AwayLogic::gold(c.gap, rate) : 0;
+        EXPECT_NEAR(db->playerData->gold - gold, expected, 3 * rate);  // and at most a frame's income
+        EXPECT_EQ(bonusShown(), c.away);
+        const double after = db->playerData->gold;
+        h.advance(60);
+        EXPECT_NEAR(db->playerData->gold - after, 60 * rate, 3 * rate);  // live play only, paid once
+    }
+}
+
+// Minimised, the island plays on: its hour earns what an hour left open does.
+TEST_F(GameStartTest, AMinimisedHourEarnsWhatAnOpenHourDoes) {
+    double earned[2] = {0, 0};
+    for (int minimised = 0; minimised < 2; ++minimised) {
+        GameHarness h;
+        ASSERT_TRUE(h.start());
+        h.advance(5);
+        AnimalLogic::getPlayerAnimalData(1)->mergeCount = 1;
+        const double gold = DatabaseManager::i()->playerData->gold;
+        if (minimised) h.engine().minimise();
+        h.advance(3600, 1.0f / engine::Engine::kMinimisedRate);
+        h.engine().restore();
+        h.step();
+        earned[minimised] = DatabaseManager::i()->playerData->gold - gold;
+        EXPECT_FALSE(bonusShown());
+    }
+    ASSERT_GT(earned[0], 0);
+    EXPECT_NEAR(earned[1], earned[0], earned[0] * 0.05);
 }
 
 TEST_F(GameStartTest, AGameResetReloadsTheSceneIntoANewRunKeepingThePermanentRecords) {

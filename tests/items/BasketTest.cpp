@@ -12,7 +12,9 @@
 #include "minigame/RouletteManager.hpp"
 #include "platform/math/Random.hpp"
 #include "platform/sdk/Haptics.hpp"
+#include "rules/AwayLogic.hpp"
 #include "rules/GoldLogic.hpp"
+#include "rules/RewardLogic.hpp"
 #include "services/VibrationWrapper.hpp"
 #include "ui/BascketOpenCanvas.hpp"
 #include "ui/DialogTestFixture.hpp"
@@ -137,7 +139,7 @@ TEST_F(BasketTest, OnlyTheTappedBasketOpensAMomentLaterAndOnlyOnce) {
 
 TEST_F(BasketTest, TapsBeforeAndDuringTheOpeningGrantNothingTwice) {
     db->playerData->level = 8;
-    const double bonus = GoldLogic::makeTreasureBonus(8);
+    const double bonus = RewardLogic::goldForMinutes(AwayLogic::TREASURE_MINUTES);
     engine::Ref<engine::SceneNode> gift = map->createBasket(boxData(2), BasketType::ANIMAL);
     engine::Ref<engine::SceneNode> treasure = map->createBasket(boxData(3), BasketType::TREASURE);
     db->playerData->gold = 0;
@@ -254,7 +256,7 @@ TEST_F(BasketTest, AShopBagAlwaysYieldsItsOwnLevel) {
 
 TEST_F(BasketTest, ATreasurePaysItsBonusDoubledInDoubleModeAndFreesTheTile) {
     db->playerData->level = 8;
-    const double bonus = GoldLogic::makeTreasureBonus(8);
+    const double bonus = RewardLogic::goldForMinutes(AwayLogic::TREASURE_MINUTES);
     for (bool doubled : {false, true}) {
         SCOPED_TRACE(doubled);
         db->playerData->gold = 10;

@@ -11,7 +11,9 @@ using namespace engine;
 namespace {
 struct PauseProbe : Component {
     std::vector<bool> calls;
+    int updates = 0;
     void onApplicationPause(bool paused) override { calls.push_back(paused); }
+    void update() override { ++updates; }
 };
 
 void push(Uint8 windowEvent) {
@@ -23,7 +25,8 @@ void push(Uint8 windowEvent) {
 }  // namespace
 
 // The window's own events drive the app's lifecycle (the dummy video driver opens a real window).
-TEST(EngineLifecycleTest, MinimiseRestoreAndCloseBecomePauseResumeAndQuit) {
+// A minimised window is out of sight, not away: the scene goes on, and only closing pauses.
+TEST(EngineLifecycleTest, MinimisedTheGameKeepsPlayingAndClosingTakesThePausePath) {
     EngineOptions o;
     o.headless = false;
     o.scene = "";
@@ -34,10 +37,14 @@ TEST(EngineLifecycleTest, MinimiseRestoreAndCloseBecomePauseResumeAndQuit) {
 
     push(SDL_WINDOWEVENT_MINIMIZED);
     engine.frame(1.0f / 60);
-    EXPECT_TRUE(engine.paused());
+    EXPECT_TRUE(engine.minimised());
+    EXPECT_FALSE(engine.paused());
+    const int before = probe->updates;
+    engine.frame(1.0f / 60);
+    EXPECT_EQ(probe->updates, before + 1);
     push(SDL_WINDOWEVENT_RESTORED);
     engine.frame(1.0f / 60);
-    EXPECT_FALSE(engine.paused());
+    EXPECT_FALSE(engine.minimised());
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
@@ -45,5 +52,5 @@ TEST(EngineLifecycleTest, MinimiseRestoreAndCloseBecomePauseResumeAndQuit) {
     engine.frame(1.0f / 60);
     EXPECT_TRUE(engine.quitRequested());
     // Closing takes the pause path first, so the game saves.
-    EXPECT_EQ(probe->calls, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(probe->calls, (std::vector<bool>{true}));
 }

@@ -6,6 +6,7 @@
 #include "core/DatabaseManager.hpp"
 #include "core/DateUtil.hpp"
 #include "reliability/ReliabilitySupport.hpp"
+#include "rules/AwayLogic.hpp"
 #include "rules/GoldLogic.hpp"
 #include "rules/ToolLogic.hpp"
 #include "support/GameHarness.hpp"
@@ -67,7 +68,6 @@ TEST_P(ClockJumpBetweenRuns, GoldStaysSaneAndToolWindowsFollowTheSavedStarts) {
     GameHarness h(at(dataDir, 60 + away));
     ASSERT_TRUE(h.start()) << h.error();
     ASSERT_NEAR(player().gold, before, 1e-9);  // the saved gold, nothing credited yet
-    const double cap = GoldLogic::makeTreasureBonus(player().level);
     const double rate = GoldLogic::getEarnGoldSeconds();
     // A start in the future counts as starting now; one far in the past is long over.
     EXPECT_EQ(ToolLogic::isDoubleMode(), away < ToolLogic::BASE_TIME);
@@ -78,12 +78,8 @@ TEST_P(ClockJumpBetweenRuns, GoldStaysSaneAndToolWindowsFollowTheSavedStarts) {
     double credited = player().gold - before;
     EXPECT_TRUE(std::isfinite(player().gold));
     EXPECT_GE(player().gold, 0);
-    if (away < 600) {
-        EXPECT_LT(credited, 1.0 + rate);  // at most the one frame's own income
-    } else {
-        double expected = std::min(std::min(away, 3600.0) * rate, cap);
-        EXPECT_NEAR(credited, expected, 1.0 + rate);
-    }
+    // Ten years away pay no more than the capped night.
+    EXPECT_NEAR(credited, AwayLogic::gold(away, rate), 1.0 + rate);
     h.advance(5);
     EXPECT_GE(player().gold, 0);
     EXPECT_GE(Quillon::DateUtil::toMinites(DatabaseManager::i()->userConfigData->playTime), 0);

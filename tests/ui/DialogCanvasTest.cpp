@@ -189,7 +189,7 @@ protected:
 
 TEST_F(BonusTest, AWatchedVideoTriplesTheBonusAndTheNoticeShowsTheTotal) {
     db->playerData->gold = 1000;  // already credited
-    dialogs->showResumeBonus(1000);
+    dialogs->showResumeBonus(1000, 3600);
     ASSERT_TRUE(shown(bonus()->node()));
     EXPECT_EQ(bonus()->goldLabel->text, GoldLogic::getGoldStr(1000));
 
@@ -205,7 +205,7 @@ TEST_F(BonusTest, AWatchedVideoTriplesTheBonusAndTheNoticeShowsTheTotal) {
 
 TEST_F(BonusTest, ADoubleTapOnTheVideoButtonPaysOneVideo) {
     db->playerData->gold = 1000;
-    dialogs->showResumeBonus(1000);
+    dialogs->showResumeBonus(1000, 3600);
     videoEnds(engine::RewardOutcome::Watched);
     engine::SceneNode* movie = bonus()->node()->find("Wrapper/Panel/MovieButton");
     tap(movie);

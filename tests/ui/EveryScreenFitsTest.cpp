@@ -228,7 +228,7 @@ TEST_P(EveryScreenFitsTest, NoTextOverflowsItsRect) {
     h->advance(1.0);
     check("level-up");
     startGame();
-    UIModule::DialogManager::i()->showResumeBonus(4.5e7);
+    UIModule::DialogManager::i()->showResumeBonus(4.5e7, 29520);
     h->advance(1.0);
     check("resume bonus");
     startGame();

@@ -59,7 +59,7 @@ const std::vector<Screen>& screens() {
         {"level-up", "DialogManager/AnimalLevelupCanvas",
          [] { DialogManager::i()->showAnimalLevelup(firstDog()); },
          [] { findScreen<AnimalLevelupCanvas>()->hide(); }, false},
-        {"welcome back", "DialogManager/ResumeBonusCanvas", [] { DialogManager::i()->showResumeBonus(100); },
+        {"welcome back", "DialogManager/ResumeBonusCanvas", [] { DialogManager::i()->showResumeBonus(100, 3600); },
          [] { findScreen<ResumeBonusCanvas>()->hide(); }, false},
         {"daily gift", "DailyGiftCanvas/Wrapper", [] { findScreen<DailyGiftCanvas>()->show(); },
          [] { findScreen<DailyGiftCanvas>()->hide(); }, false},

@@ -92,7 +92,7 @@ const std::vector<Screen>& screens() {
          }},
         {"message", [](GameHarness&) { UIModule::DialogManager::showDialogRewardError(); }},
         {"level-up", [](GameHarness&) { UIModule::DialogManager::i()->showAnimalLevelup(dog(10)); }},
-        {"resume bonus", [](GameHarness&) { UIModule::DialogManager::i()->showResumeBonus(4.5e7); }},
+        {"resume bonus", [](GameHarness&) { UIModule::DialogManager::i()->showResumeBonus(4.5e7, 29520); }},
     };
     return all;
 }

@@ -137,7 +137,7 @@ void Engine::frame(float dt) {
     scene_.flushDestroyed();
     scene_.performReloadIfRequested();
     PreferenceStore::instance().commitFrame();
-    if (renderer_ && !renderer_->headless()) renderer_->render(scene_);
+    if (renderer_ && !renderer_->headless() && !minimised_) renderer_->render(scene_);
     // Pointer state for the next frame starts now, so events that arrive (or are injected)
     // between two frames count for the next one.
     Input::beginFrame();
@@ -161,13 +161,13 @@ void Engine::handleEvent(const SDL_Event& e) {
         switch (e.window.event) {
             case SDL_WINDOWEVENT_MINIMIZED:
             case SDL_WINDOWEVENT_HIDDEN:
-                pause();
+                minimise();
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_MAXIMIZED:
                 // Restoring one of two states (hidden and minimised) is not yet back on screen.
-                if (!windowAway()) resume();
+                if (!windowAway()) restore();
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 focused_ = true;
@@ -243,7 +243,7 @@ int Engine::runWindowed() {
             answerRaiseRequest();
         }
         if (paused_) {
-            // Hidden or minimised: sleep until the window says something.
+            // Paused from outside: sleep until the window says something.
             if (renderer_) renderer_->waitEvents(kAwayWakeMs, [this](const SDL_Event& e) { handleEvent(e); });
             pacer.restart();
             last = Clock::now();
@@ -253,7 +253,7 @@ int Engine::runWindowed() {
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         frame(dt);
-        pacer.setRate(frameRate() * (focused_ ? vsyncMargin : 1.0));
+        pacer.setRate(minimised_ ? kMinimisedRate : frameRate() * (focused_ ? vsyncMargin : 1.0));
         std::this_thread::sleep_until(pacer.next(Clock::now()));
     }
     return 0;
@@ -379,6 +379,17 @@ void Engine::pause() {
     scene_.broadcastPause(true);
     scene_.flushDestroyed();
     PreferenceStore::instance().flush();
+}
+
+void Engine::minimise() {
+    if (minimised_) return;
+    minimised_ = true;
+    // The player may never bring the window back; what was played so far is kept now.
+    PreferenceStore::instance().flush();
+}
+
+void Engine::restore() {
+    minimised_ = false;
 }
 
 void Engine::resume() {

@@ -59,6 +59,11 @@ public:
     void pause();
     void resume();
     bool paused() const { return paused_; }
+    // Out of sight (minimised or hidden) but still running: the game plays on at a few frames
+    // a second and draws nothing. Not an absence, so nothing is paid for it on return.
+    void minimise();
+    void restore();
+    bool minimised() const { return minimised_; }
     // Whether the window has the keyboard focus (always true headless).
     bool focused() const { return focused_; }
     // The rate the window's loop draws at now: the display's refresh (60 Hz when unknown),
@@ -84,6 +89,8 @@ public:
     static constexpr double kIdleAfterSeconds = 4;
     static constexpr double kLeftOpenRate = 20;
     static constexpr double kLeftOpenAfterSeconds = 30;
+    // Out of sight: enough frames that no game time is lost to the frame cap, no more.
+    static constexpr double kMinimisedRate = 4;
 
 private:
     static constexpr int kAwayWakeMs = 500;
@@ -107,6 +114,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     Scene scene_;  // after the renderer, so it goes first and its textures find the renderer alive
     bool paused_ = false;
+    bool minimised_ = false;
     bool focused_ = true;
     std::chrono::steady_clock::time_point lastInput_ = std::chrono::steady_clock::now();
     bool manualFullscreen_ = false;  // full screen by hand, where no window manager does it

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/render/DrawList.hpp"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -196,6 +198,11 @@ void blendSpan(Uint8* d, const Uint8* row, const int* col, int n, bool contiguou
 void DrawContext::drawQuad(SDL_Texture* tex, const Affine2D& m, const Rect& box, const Color& tint,
                            bool flipX, bool flipY, const Rect& src) {
     if (collecting_ || tint.a <= 0 || box.w == 0 || box.h == 0) return;
+    if (recording_) {
+        ++drawCalls_;
+        recording_->addQuad(tex, m, box, tint, flipX, flipY, src, clip());
+        return;
+    }
     float sx = m.scaleX() * box.w, sy = m.scaleY() * box.h;
     if (sx < 0.01f || sy < 0.01f) return;
     bool mirrored = m.determinant() < 0;
@@ -271,6 +278,11 @@ void DrawContext::drawQuad(SDL_Texture* tex, const Affine2D& m, const Rect& box,
 void DrawContext::drawTriangles(SDL_Texture* tex, const Affine2D& m, const std::vector<TexVertex>& tris,
                                 const Color& tint) {
     if (collecting_ || tint.a <= 0 || tris.size() < 3) return;
+    if (recording_) {
+        ++drawCalls_;
+        recording_->addTriangles(tex, m, tris, tint, clip());
+        return;
+    }
     std::vector<SDL_Vertex> v(tris.size());
     SDL_Color c{byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a)};
     for (size_t i = 0; i < tris.size(); ++i) {
@@ -288,6 +300,16 @@ void DrawContext::drawTriangles(SDL_Texture* tex, const Affine2D& m, const std::
     ++drawCalls_;
     noteSdlDraw();
     SDL_RenderGeometry(sdl_, tex, v.data(), static_cast<int>(v.size()), nullptr, 0);
+}
+
+void DrawContext::retire(SDL_Texture* tex) {
+    if (!tex) return;
+    if (recording_) {
+        recording_->retire(tex);
+        return;
+    }
+    runQueued();  // queued draws may still read its pixels
+    SDL_DestroyTexture(tex);
 }
 
 void DrawContext::pushClip(const Rect& r) {
@@ -336,6 +358,10 @@ bool clipTo(SDL_Rect& r, const SDL_Surface* target, const SDL_Rect* clip) {
 
 void DrawContext::clearRect(const Rect& screenRect, const Color& c) {
     if (collecting_) return;
+    if (recording_) {
+        recording_->addClear(screenRect, c, clip());
+        return;
+    }
     const Uint8 px[4] = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
     // SDL's software fill truncates its rect.
     SDL_Rect r{static_cast<int>(screenRect.x),

@@ -11,6 +11,7 @@
 namespace engine {
 
 class TextureCache;
+class DrawList;
 
 // A point of a textured mesh in some local space; uv in 0..1 with v = 0 at the TOP of the image.
 struct TexVertex {
@@ -65,6 +66,13 @@ public:
     // is never painted). The frame's end and every SDL draw call it.
     void runQueued();
 
+    // While a list is set, draws are written into it instead of painted (DrawList::paint paints
+    // them later, where they are needed).
+    void record(DrawList* list) { recording_ = list; }
+    bool recording() const { return recording_ != nullptr; }
+    // Destroys a texture a drawer no longer needs, once no draw of the frame can still read it.
+    void retire(SDL_Texture* tex);
+
 private:
     // A hand-made draw waiting in the queue, already clipped to `rect`.
     struct Op {
@@ -92,6 +100,7 @@ private:
     int screenH_;
     uint64_t generation_;
     SDL_Surface* target_;
+    DrawList* recording_ = nullptr;
     bool sdlPending_ = true;
     bool collecting_ = false;
     std::vector<Rect> clips_;

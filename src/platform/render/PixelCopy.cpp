@@ -12,15 +12,19 @@ bool bgraByteOrder(Uint32 format) {
 }
 }  // namespace
 
-bool copyRgbaToBgra(const SDL_Surface* from, SDL_Surface* to) {
+bool copyRgbaToBgra(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect* part) {
     if (!from || !to || !from->format || !to->format) return false;
     if (from->format->format != SDL_PIXELFORMAT_RGBA32 || !bgraByteOrder(to->format->format)) return false;
-    const int w = std::min(from->w, to->w), h = std::min(from->h, to->h);
+    int x0 = 0, y0 = 0, x1 = std::min(from->w, to->w), y1 = std::min(from->h, to->h);
+    if (part) {
+        x0 = std::max(x0, part->x), y0 = std::max(y0, part->y);
+        x1 = std::min(x1, part->x + part->w), y1 = std::min(y1, part->y + part->h);
+    }
     const bool opaque = to->format->format == SDL_PIXELFORMAT_XRGB8888;
-    for (int y = 0; y < h; ++y) {
+    for (int y = y0; y < y1; ++y) {
         const auto* s = static_cast<const Uint8*>(from->pixels) + static_cast<ptrdiff_t>(y) * from->pitch;
         auto* d = static_cast<Uint8*>(to->pixels) + static_cast<ptrdiff_t>(y) * to->pitch;
-        for (int x = 0; x < w; ++x) {
+        for (int x = x0; x < x1; ++x) {
             uint32_t p;
             std::memcpy(&p, s + 4 * x, 4);
             // Bytes R,G,B,A become B,G,R,A: the middle two stay, the outer two swap places.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/input/Input.hpp"
@@ -143,6 +144,9 @@ bool Renderer::createHeadless(int w, int h, std::string* error) {
 }
 
 void Renderer::destroyRenderer() {
+    // The lists may hold textures of this renderer, to be destroyed while it lives.
+    list_->reset(0, 0);
+    previous_->reset(0, 0);
     textures_.reset();  // textures belong to the renderer
     if (sdl_) SDL_DestroyRenderer(sdl_);
     sdl_ = nullptr;
@@ -223,6 +227,11 @@ void Renderer::dispatch(const SDL_Event& e, const std::function<void(const SDL_E
     if (e.type == SDL_WINDOWEVENT &&
         (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
         updateOutputSize();
+    // The window system lost what was shown (the window was covered or mapped again): the last
+    // frame, whole, once more. Nothing needs drawing for it.
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED && window_ && surface_ &&
+        drewFrame_)
+        presentAll();
     if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) {
         // The GPU dropped our textures: reload sprites, and let texts rebuild theirs.
         if (textures_) textures_->clear();
@@ -232,11 +241,12 @@ void Renderer::dispatch(const SDL_Event& e, const std::function<void(const SDL_E
     if (handler) handler(e);
 }
 
-void Renderer::draw(Scene& scene, bool gatherOnly) {
+void Renderer::record(Scene& scene, DrawList& list, bool gatherOnly) {
     updateOutputSize();
+    list.reset(width_, height_);
     DrawContext ctx(sdl_, textures_.get(), height_, generation_, surface_);
     ctx.setCollecting(gatherOnly);
-    SDL_RenderSetClipRect(sdl_, nullptr);
+    ctx.record(&list);
 
     std::vector<WorldItem> world;
     std::vector<std::pair<size_t, const Canvas*>> screen;
@@ -260,15 +270,12 @@ void Renderer::draw(Scene& scene, bool gatherOnly) {
         covered = r.x <= 0 && r.y <= 0 && r.xMax() >= static_cast<float>(width_) &&
                   r.yMax() >= static_cast<float>(height_);
     }
-    if (!covered && !gatherOnly) {
-        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-        SDL_RenderClear(sdl_);
-    }
+    if (!covered)
+        ctx.clearRect({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, Color::black());
     for (Camera* cam : cams) {
         Rect r = cam->pixelRect();
         ctx.pushClip(r);
-        if (cam->clearFlags == CameraClear::SolidColor && !gatherOnly) ctx.clearRect(r, cam->backgroundColor);
+        if (cam->clearFlags == CameraClear::SolidColor) ctx.clearRect(r, cam->backgroundColor);
         for (auto& it : world) {
             if (!cam->drawsLayer(it.layer)) continue;
             if (it.sprite)
@@ -282,28 +289,87 @@ void Renderer::draw(Scene& scene, bool gatherOnly) {
                      [](auto& a, auto& b) { return a.second->sortOrder < b.second->sortOrder; });
     for (auto& [i, cv] : screen) UiLayout::drawCanvas(*cv, ctx, nullptr);
     lastDrawCalls_ = ctx.drawCalls();
+}
+
+void Renderer::paint(const DrawList& list, const std::vector<SDL_Rect>& rects) {
+    DrawContext ctx(sdl_, textures_.get(), height_, generation_, surface_);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    for (const SDL_Rect& r : rects) list.paint(ctx, r);
     ctx.noteSdlDraw();
+    SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
+uint64_t Renderer::cameraKey(Scene& scene) const {
+    // Whatever moves the view moves every draw of the world: no use comparing them one by one.
+    uint64_t h = 0x84222325CBF29CE4ull;
+    auto mix = [&h](float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        h = (h ^ bits) * 0x100000001B3ull;
+    };
+    for (Camera* c : Camera::allCameras()) {
+        if (!c->isActiveAndEnabled() || c->scene() != &scene) continue;
+        Affine2D m = c->worldToScreen();
+        Rect r = c->pixelRect();
+        for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty, r.x, r.y, r.w, r.h, c->depth}) mix(v);
+    }
+    return h;
 }
 
 void Renderer::render(Scene& scene) {
     if (!sdl_) return;
+    bool whole = !tracking_ || !drewFrame_ || lastScene_ != &scene;
     if (!drewFrame_ || lastScene_ != &scene) {
         // A scene's first frame needs most of its sprites: rasterise them side by side first.
         textures_->beginCollect();
-        draw(scene, true);
+        record(scene, *previous_, true);
         textures_->loadCollected();
     }
     lastScene_ = &scene;
-    draw(scene);
-    if (window_ && surface_)
-        present();
+    std::swap(list_, previous_);
+    record(scene, *list_);
+    uint64_t cams = cameraKey(scene);
+    whole = whole || cams != cameraKey_;
+    cameraKey_ = cams;
+    if (whole)
+        damage_.damageAll(width_, height_);
     else
-        SDL_RenderPresent(sdl_);
+        damage_.compare(*previous_, *list_);
+    // A window drawn by the graphics card gets a whole new picture, or none.
+    if (!surface_ && !damage_.empty()) damage_.damageAll(width_, height_);
     drewFrame_ = true;
+    if (!damage_.empty()) {
+        paint(*list_, damage_.rects());
+        if (window_ && surface_)
+            present(damage_.rects());
+        else
+            SDL_RenderPresent(sdl_);
+    }
     textures_->endFrame();
 }
 
-void Renderer::present() {
+void Renderer::repaintAll() {
+    if (!sdl_ || !drewFrame_) return;
+    paint(*list_, {SDL_Rect{0, 0, width_, height_}});
+}
+
+void Renderer::present(const std::vector<SDL_Rect>& rects) {
+    SDL_RenderFlush(sdl_);
+    SDL_Surface* shown = SDL_GetWindowSurface(window_);
+    if (!shown) return;
+    if (shown->w != surface_->w || shown->h != surface_->h) {
+        presentAll();
+        return;
+    }
+    for (const SDL_Rect& r : rects)
+        if (!copyRgbaToBgra(surface_, shown, &r)) {
+            SDL_Rect to = r;
+            SDL_BlitSurface(surface_, &r, shown, &to);
+        }
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
+void Renderer::presentAll() {
     SDL_RenderFlush(sdl_);
     SDL_Surface* shown = SDL_GetWindowSurface(window_);
     if (!shown) return;
@@ -317,8 +383,8 @@ SDL_Surface* Renderer::capture() {
         SDL_RenderFlush(sdl_);
         return SDL_DuplicateSurface(surface_);
     }
-    // A presented window buffer is undefined, so draw the frame once more and read it back.
-    if (lastScene_) draw(*lastScene_);
+    // A presented window buffer is undefined, so paint the frame once more and read it back.
+    paint(*list_, {SDL_Rect{0, 0, width_, height_}});
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
     if (out && SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch) != 0) {
         SDL_FreeSurface(out);

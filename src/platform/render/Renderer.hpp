@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/math/Vec.hpp"
+#include "platform/render/DamageTracker.hpp"
+#include "platform/render/DrawList.hpp"
 #include "platform/render/TextureCache.hpp"
 #include "platform/scene/Scene.hpp"
 
@@ -63,7 +65,17 @@ public:
     // Whether presenting a frame waits for the display.
     bool vsync() const;
 
+    // Draws the scene where it differs from the last frame, and presents only that; a frame
+    // that changes nothing draws and presents nothing.
     void render(Scene& scene);
+    // Off: every frame is painted whole (for measuring a full frame, and for tracking down a
+    // drawing fault).
+    void setDamageTracking(bool on) { tracking_ = on; }
+    // The rects the last render() painted (top-left pixels); empty when it painted nothing.
+    const std::vector<SDL_Rect>& lastDamage() const { return damage_.rects(); }
+    // Paints the last frame again, whole, from its draws (what a frame without damage tracking
+    // would have painted). Presents nothing.
+    void repaintAll();
     // A PNG of the last frame.
     bool screenshot(const std::filesystem::path& file);
     // A pixel of the last frame, top-left origin; absent outside the frame or with no frame.
@@ -79,11 +91,15 @@ private:
     bool createHeadless(int w, int h, std::string* error);
     // SDL's own software renderer, or GL on a software rasteriser.
     static bool drawsOnTheCpu(SDL_Renderer* r);
-    void present();
+    void present(const std::vector<SDL_Rect>& rects);
+    void presentAll();
     void destroyRenderer();
     void updateOutputSize();
     void dispatch(const SDL_Event& e, const std::function<void(const SDL_Event&)>& handler);
-    void draw(Scene& scene, bool gatherOnly = false);
+    // Writes the frame's draws into `list` without painting them.
+    void record(Scene& scene, DrawList& list, bool gatherOnly = false);
+    void paint(const DrawList& list, const std::vector<SDL_Rect>& rects);
+    uint64_t cameraKey(Scene& scene) const;
     SDL_Surface* capture();
 
     SDL_Window* window_ = nullptr;
@@ -94,6 +110,11 @@ private:
     uint64_t generation_ = 0;
     Scene* lastScene_ = nullptr;
     bool drewFrame_ = false;
+    bool tracking_ = true;
+    // This frame's draws and the last frame's, swapped every frame.
+    std::unique_ptr<DrawList> list_ = std::make_unique<DrawList>(), previous_ = std::make_unique<DrawList>();
+    DamageTracker damage_;
+    uint64_t cameraKey_ = 0;
     int lastDrawCalls_ = 0;
     uint32_t initedSubsystems_ = 0;
 };

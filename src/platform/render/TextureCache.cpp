@@ -265,7 +265,12 @@ SDL_Texture* TextureCache::upload(SDL_Renderer* renderer, SDL_Surface* surface) 
         }
     }
     if (!t) t = SDL_CreateTextureFromSurface(renderer, surface);
-    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        // Tells a texture's pixels apart from those of one made later at the same address.
+        static std::atomic<uintptr_t> serial{0};
+        SDL_SetTextureUserData(t, reinterpret_cast<void*>(++serial));
+    }
     return t;
 }
 

@@ -220,9 +220,9 @@ void Text::draw(DrawContext& ctx, const UiFrame& f) {
     if (key != rasterKey_) {
         Fit laid = fit(f);
         style.pixelSize = laid.pixelSize;
-        // Queued draws may still read the old texture's pixels.
-        ctx.runQueued();
-        releaseTexture();
+        // Draws of this frame may still read the old texture's pixels.
+        if (texture_ && textureGeneration_ == ctx.generation()) ctx.retire(texture_);
+        texture_ = nullptr;
         if (surface_) SDL_FreeSurface(surface_);
         surface_ = TextRasterizer::rasterize(laid.shown, style);
         ++g_rasterizations;
@@ -230,10 +230,8 @@ void Text::draw(DrawContext& ctx, const UiFrame& f) {
     }
     if (!surface_) return;
     if (!texture_ || textureGeneration_ != ctx.generation()) {
-        if (textureGeneration_ == ctx.generation()) {
-            ctx.runQueued();
-            releaseTexture();
-        }
+        if (texture_ && textureGeneration_ == ctx.generation()) ctx.retire(texture_);
+        texture_ = nullptr;
         texture_ = TextureCache::upload(ctx.sdl(), surface_);
         textureGeneration_ = ctx.generation();
         if (!texture_) return;

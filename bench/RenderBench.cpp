@@ -68,7 +68,8 @@ void runFrames(benchmark::State& state, bool changeOneLabel) {
     Scene::setCurrent(&scene);
     std::vector<Text*> labels;
     buildScene(scene, labels);
-    renderer.render(scene);  // warm the caches
+    renderer.setDamageTracking(false);  // a whole frame each time, as before tracking
+    renderer.render(scene);             // warm the caches
     uint64_t before = Text::rasterizations();
     int64_t frame = 0;
     for (auto _ : state) {

@@ -143,6 +143,8 @@ void GameBoard::update(float dt) {
 void GameBoard::render() {
     if (engine::Renderer* r = engine_->renderer()) {
         engine::Scene::setCurrent(&engine_->scene());
+        // The figure is a whole frame's drawing: a frame that changed nothing would paint nothing.
+        r->setDamageTracking(false);
         r->render(engine_->scene());
     }
 }

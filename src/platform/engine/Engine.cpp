@@ -138,6 +138,7 @@ void Engine::frame(float dt) {
     scene_.performReloadIfRequested();
     PreferenceStore::instance().commitFrame();
     if (renderer_ && !renderer_->headless() && !minimised_) renderer_->render(scene_);
+    if (afterFrame_) afterFrame_();
     // Pointer state for the next frame starts now, so events that arrive (or are injected)
     // between two frames count for the next one.
     Input::beginFrame();

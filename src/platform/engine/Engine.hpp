@@ -50,6 +50,8 @@ public:
     // Draws the current scene (headless: off-screen) and writes it as a PNG.
     bool screenshot(const std::string& file, std::string* error = nullptr);
     Renderer* renderer() { return renderer_.get(); }
+    // Called at the end of every frame that ran (tests watch each frame through it).
+    void setAfterFrame(std::function<void()> f) { afterFrame_ = std::move(f); }
 
     // Windows only (F11): full screen on the window's display, or back. False headless.
     bool toggleFullscreen();
@@ -119,6 +121,7 @@ private:
     std::chrono::steady_clock::time_point lastInput_ = std::chrono::steady_clock::now();
     bool manualFullscreen_ = false;  // full screen by hand, where no window manager does it
     bool quit_ = false;
+    std::function<void()> afterFrame_;
 };
 
 }  // namespace engine

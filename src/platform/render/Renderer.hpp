@@ -81,6 +81,8 @@ public:
     // A pixel of the last frame, top-left origin; absent outside the frame or with no frame.
     std::optional<Color> pixel(int x, int y);
 
+    // The picture our own blender draws into (headless, or a window without acceleration).
+    const SDL_Surface* picture() const { return surface_; }
     TextureCache& textures() { return *textures_; }
     SDL_Renderer* sdl() const { return sdl_; }
     // Changes whenever the SDL renderer is recreated, so holders of textures know to drop them.

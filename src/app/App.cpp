@@ -212,6 +212,10 @@ void addOptions(CLI::App& cmd, Cli& cli) {
     cmd.add_option("--screenshot", cli.screenshot, "Headless: write a PNG of the last frame");
     cmd.add_option("--scene", cli.scene, "Scene layout to start")->capture_default_str();
     cmd.add_option("--assets", cli.assets, "Folder of the game's assets (found by itself when not given)");
+    std::string commands;
+    for (const std::string& name : scriptCommandNames()) commands += (commands.empty() ? "" : ", ") + name;
+    cmd.footer("Script lines, one command each (# starts a comment): " + commands +
+               ".\nKeys, script commands and the data folder: man snoutville");
 }
 
 void addSaveCommands(CLI::App& cmd, SaveCommands& c) {

@@ -144,4 +144,10 @@ ScriptParse parseScript(const std::string& source) {
     return result;
 }
 
+std::vector<std::string> scriptCommandNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : shapes()) names.push_back(entry.first);
+    return names;
+}
+
 }  // namespace app

@@ -43,4 +43,7 @@ struct ScriptParse {
 // Parses the whole script before anything runs, so a bad line stops the run before it starts.
 ScriptParse parseScript(const std::string& source);
 
+// Every command word a script line may start with, in alphabetical order.
+std::vector<std::string> scriptCommandNames();
+
 }  // namespace app

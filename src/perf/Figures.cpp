@@ -8,6 +8,7 @@
 #include "perf/GameBoard.hpp"
 #include "perf/Process.hpp"
 #include "platform/scene/Scene.hpp"
+#include "services/DummyAdCanvas.hpp"
 #include "ui/MissionCanvas.hpp"
 #include "ui/UIAnimalListCanvas.hpp"
 #include "ui/UIAnimalShopCanvas.hpp"
@@ -64,6 +65,9 @@ double scriptedRun(GameBoard& board, double seconds) {
     using namespace Tumblepaw;
     engine::Scene& scene = board.engine().scene();
     auto step = [&](int n) {
+        // The shop opens interstitials now and then; a player closes one before going on, and no
+        // screen of the run opens under it.
+        if (auto* ad = scene.findObjectOfType<QuillonAD::DummyAdCanvas>(true); ad && ad->isActive) ad->hide();
         switch (n % 8) {
             case 0:
                 if (auto* s = UIModule::UIAnimalShopCanvas::find()) s->hide();

@@ -9,6 +9,7 @@
 #include "master/MasterManager.hpp"
 #include "perf/Process.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/sdk/AdNetwork.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/time/Clock.hpp"
 #include "ui/UIAnimalShopCanvas.hpp"
@@ -32,6 +33,8 @@ GameBoard::GameBoard(Options options) : options_(std::move(options)) {
 GameBoard::~GameBoard() {
     engine_.reset();
     engine::Clock::reset();
+    // An ad still up when the board closes would stay "showing" for the next board's game.
+    engine::AdNetwork::reset();
     std::error_code ec;
     if (!dir_.empty()) fs::remove_all(dir_, ec);
 }

@@ -1,5 +1,6 @@
 #include "perf/Process.hpp"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -37,6 +38,14 @@ double median(std::vector<double> values) {
     return (lower + upper) / 2;
 }
 
+unsigned usableThreads() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 std::string machineDescription() {
     std::string cpu = "unknown CPU";
     std::ifstream info("/proc/cpuinfo");
@@ -48,8 +57,12 @@ std::string machineDescription() {
     }
     std::string out = cpu;
     out += ", ";
-    out += std::to_string(std::thread::hardware_concurrency());
-    out += " threads";
+    // What this run may use (taskset, a container's quota), and the machine's when that differs.
+    const unsigned machine = std::thread::hardware_concurrency();
+    const unsigned usable = usableThreads();
+    out += std::to_string(usable);
+    out += usable == 1 ? " thread" : " threads";
+    if (machine > usable) out += " of " + std::to_string(machine);
     utsname u{};
     if (uname(&u) == 0) {
         out += ", ";

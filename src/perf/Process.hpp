@@ -25,4 +25,7 @@ double median(std::vector<double> values);
 // One line about this machine: CPU model, core count and system, for the figures' record.
 std::string machineDescription();
 
+// The hardware threads this process may run on (its CPU affinity), at least 1.
+unsigned usableThreads();
+
 }  // namespace perf

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -7,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/RunGame.hpp"
+#include "support/TempDir.hpp"
 
 namespace fs = std::filesystem;
 
@@ -14,8 +14,7 @@ namespace {
 
 // The README sends a new user to this script; it has to keep working as the game changes.
 TEST(ExampleScriptTest, TheShippedFirstMergeScriptMergesTwoDogs) {
-    fs::path dir = fs::temp_directory_path() / ("snoutville-example-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    TempDir dir("snoutville-example");
     const fs::path script = fs::path(SNOUTVILLE_SOURCE_ASSETS).parent_path() / "examples" / "first-merge.txt";
     const std::string data = " --data-dir " + (dir / "data").string();
     GameRun run = runGame("--headless" + data + " --script " + script.string() + " --screenshot " +
@@ -30,7 +29,6 @@ TEST(ExampleScriptTest, TheShippedFirstMergeScriptMergesTwoDogs) {
     for (const nlohmann::json& item : records["boxItemDataList"])
         merged += item["kind"] == "AnimalData" && item["level"] == 2;
     EXPECT_EQ(merged, 1) << dump.output;
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "sim/Bot.hpp"
 #include "support/GameHarness.hpp"
 #include "support/RunGame.hpp"
+#include "support/TempDir.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -61,9 +62,7 @@ int levelOn(int boxMasterId) {
 }  // namespace
 
 TEST(BotPanTest, DragsTheIslandToReachAPairUnderTheHud) {
-    fs::path dir = fs::temp_directory_path() / ("snoutville-botpan-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    TempDir dir("snoutville-botpan");
     GameHarness::Options options;
     options.dataDir = (dir / "data").string();
     // The tile table, as the game reads it, to lay the save out on.
@@ -95,5 +94,4 @@ TEST(BotPanTest, DragsTheIslandToReachAPairUnderTheHud) {
         EXPECT_GT(std::abs(now.y - start.y), 0.1f) << "the island was never dragged";
         EXPECT_EQ(std::max(levelOn(31), levelOn(32)), 2) << "the bottom pair was never merged";
     }
-    fs::remove_all(dir);
 }

@@ -195,7 +195,7 @@ void Animal::levelup(const std::shared_ptr<AnimalData>& target) {
     }
     if (playerAnimal) playerAnimal->mergeCount += 1;
     // Two animals of the old level make way for one of the next.
-    double incomeGain = GoldLogic::makeGold(*nextMaster) - 2 * GoldLogic::makeGold(*animalData);
+    double incomeGain = GoldLogic::makeEarnGold(*nextMaster) - 2 * GoldLogic::makeGold(*animalData);
     if (ToolLogic::isDoubleMode()) incomeGain *= 2;
     target->level = next;
 

@@ -22,6 +22,7 @@
 #include "rules/ToolLogic.hpp"
 #include "rules/TutorialLogic.hpp"
 #include "ui/MainOptionMenuCanvas.hpp"
+#include "ui/RestartOffer.hpp"
 
 namespace Tumblepaw::BoxItemModule {
 
@@ -196,6 +197,8 @@ void AnimalGesture::dropOn(const std::shared_ptr<BoxData>& tile) {
                 return;  // merged away: nothing left to draw
             }
             animal->changeMove(tile);
+            // Two dogs of the top level have nowhere to go: the restart is the next step.
+            if (other && other->level == animal->animalData->level) UIModule::RestartOffer::ask(true);
             break;
         }
     }

@@ -26,7 +26,11 @@ double round2(double x) {
 
 double GoldLogic::makeGold(const AnimalData& animalData) {
     auto master = MasterLogic::getAnimalMasterFromData(animalData);
-    return master ? makeGold(*master) : 0.0;
+    return master ? makeEarnGold(*master) : 0.0;
+}
+
+double GoldLogic::makeEarnGold(const AnimalMaster& animalMaster) {
+    return makeGold(animalMaster) * static_cast<double>(getRebirthBonus(animalMaster.level));
 }
 
 double GoldLogic::makeGold(const AnimalMaster& animalMaster) {
@@ -49,16 +53,20 @@ double GoldLogic::makeShopGold(double shop_gold, int count) {
     return static_cast<double>(factor) * shop_gold;
 }
 
-float GoldLogic::getRebirthBonus(const AnimalData&) {
-    return 1.0f;
+float GoldLogic::getRebirthBonus(const AnimalData& animalData) {
+    return getRebirthBonus(animalData.level);
 }
 
 float GoldLogic::getRebirthBonus(const AnimalMaster& animalMaster) {
+    return getRebirthBonus(animalMaster.level);
+}
+
+float GoldLogic::getRebirthBonus(int level) {
     DatabaseManager* db = DatabaseManager::i();
     if (!db) return 1.0f;
     for (const auto& data : db->userAnimalDataList) {
-        if (!data || data->level != animalMaster.level) continue;
-        return 1.0f + static_cast<float>(std::clamp(data->rebirthCount, 0, 100)) * 0.01f;
+        if (!data || data->level != level) continue;
+        return 1.0f + static_cast<float>(std::clamp(data->rebirthCount, 0, REBIRTH_MAX_COUNT)) * REBIRTH_STEP;
     }
     return 1.0f;
 }

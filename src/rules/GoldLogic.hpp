@@ -11,17 +11,25 @@ namespace Tumblepaw {
 // amounts to the player's gold and apply double income themselves.
 class GoldLogic {
 public:
-    // Gold per second of the animal's level; 0 when the level has no master row.
+    // Gold per second the animal earns, its level's rebirth factor included; 0 when the level
+    // has no master row.
     static double makeGold(const AnimalData& animalData);
     static double makeGold(const AnimalMaster& animalMaster);
-    // Gold per second of every animal on the board, without double income.
+    // Gold per second of every animal on the board, rebirth factors included, without double
+    // income.
     static double getEarnGoldSeconds();
     // Price after `count` paid purchases: 20.5 % more per purchase.
     static double makeShopGold(double shop_gold, int count);
-    // Animals on the board earn without the rebirth factor.
+    // The rebirth factor of the animal's level: what a dog of it earns is multiplied by it.
     static float getRebirthBonus(const AnimalData& animalData);
-    // 1 + 1 % per recorded rebirth of the level, at most 2.
+    // 1 + REBIRTH_STEP per recorded rebirth of the level, counting at most REBIRTH_MAX_COUNT.
     static float getRebirthBonus(const AnimalMaster& animalMaster);
+    static float getRebirthBonus(int level);
+    static constexpr float REBIRTH_STEP = 0.5f;
+    static constexpr int REBIRTH_MAX_COUNT = 20;
+    // Gold per second a dog of this level earns now: its table income times the level's rebirth
+    // factor.
+    static double makeEarnGold(const AnimalMaster& animalMaster);
     // 40 x 3^(level - 5).
     static double makeTreasureBonus(int currentLevel);
     static double makeTreasureBonus(float currentLevel);

@@ -4,6 +4,7 @@
 
 #include "core/DatabaseManager.hpp"
 #include "core/DateUtil.hpp"
+#include "master/MasterLogic.hpp"
 #include "master/StringWrapper.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/scene/SceneNode.hpp"
@@ -15,6 +16,7 @@
 #include "services/ShareWrapper.hpp"
 #include "services/VibrationWrapper.hpp"
 #include "ui/DialogManager.hpp"
+#include "ui/RestartOffer.hpp"
 #include "ui/ScreenFade.hpp"
 
 namespace Tumblepaw::UIModule {
@@ -57,6 +59,11 @@ void AnimalLevelupCanvas::hide() {
     // A second press while closing must not ask for the review again.
     if (!node()->activeSelf()) return;
     node()->setActive(false);
+    // The last dog of the table: the run is complete, and a restart is what pays from here.
+    if (animalMaster && !MasterLogic::getAnimalMaster(animalMaster->level + 1)) {
+        RestartOffer::ask(true);
+        return;
+    }
     if (!animalMaster || animalMaster->level != REVIEW_LEVEL) return;
     ReviewManager* review = ReviewManager::i();
     if (review && review->CanReviewInApp()) {

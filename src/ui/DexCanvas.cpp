@@ -1,6 +1,7 @@
 #include "ui/DexCanvas.hpp"
 
 #include <fmt/format.h>
+#include <cmath>
 
 #include <algorithm>
 
@@ -40,7 +41,7 @@ std::string DexCanvas::earnText(const AnimalMaster& master) {
     const double g = GoldLogic::makeGold(master);
     const float b = GoldLogic::getRebirthBonus(master);
     std::string s = GoldLogic::getGoldStr(g * b);
-    if (b > 1) s += fmt::format(" ({:.7g}%)", b * 100.0f);
+    if (b > 1) s += fmt::format(" ({:.7g}%)", std::round(b * 100.0f));
     return s;
 }
 

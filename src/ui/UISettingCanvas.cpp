@@ -27,6 +27,7 @@
 #include "services/VibrationWrapper.hpp"
 #include "ui/DialogCanvas.hpp"
 #include "ui/DialogManager.hpp"
+#include "ui/RestartOffer.hpp"
 #include "ui/ScreenFade.hpp"
 
 namespace Tumblepaw {
@@ -244,31 +245,10 @@ void UISettingCanvas::onClickButton(engine::SceneNode* btn) {
     // "RankingButton" and anything else: nothing.
 }
 
-// A restart wipes the run, so it asks first and says what goes and what stays. Cancel comes
-// first and is what Esc presses; the restart is a second, red button.
+// A restart wipes the run, so it asks first and says what goes, what stays and what it pays.
+// Cancel comes first and is what Esc presses; the restart is a second, red button.
 void UISettingCanvas::askRestart() {
-    auto* dialogs = UIModule::DialogManager::i();
-    DatabaseManager* db = DatabaseManager::i();
-    if (!dialogs || !db || !db->playerData) {
-        engine::log::warning("no dialog to ask before a restart");
-        return;
-    }
-    UIModule::DialogManager::Param p = UIModule::DialogManager::createParam();
-    p.title = StringMasterManager::get("RESTART_TITLE");
-    p.message = StringMasterManager::get("RESTART_MESSAGE", {std::to_string(db->playerData->level),
-                                                             GoldLogic::getGoldStr(db->playerData->gold)});
-    p.buttons = {UIModule::DialogCanvas::CANCEL, StringMasterManager::get("RESTART_CONFIRM")};
-    p.dangerButton = 1;
-    p.callback = [](const UIModule::DialogManager::Response& r) {
-        if (r.index != 1) return;
-        engine::Scene* scene = engine::Scene::current();
-        DebugManager* debug = scene ? scene->findObjectOfType<DebugManager>(true) : nullptr;
-        if (debug)
-            debug->reset();
-        else
-            engine::log::warning("no DebugManager to restart the game");
-    };
-    dialogs->showDialog(p);
+    UIModule::RestartOffer::ask(false);
 }
 
 namespace {

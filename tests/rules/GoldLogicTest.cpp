@@ -107,23 +107,25 @@ TEST_F(GoldLogicTest, BoardIncomeCountsAnimalsOnly) {
     addAnimal(99);  // no such level: earns nothing rather than failing
     EXPECT_DOUBLE_EQ(GoldLogic::getEarnGoldSeconds(), 1 + 2.5 + 2.5);
 
-    // Neither the rebirth factor nor double income enters the board's rate.
+    // The rebirth factor of each level enters the board's rate (and what a dog earns); double
+    // income doesn't.
     db->userAnimalDataList.push_back(
-        std::make_shared<Tumblepaw::PermanentUserAnimalData>(Tumblepaw::PermanentUserAnimalData{2, 50}));
+        std::make_shared<Tumblepaw::PermanentUserAnimalData>(Tumblepaw::PermanentUserAnimalData{2, 2}));
     db->userOptionData->lastDoubleDate = kNow;
-    EXPECT_DOUBLE_EQ(GoldLogic::getEarnGoldSeconds(), 6.0);
+    EXPECT_DOUBLE_EQ(GoldLogic::getEarnGoldSeconds(), 1 + 2 * 2.5 * 2);
     Tumblepaw::AnimalData reborn;
     reborn.level = 2;
-    EXPECT_EQ(GoldLogic::getRebirthBonus(reborn), 1.0f);
-    EXPECT_EQ(GoldLogic::makeGold(*row(2)), 2.5);
+    EXPECT_EQ(GoldLogic::getRebirthBonus(reborn), 2.0f);
+    EXPECT_EQ(GoldLogic::makeGold(reborn), 5.0);
+    EXPECT_EQ(GoldLogic::makeGold(*row(2)), 2.5);  // the table's own figure
 }
 
-TEST_F(GoldLogicTest, RebirthFactorIsOnePercentPerRebirthUpToDouble) {
+TEST_F(GoldLogicTest, RebirthFactorGrowsByHalfPerRebirthUpToTwentyRebirths) {
     struct Case {
         int rebirthCount;
         float factor;
     };
-    const Case cases[] = {{0, 1.0f}, {3, 1.03f}, {25, 1.25f}, {100, 2.0f}, {250, 2.0f}, {-4, 1.0f}};
+    const Case cases[] = {{0, 1.0f}, {1, 1.5f}, {3, 2.5f}, {20, 11.0f}, {250, 11.0f}, {-4, 1.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rebirthCount);
         db->userAnimalDataList = {

@@ -141,7 +141,7 @@ TEST_F(AnimalListTest, DexIncomeShowsTheRebirthBonusOnlyWhenThereIsOne) {
     rebirths->rebirthCount = 3;
     db->userAnimalDataList.push_back(rebirths);
     EXPECT_EQ(DexCanvas::earnText(*m),
-              GoldLogic::getGoldStr(GoldLogic::makeGold(*m) * GoldLogic::getRebirthBonus(*m)) + " (103%)");
+              GoldLogic::getGoldStr(GoldLogic::makeGold(*m) * GoldLogic::getRebirthBonus(*m)) + " (250%)");
 }
 
 TEST_F(AnimalListTest, DexPictureHopsAfterASecond) {

@@ -5,6 +5,7 @@
 #include "core/AppDefine.hpp"
 #include "core/DatabaseManager.hpp"
 #include "core/DateUtil.hpp"
+#include "master/MasterManager.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/Keyboard.hpp"
 #include "platform/resources/Resources.hpp"
@@ -21,6 +22,8 @@
 #include "rules/ComfortLogic.hpp"
 #include "rules/GoldLogic.hpp"
 #include "support/GameHarness.hpp"
+#include "ui/AnimalLevelupCanvas.hpp"
+#include "ui/DialogManager.hpp"
 #include "ui/UIManager.hpp"
 #include "ui/UISettingCanvas.hpp"
 
@@ -255,6 +258,30 @@ TEST_F(SettingsTest, RestoreStartsANewRunKeepingSettingsAndRaisingRebirths) {
     EXPECT_FLOAT_EQ(AudioService::Instance()->CurrentAudioSource->volume(), 0.4f);
 }
 
+// Closing the card of the last level invites the restart; taking the invitation asks the usual
+// question, and only its red button restarts.
+TEST_F(SettingsTest, TheTopLevelInvitesARestartThatStillAsksFirst) {
+    auto top = MasterManager::animalMasterList.back();
+    db->playerData->level = top->level;
+    auto* dialogs = UIModule::DialogManager::i();
+    dialogs->showAnimalLevelup(top);
+    h.step(20);
+    dialogs->animalLevelupCanvas->getComponent<UIModule::AnimalLevelupCanvas>()->hide();
+    h.step(2);
+    engine::SceneNode* panel = dialogPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->find("TitleLabel")->getComponent<engine::Text>()->text, "Top of the island!");
+    const std::string invite = panel->find("MessageLabel")->getComponent<engine::Text>()->text;
+    EXPECT_NE(invite.find("from x1 to x1.5"), std::string::npos) << invite;
+    press(restartButton());
+    h.step(20);
+    ASSERT_EQ(DatabaseManager::i(), db) << "no restart without the question";
+    panel = dialogPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->find("TitleLabel")->getComponent<engine::Text>()->text, "Restart the game?");
+    EXPECT_EQ(spriteOf(restartButton()), "Sprites/UI/button_red");
+}
+
 // One tap on the restart button only asks; the question says what goes and what stays, and
 // both ways of saying no keep the run.
 TEST_F(SettingsTest, RestoreAsksFirstAndEitherCancelKeepsTheRun) {
@@ -264,6 +291,8 @@ TEST_F(SettingsTest, RestoreAsksFirstAndEitherCancelKeepsTheRun) {
     } cases[] = {{"the Cancel button", false}, {"Esc", true}};
     db->playerData->level = 8;
     db->playerData->gold = 5e6;
+    db->userAnimalDataList.push_back(
+        std::make_shared<PermanentUserAnimalData>(PermanentUserAnimalData{8, 1}));
     const size_t items = db->boxItemDataList.size();
     EXPECT_EQ(spriteOf(settings->node()->find("Wrapper/MenuPanel/RestoreButton")), "Sprites/UI/button_red");
     for (const Case& c : cases) {
@@ -277,7 +306,8 @@ TEST_F(SettingsTest, RestoreAsksFirstAndEitherCancelKeepsTheRun) {
         EXPECT_NE(message.find("level 8"), std::string::npos) << message;
         EXPECT_NE(message.find(GoldLogic::getGoldStr(5e6) + " gold"), std::string::npos) << message;
         EXPECT_NE(message.find("every dog"), std::string::npos) << message;
-        EXPECT_NE(message.find("rebirth bonus"), std::string::npos) << message;
+        // The best level's bonus now and after this restart.
+        EXPECT_NE(message.find("rebirth bonus grows from x1.5 to x2."), std::string::npos) << message;
         engine::SceneNode* cancel = panel->find("VButtons")->child(0);
         EXPECT_EQ(cancel->getComponentInChildren<engine::Text>()->text, "CANCEL") << "Cancel comes first";
         EXPECT_EQ(spriteOf(restartButton()), "Sprites/UI/button_red");

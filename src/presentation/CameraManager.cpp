@@ -79,7 +79,12 @@ bool overlaps(const engine::Rect& a, const engine::Rect& b) {
 std::vector<Room> roomsFor(engine::Vec2 footprint, const std::vector<engine::Rect>& controls, float W,
                            float H) {
     const float cx = W * 0.5f;
-    const float column = std::min(W, H * 9.0f / 16.0f) * 0.5f;
+    // Landscape: the HUD has moved to the sides and the island may take the whole width between
+    // them. Portrait keeps it in the play column, a little sea from its edges when the column is
+    // the whole window.
+    const float wide = std::min(W, H * 9.0f / 16.0f);
+    const float column =
+        engine::Screen::landscape() ? W * 0.5f : (wide - 2 * CameraManager::ISLAND_MARGIN * wide) * 0.5f;
     std::vector<float> halves{column}, tops{H}, bottoms{0};
     for (const engine::Rect& c : controls) {
         for (float h : {cx - c.xMax(), c.x - cx})

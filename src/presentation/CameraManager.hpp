@@ -11,8 +11,8 @@ namespace Tumblepaw {
 
 // Frames the open part of the board: centres the main camera on the open tiles and picks one
 // of two zooms from their height, zooming out further and moving the island up or down where it
-// would otherwise run under the HUD or past the play column. Runs at scene start, whenever a tile
-// opens, and when the window changes shape (keeping the player's pan and zoom then).
+// would otherwise run under the HUD or past the play column (in landscape, past the window). Runs at scene
+// start, whenever a tile opens, and when the window changes shape (keeping the player's pan and zoom then).
 class CameraManager : public engine::Component {
 public:
     // What stands on a tile reaches this far around its centre, in world units: the ground
@@ -20,6 +20,8 @@ public:
     static constexpr float TILE_HALF_WIDTH = 0.53f;
     static constexpr float TILE_BELOW = 0.6f;
     static constexpr float TILE_ABOVE = 0.71f;
+    // Sea kept at each side of the island in a portrait window, as a share of its width.
+    static constexpr float ISLAND_MARGIN = 0.04f;
 
     // The HUD controls the island must stay clear of (screen-space UI nodes).
     std::vector<engine::Ref<engine::SceneNode>> hud;

@@ -53,9 +53,11 @@ protected:
 }  // namespace
 
 TEST_F(CameraFramingTest, CentresOnTheOpenTilesAndZoomsOutForSixOrMoreRowsOrAnIslandTooWide) {
-    // The size at which an island this many columns wide just fills the 540 px window.
+    // The size at which an island this many columns wide just fills the 540 px window, less the
+    // sea kept at both sides.
     auto fitWidth = [](float columns) {
-        const float ppu = 540 / (0.82f * (columns - 1) + 2 * Tumblepaw::CameraManager::TILE_HALF_WIDTH);
+        const float room = 540 * (1 - 2 * Tumblepaw::CameraManager::ISLAND_MARGIN);
+        const float ppu = room / (0.82f * (columns - 1) + 2 * Tumblepaw::CameraManager::TILE_HALF_WIDTH);
         return 960 / (2 * ppu);
     };
     struct Case {

@@ -63,12 +63,28 @@ Rect hudRect(GameHarness& h, const char* path) {
 
 }  // namespace
 
-// Every map level on phone and desktop windows: the island lies below the gold and income pills,
-// above the button bar, clear of the dog list button and inside the play column.
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.xMax() - 0.5f && a.xMax() > b.x + 0.5f && a.y < b.yMax() - 0.5f && a.yMax() > b.y + 0.5f;
+}
+
+// Every map level on phone and desktop windows. Portrait: the island lies below the gold and
+// income pills, above the button bar, clear of the dog list button and inside the play column,
+// with sea at its sides. Landscape: it lies clear of every HUD control and inside the window,
+// and the grown island takes most of the height.
 TEST(IslandClearOfHudTest, EveryMapLevelIsFramedBetweenThePillsAndTheBar) {
     struct Shape {
         int w, h;
-    } shapes[] = {{540, 960}, {400, 1000}, {1200, 800}, {960, 540}};
+    } shapes[] = {{540, 960}, {400, 1000}, {1200, 800}, {960, 540}, {1280, 800}, {1920, 1080}};
+    const char* hud[] = {"UIManager/Wrapper/Top/GoldBack",
+                         "UIManager/Wrapper/Top/EarnBack",
+                         "UIManager/Wrapper/Top/SpawnBar",
+                         "UIManager/Wrapper/ButtonsBackground",
+                         "UIManager/Wrapper/ButtonsBackground/ShopButton",
+                         "UIManager/Wrapper/ButtonsBackground/SortButton",
+                         "UIManager/Wrapper/ButtonsBackground/SpeedUpButton",
+                         "UIManager/Wrapper/Tools/ToolsButton",
+                         "UIManager/Wrapper/Double/DoubleButton",
+                         "UIManager/Wrapper/AnimalListButton"};
     for (const Shape& shape : shapes) {
         GameHarness::Options o;
         o.width = shape.w;
@@ -78,6 +94,7 @@ TEST(IslandClearOfHudTest, EveryMapLevelIsFramedBetweenThePillsAndTheBar) {
         h.step(2);
         DatabaseManager* db = DatabaseManager::i();
         MapManager* map = MapManager::i();
+        const bool landscape = shape.w > 1.4f * shape.h;
         for (int level = 1; level <= 9; ++level) {
             const std::string where = std::to_string(shape.w) + "x" + std::to_string(shape.h) +
                                       ", map level " + std::to_string(level);
@@ -95,6 +112,18 @@ TEST(IslandClearOfHudTest, EveryMapLevelIsFramedBetweenThePillsAndTheBar) {
             const Camera* cam = Camera::main();
             ASSERT_NE(cam, nullptr);
             const Rect island = islandOnScreen(*cam);
+            if (landscape) {
+                for (const char* path : hud)
+                    EXPECT_FALSE(overlaps(island, hudRect(h, path))) << "runs under " << path;
+                EXPECT_GE(island.x, -0.5f) << "runs out of the window";
+                EXPECT_LE(island.xMax(), shape.w + 0.5f) << "runs out of the window";
+                EXPECT_GE(island.y, -0.5f) << "runs out of the window";
+                EXPECT_LE(island.yMax(), shape.h + 0.5f) << "runs out of the window";
+                if (level == 9) {
+                    EXPECT_GE(island.h, 0.7f * shape.h) << "leaves the height to the sea";
+                }
+                continue;
+            }
             float pills = std::min({hudRect(h, "UIManager/Wrapper/Top/GoldBack").y,
                                     hudRect(h, "UIManager/Wrapper/Top/EarnBack").y,
                                     hudRect(h, "UIManager/Wrapper/Top/SpawnBar").y});
@@ -106,8 +135,10 @@ TEST(IslandClearOfHudTest, EveryMapLevelIsFramedBetweenThePillsAndTheBar) {
             EXPECT_GE(island.y, bar - 0.5f) << "runs under the bar";
             EXPECT_TRUE(island.xMax() <= list.x + 0.5f || island.yMax() <= list.y + 0.5f)
                 << "runs under the dog list button";
-            EXPECT_GE(island.x, (shape.w - column) / 2 - 0.5f) << "runs out of the play column";
-            EXPECT_LE(island.xMax(), (shape.w + column) / 2 + 0.5f) << "runs out of the play column";
+            // A little sea between the island and the column's edges.
+            const float sea = 0.03f * column;
+            EXPECT_GE(island.x, (shape.w - column) / 2 + sea) << "runs to the edge of the play column";
+            EXPECT_LE(island.xMax(), (shape.w + column) / 2 - sea) << "runs to the edge of the play column";
         }
     }
 }

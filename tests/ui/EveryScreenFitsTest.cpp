@@ -21,6 +21,7 @@
 #include "platform/ui/Selectable.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiLayout.hpp"
+#include "presentation/KeyboardFocus.hpp"
 #include "services/ADService.hpp"
 #include "services/DummyAdCanvas.hpp"
 #include "support/GameHarness.hpp"
@@ -58,10 +59,15 @@ std::string testName(const testing::TestParamInfo<Config>& info) {
     return nameOf(info.param);
 }
 
+bool landscape(const Config& c) {
+    return c.width > 1.4f * c.height;
+}
+
 // The play column: the middle strip of the layout's 640:1136 shape, the whole window when that is
-// narrower. Every control a player can reach must lie in it, at every window shape.
+// narrower. Every control a player can reach must lie in it in portrait; in landscape, where the
+// HUD moves to the window's sides, in the window.
 engine::Rect playColumn(const Config& c) {
-    float w = std::min(float(c.width), float(c.height) * 640.0f / 1136.0f);
+    float w = landscape(c) ? float(c.width) : std::min(float(c.width), float(c.height) * 640.0f / 1136.0f);
     return {(float(c.width) - w) / 2, 0, w, float(c.height)};
 }
 
@@ -81,6 +87,26 @@ std::optional<std::string> outsideColumn(const engine::SceneNode& n, const engin
            "; the column is x " + px(col.x) + " to " + px(col.xMax());
 }
 
+// A control inside another that the ring reaches (a row's button inside its row) is pressed
+// through it; the reachable ancestors of `n`.
+std::string coveredBy(const engine::SceneNode& n, const std::vector<engine::SceneNode*>& reachable) {
+    for (const engine::SceneNode* a = n.parent(); a; a = a->parent())
+        if (std::find(reachable.begin(), reachable.end(), a) != reachable.end()) return a->name;
+    return {};
+}
+
+// Whether a click at the control's centre lands on it (or on what it holds): what the mouse can
+// press, keys and a pad must reach too.
+bool pointerPresses(const engine::SceneNode& n) {
+    auto r = engine::UiLayout::screenRect(n);
+    if (!r || r->w <= 0 || r->h <= 0) return false;
+    std::vector<engine::UiHit> hits = engine::UiLayout::raycastAll(r->center());
+    if (hits.empty()) return false;
+    for (const engine::SceneNode* a = hits.front().node; a; a = a->parent())
+        if (a == &n) return true;
+    return false;
+}
+
 // Opens every screen of a level-10 game, one group of screens per fresh game, and looks at every
 // text a player can see: laid out from its glyphs, each must fit its rect without being cut. Every
 // control a player can reach must lie in the play column, and at 540 x 960 be big enough to hit.
@@ -88,8 +114,9 @@ class EveryScreenFitsTest : public testing::TestWithParam<Config> {
 protected:
     std::unique_ptr<GameHarness> h;
     std::vector<std::string> overflows;
-    std::vector<std::string> small;    // controls under 44 px a side at 540 x 960
-    std::vector<std::string> outside;  // controls reaching out of the play column
+    std::vector<std::string> small;        // controls under 44 px a side at 540 x 960
+    std::vector<std::string> outside;      // controls reaching out of the play column
+    std::vector<std::string> unreachable;  // controls the focus ring (keys, a pad) can't reach
     bool targetsChecked() const { return GetParam().width == 540 && GetParam().height == 960; }
     int texts = 0;
 
@@ -117,6 +144,7 @@ protected:
             h->step();
             h->engine().screenshot(std::string(dir) + "/" + nameOf(GetParam()) + "-" + file + ".png");
         }
+        const std::vector<engine::SceneNode*> reachable = Tumblepaw::KeyboardFocus::controls();
         std::function<void(engine::SceneNode&, const std::string&)> walk = [&](engine::SceneNode& n,
                                                                                const std::string& path) {
             if (!n.activeInHierarchy()) return;
@@ -126,9 +154,14 @@ protected:
                 if (auto r = engine::UiLayout::screenRect(n); r && r->w > 0 && (r->w < 44 || r->h < 44))
                     small.push_back(screen + ": " + here + " is " + std::to_string(int(r->w)) + " x " +
                                     std::to_string(int(r->h)) + " px");
-            if (auto* sel = n.getComponent<engine::Selectable>(); sel && sel->isInteractable())
+            if (auto* sel = n.getComponent<engine::Selectable>(); sel && sel->isInteractable()) {
                 if (auto o = outsideColumn(n, playColumn(GetParam())))
                     outside.push_back(screen + ": " + here + *o);
+                if (landscape(GetParam()) && pointerPresses(n) &&
+                    std::find(reachable.begin(), reachable.end(), &n) == reachable.end() &&
+                    coveredBy(n, reachable).empty())
+                    unreachable.push_back(screen + ": " + here);
+            }
             if (auto* t = n.getComponent<engine::Text>(); t && t->enabled() && !t->text.empty()) {
                 ++texts;
                 std::optional<engine::Text::Fit> fit = t->fit();
@@ -304,6 +337,7 @@ TEST_P(EveryScreenFitsTest, NoTextOverflowsItsRect) {
     for (const std::string& o : overflows) ADD_FAILURE() << o;
     for (const std::string& o : small) ADD_FAILURE() << o;
     for (const std::string& o : outside) ADD_FAILURE() << o;
+    for (const std::string& o : unreachable) ADD_FAILURE() << o << " can't be reached by the focus ring";
 }
 
 std::vector<Config> configs() {
@@ -316,6 +350,9 @@ std::vector<Config> configs() {
         if (code == "china") code = "zh-hant";
         out.push_back({code, 540, 960});
         out.push_back({code, 400, 1000});
+        // A laptop or handheld, and a full-HD monitor: the landscape layout.
+        out.push_back({code, 1280, 800});
+        out.push_back({code, 1920, 1080});
     }
     // Desktop windows, wider than the layout: the controls stay in the column.
     out.push_back({"en", 1200, 800});

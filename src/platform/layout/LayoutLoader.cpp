@@ -453,8 +453,24 @@ private:
 
     bool applyRect(RectTransform& r, const Json& j) {
         if (!j.is_object()) return fail("expected an object"), false;
-        if (!knownMembers(j, {"anchor", "anchorMin", "anchorMax", "pivot", "pos", "size"}, "a rect"))
+        if (!knownMembers(j, {"anchor", "anchorMin", "anchorMax", "pivot", "pos", "size", "landscape"},
+                          "a rect"))
             return false;
+        if (!applyShape(r, j)) return false;
+        if (auto it = j.find("landscape"); it != j.end()) {
+            auto step = member("landscape");
+            if (!it->is_object()) return fail("expected an object"), false;
+            if (!knownMembers(*it, {"anchor", "anchorMin", "anchorMax", "pivot", "pos", "size"}, "a rect"))
+                return false;
+            // What the landscape shape leaves out, it takes from the portrait one.
+            RectShape wide = r;
+            if (!applyShape(wide, *it)) return false;
+            r.landscape = wide;
+        }
+        return true;
+    }
+
+    bool applyShape(RectShape& r, const Json& j) {
         if (auto it = j.find("anchor"); it != j.end()) {
             auto step = member("anchor");
             std::string name = it->is_string() ? it->get<std::string>() : "";
@@ -470,12 +486,11 @@ private:
             if (preset->min.x != preset->max.x) r.sizeDelta.x = 0;
             if (preset->min.y != preset->max.y) r.sizeDelta.y = 0;
         }
-        const std::pair<const char*, Vec2 RectTransform::*> vectors[] = {
-            {"anchorMin", &RectTransform::anchorMin},
-            {"anchorMax", &RectTransform::anchorMax},
-            {"pivot", &RectTransform::pivot},
-            {"pos", &RectTransform::anchoredPosition},
-            {"size", &RectTransform::sizeDelta}};
+        const std::pair<const char*, Vec2 RectShape::*> vectors[] = {{"anchorMin", &RectShape::anchorMin},
+                                                                     {"anchorMax", &RectShape::anchorMax},
+                                                                     {"pivot", &RectShape::pivot},
+                                                                     {"pos", &RectShape::anchoredPosition},
+                                                                     {"size", &RectShape::sizeDelta}};
         for (auto& [key, slot] : vectors) {
             auto it = j.find(key);
             if (it == j.end()) continue;

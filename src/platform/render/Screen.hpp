@@ -21,6 +21,10 @@ public:
     static Rect safeArea();
     static void setSafeArea(std::optional<Rect> area) { safeArea_ = area; }
 
+    // Wider than about 4:3: the island takes the height and the HUD moves to the sides.
+    static constexpr float LANDSCAPE_ASPECT = 1.4f;
+    static bool landscape() { return height_ > 0 && width_ > LANDSCAPE_ASPECT * height_; }
+
     static Vec2 fromTopLeft(Vec2 topLeftPixel) { return {topLeftPixel.x, height_ - topLeftPixel.y}; }
     static Vec2 toTopLeft(Vec2 screen) { return {screen.x, height_ - screen.y}; }
 

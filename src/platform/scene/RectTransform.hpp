@@ -1,11 +1,14 @@
 #pragma once
+#include <optional>
+
 #include "platform/math/Vec.hpp"
 
 namespace engine {
 
-// Layout rectangle of a UI node, relative to its parent's rectangle, in reference units
-// (640 x 1136 for screen canvases). Anchors and pivot are normalised, y grows upwards.
-struct RectTransform {
+// Anchors, pivot, offset and size of a UI node's rect, relative to its parent's rect, in
+// reference units (640 x 1136 for screen canvases). Anchors and pivot are normalised, y grows
+// upwards.
+struct RectShape {
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -25,6 +28,17 @@ struct RectTransform {
         float py = ay0 + (ay1 - ay0) * pivot.y + anchoredPosition.y;
         return {px - w * pivot.x, py - h * pivot.y, w, h};
     }
+};
+
+// Layout rectangle of a UI node. Its own fields are the phone (portrait) shape; a node the
+// landscape layout moves carries a second shape, used instead while the window is landscape and
+// laid out against the whole window rather than the play column.
+struct RectTransform : RectShape {
+    std::optional<RectShape> landscape;
+
+    // The shape in use for a window of that orientation: what resolves, and what moves write to.
+    RectShape& shape(bool wide) { return wide && landscape ? *landscape : *this; }
+    const RectShape& shape(bool wide) const { return wide && landscape ? *landscape : *this; }
 };
 
 }  // namespace engine

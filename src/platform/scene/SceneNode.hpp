@@ -43,6 +43,7 @@ public:
     // What the UI layout last wrote to or accepted from localPosition (see UiLayout), kept here
     // so the per-frame resolve needs no lookup.
     Vec2 uiSyncedPosition{0, 0};
+    bool uiSyncedLandscape = false;  // the shape of the rect the last resolve used
     // The UI layout's per-node finds (its enabled canvas, layout and scroll components), valid
     // while treeVersion() stands still, so a frame's walks don't rescan the components.
     struct UiScan {

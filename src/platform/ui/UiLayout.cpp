@@ -35,12 +35,12 @@ bool UiFrame::contains(Vec2 screen) const {
 namespace {
 
 // localPosition wins when code moved it since the last resolve; otherwise the rect rewrites it.
-Vec2 syncPosition(SceneNode& n, Vec2 fromRect) {
+Vec2 syncPosition(SceneNode& n, RectShape& shape, Vec2 fromRect) {
     Vec2& written = n.uiSyncedPosition;
     Vec2 local = n.localPosition.xy();
     Vec2 pos = fromRect;
     if (local != written) {
-        n.rect->anchoredPosition = n.rect->anchoredPosition + (local - fromRect);
+        shape.anchoredPosition = shape.anchoredPosition + (local - fromRect);
         pos = local;
     } else {
         n.localPosition.x = fromRect.x;
@@ -104,11 +104,18 @@ UiFrame resolveChild(const UiFrame& parent, SceneNode& n) {
     if (n.rect) {
         if (auto* g = UiLayout::growOn(n)) g->apply({parent.box.w, parent.box.h});
         if (vl) vl->fit();
-        RectTransform& rt = *n.rect;
-        const bool backdrop = parent.column && isBackdrop(rt);
-        const Rect& in = parent.column && !backdrop ? *parent.column : parent.box;
-        RectTransform::Box b = rt.resolve({in.x, in.y, in.w, in.h});
-        pivotPos = syncPosition(n, {b.x + rt.pivot.x * b.w, b.y + rt.pivot.y * b.h});
+        RectTransform& full = *n.rect;
+        // A node with a landscape shape places itself on the whole window there, not the column.
+        const bool wide = full.landscape && Screen::landscape();
+        RectShape& rt = full.shape(wide);
+        const bool backdrop = parent.column && isBackdrop(full);
+        const Rect& in = parent.column && !backdrop && !wide ? *parent.column : parent.box;
+        RectShape::Box b = rt.resolve({in.x, in.y, in.w, in.h});
+        const Vec2 fromRect{b.x + rt.pivot.x * b.w, b.y + rt.pivot.y * b.h};
+        // A node that changed shape since the last resolve takes its new place, whatever moved it.
+        if (full.landscape && n.uiSyncedLandscape != wide) n.uiSyncedPosition = n.localPosition.xy();
+        n.uiSyncedLandscape = wide;
+        pivotPos = syncPosition(n, rt, fromRect);
         f.box = {-rt.pivot.x * b.w, -rt.pivot.y * b.h, b.w, b.h};
         if (backdrop) {
             const Rect& c = *parent.column;

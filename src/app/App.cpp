@@ -215,7 +215,9 @@ void addOptions(CLI::App& cmd, Cli& cli) {
     std::string commands;
     for (const std::string& name : scriptCommandNames()) commands += (commands.empty() ? "" : ", ") + name;
     cmd.footer("Script lines, one command each (# starts a comment): " + commands +
-               ".\nKeys, script commands and the data folder: man snoutville");
+               ".\nA gamepad plays too: stick or d-pad moves, A presses, B goes back, LB/RB zoom, Y shop, X "
+               "hurry, Start tools, Back dog list.\nKeys, gamepad, script commands and the data folder: man "
+               "snoutville");
 }
 
 void addSaveCommands(CLI::App& cmd, SaveCommands& c) {

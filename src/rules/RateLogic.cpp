@@ -100,7 +100,7 @@ DropType RateLogic::getDropType(const Uniform& uniform) {
     // DOUBLE_MODE stands for a tool basket, and the only one dropped raises the spawn level,
     // which is not offered again while its bonus runs.
     DropTable tool;
-    if (ToolLogic::getSpawnLevel() == 0) tool.emplace_back(DropType::SPANW_LEVEL, 1.0f);
+    if (ToolLogic::getWindowRest(DropType::SPANW_LEVEL) <= 0) tool.emplace_back(DropType::SPANW_LEVEL, 1.0f);
     if (tool.empty()) return DropType::ANIMAL;
     return gachaDropType(tool, uniform(totalWeight(tool)));
 }

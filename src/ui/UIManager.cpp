@@ -120,6 +120,8 @@ void UIManager::onClickButton(engine::SceneNode* btn) {
     } else if (btn->name == "DailyGiftButton") {
         if (!callLive("DailyGiftCanvas", "show", nullptr))
             engine::log::warning("no daily gift screen to show");
+    } else if (btn->name == "UpgradeButton") {
+        if (!callLive("UpgradeCanvas", "show", nullptr)) engine::log::warning("no upgrades screen to show");
     } else if (btn->name == "MiniGameButton") {
         if (!callLive("MiniGameMenuCanvas", "show", nullptr))
             engine::log::warning("no mini-games menu to show");

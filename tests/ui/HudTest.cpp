@@ -198,7 +198,8 @@ TEST_F(HudTest, EveryFanEntryIsLabelledAndClosesTheFanWhenItOpensItsScreen) {
         const char* screen;  // the wrapper that shows
     } cases[] = {{"SettingMenuButton", "Settings", "UISettingCanvas/Wrapper"},
                  {"MissionButton", "Missions", "MissionCanvas/Wrapper"},
-                 {"MiniGameButton", "Games", "MiniGameMenuCanvas/Wrapper"}};
+                 {"MiniGameButton", "Games", "MiniGameMenuCanvas/Wrapper"},
+                 {"UpgradeButton", "Upgrades", "UpgradeCanvas/Wrapper"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         tap("**/ToolsButton");

@@ -176,8 +176,10 @@ void KeyboardFocus::update() {
     if (keys.any()) padBoard_ = false;
     if (padActive) padBoard_ = true;
     Intent in = padActive ? pad : keys;
-    // Nobody is using the keyboard or a pad: no need to walk every control of every screen.
-    if (!focus_ && !tile_ && !in.any()) return;
+    // Nobody is using the keyboard or a pad: no need to walk every control of every screen. With
+    // a pad in hand the walk goes on, so a screen that opens gets the ring at once.
+    const bool padInHand = padBoard_ && engine::Gamepad::lastInput();
+    if (!focus_ && !tile_ && !in.any() && !padInHand) return;
 
     bool boardShown = false;
     std::vector<engine::SceneNode*> list = controls(&boardShown);
@@ -190,6 +192,11 @@ void KeyboardFocus::update() {
         if (engine::SceneNode* c = cursor_.get()) c->destroy();
     }
     if (in.pad && boardShown) padCamera(in);
+    if (padInHand && !boardShown && !focus_ && !list.empty()) {
+        // A screen opened over the board: a pad has no pointer to go and find its controls.
+        hideCursor();
+        focusOn(list.front());
+    }
 
     const bool onSlider = focus_ && focus_->getComponent<engine::Slider>();
     const bool board = cursorAllowed && !focus_;
@@ -247,6 +254,11 @@ void KeyboardFocus::shortcut(const std::string& name, const std::vector<engine::
         if (n->name == name) {
             engine::Ref<engine::SceneNode> keep(n);
             KeyboardShortcuts::click(*n);
+            // The ring waits on the button, next to what it opened (the tools fan opens around it).
+            if (!n->isDestroyed() && n->activeInHierarchy()) {
+                hideCursor();
+                focusOn(n);
+            }
             return;
         }
 }
@@ -290,8 +302,8 @@ engine::SceneNode* KeyboardFocus::nearestControl(const std::vector<engine::Scene
         const engine::Vec2 d = r->center() - from;
         const float along = d.x * dir.x + d.y * dir.y;
         const float across = std::fabs(d.x * dir.y - d.y * dir.x);
-        // Ahead and within about 60 degrees either side; straight ahead counts double.
-        if (along <= 1 || across > along * 1.8f) continue;
+        // Ahead and within about 70 degrees either side; what lies straight ahead wins.
+        if (along <= 1 || across > along * 3) continue;
         const float score = along + 2 * across;
         if (!best || score < bestScore) best = n, bestScore = score;
     }

@@ -141,7 +141,8 @@ public:
             const double big = std::numeric_limits<double>::max();
             if (!(real(m, "userConfigData.music", c->music, 0, 1) &&
                   real(m, "userConfigData.sound", c->sound, 0, 1) &&
-                  enumeration(m, "userConfigData.langType", c->langType, LANG_TYPE_COUNT, LangType::ENGLISH) &&
+                  enumeration(m, "userConfigData.langType", c->langType, LANG_TYPE_COUNT,
+                              LangType::ENGLISH) &&
                   real(m, "userConfigData.playTime", c->playTime, 0, big) &&
                   real(m, "userConfigData.fastCount", c->fastCount, 0, big) &&
                   i32(m, "userConfigData.rewardCount", c->rewardCount, 0, kMaxCount) &&
@@ -187,151 +188,191 @@ public:
 
     // ---- the board ----
 
-    bool board(const RecordBounds::Records& r) {
-        // Tiles: each of the island, once, at its own place.
-        const char* tm = "boxDataList";
+    // What the board's rules learn on the way: the tiles by id, and which item stands where.
+    struct Board {
         std::map<int32_t, BoxData*> tiles;
-        std::vector<bool> keepTile(r.boxDataList.size(), true);
+        std::vector<BoxData> island;  // a document without tiles is judged against the whole island
+        std::map<int32_t, const BoxItemAbst*> standing;
+        std::vector<size_t> homeless;
+        std::vector<std::string> homelessWhy;
+        std::vector<bool> keepItem;  // by index in the item list as loaded
+    };
+
+    bool board(const RecordBounds::Records& r) {
+        Board b;
+        if (!boardTiles(r, b)) return false;
+        if (!fixing() && r.boxDataList.empty()) wholeIsland(b);
+        if (!boardItems(r, b)) return false;
+        if (!fixing()) return true;
+        rehomeItems(r, b);
+        restoreBuildings(r, b);
+        matchTileTypes(r, b);
+        return true;
+    }
+
+private:
+    static std::string at(const char* member, size_t i) {
+        return std::string(member) + "[" + std::to_string(i) + "]";
+    }
+
+    // Tiles: each of the island, once, at its own place.
+    bool boardTiles(const RecordBounds::Records& r, Board& b) {
+        const char* tm = "boxDataList";
+        std::vector<bool> keep(r.boxDataList.size(), true);
         for (size_t i = 0; i < r.boxDataList.size(); ++i) {
             BoxData* t = r.boxDataList[i].get();
-            const std::string at = std::string(tm) + "[" + std::to_string(i) + "]";
             if (!t) {
-                keepTile[i] = false;
+                keep[i] = false;
                 continue;
             }
             const RecordLimits::Tile* m = limits_.tile(t->boxMasterId);
             std::string why = !m ? "no tile " + std::to_string(t->boxMasterId) + " on the island"
-                              : tiles.count(t->boxMasterId)
+                              : b.tiles.count(t->boxMasterId)
                                   ? "tile " + std::to_string(t->boxMasterId) + " is listed twice"
                                   : "";
             if (!why.empty()) {
-                if (!bad(tm, at + ".boxMasterId", why, "dropped")) return false;
-                keepTile[i] = false;
+                if (!bad(tm, at(tm, i) + ".boxMasterId", why, "dropped")) return false;
+                keep[i] = false;
                 continue;
             }
-            if (t->x != m->x || t->y != m->y) {
-                if (!bad(tm, at,
-                         "tile " + std::to_string(m->boxMasterId) + " sits at (" + std::to_string(m->x) +
-                             ", " + std::to_string(m->y) + "), not (" + std::to_string(t->x) + ", " +
-                             std::to_string(t->y) + ")",
-                         "moved there"))
-                    return false;
-                t->x = m->x;
-                t->y = m->y;
-            }
-            if (!enumeration(tm, at + ".boxType", t->boxType, 5, BoxType::BLANK)) return false;
-            tiles[t->boxMasterId] = t;
+            if (!tilePlace(at(tm, i), *t, *m) ||
+                !enumeration(tm, at(tm, i) + ".boxType", t->boxType, 5, BoxType::BLANK))
+                return false;
+            b.tiles[t->boxMasterId] = t;
         }
-        if (fixing()) eraseUnkept(r.boxDataList, keepTile);
-        // A document without a board gets the island's at the next start: its items are judged
-        // against every tile of it.
-        std::vector<BoxData> island;
-        if (!fixing() && r.boxDataList.empty()) {
-            island.reserve(limits_.tiles.size());
-            for (const RecordLimits::Tile& t : limits_.tiles)
-                island.push_back({t.boxMasterId, t.x, t.y, t.building ? BoxType::BUILDING : BoxType::BLANK});
-            for (BoxData& t : island) tiles[t.boxMasterId] = &t;
-        }
+        if (fixing()) eraseUnkept(r.boxDataList, keep);
+        return true;
+    }
 
-        // Items: each on an open tile of its own; the building on the building's tile only.
+    bool tilePlace(const std::string& path, BoxData& t, const RecordLimits::Tile& m) {
+        if (t.x == m.x && t.y == m.y) return true;
+        if (!bad("boxDataList", path,
+                 "tile " + std::to_string(m.boxMasterId) + " sits at (" + std::to_string(m.x) + ", " +
+                     std::to_string(m.y) + "), not (" + std::to_string(t.x) + ", " + std::to_string(t.y) +
+                     ")",
+                 "moved there"))
+            return false;
+        t.x = m.x;
+        t.y = m.y;
+        return true;
+    }
+
+    // A document without a board gets the island's at the next start: its items are judged
+    // against every tile of it.
+    void wholeIsland(Board& b) {
+        b.island.reserve(limits_.tiles.size());
+        for (const RecordLimits::Tile& t : limits_.tiles)
+            b.island.push_back({t.boxMasterId, t.x, t.y, t.building ? BoxType::BUILDING : BoxType::BLANK});
+        for (BoxData& t : b.island) b.tiles[t.boxMasterId] = &t;
+    }
+
+    // Why an item can't stand where it says; empty when it can.
+    std::string misplaced(const BoxItemAbst& item, const Board& b) const {
+        const bool building = dynamic_cast<const BuildingData*>(&item) != nullptr;
+        const std::string id = std::to_string(item.boxMasterId);
+        auto tile = b.tiles.find(item.boxMasterId);
+        if (tile == b.tiles.end()) return "tile " + id + " is not on the board";
+        if (tile->second->boxType == BoxType::CLOSED) return "tile " + id + " is not open yet";
+        const RecordLimits::Tile* m = limits_.tile(item.boxMasterId);
+        if (building && !m->building) return "tile " + id + " has no place for a building";
+        if (!building && m->building) return "tile " + id + " is the building's";
+        if (auto other = b.standing.find(item.boxMasterId); other != b.standing.end())
+            return "tile " + id + " already holds " + kindName(*other->second);
+        return "";
+    }
+
+    // Items: each on an open tile of its own; the building on the building's tile only. A repair
+    // notes the others for rehomeItems, which drops what has to go.
+    bool boardItems(const RecordBounds::Records& r, Board& b) {
         const char* im = "boxItemDataList";
-        std::map<int32_t, const BoxItemAbst*> standing;
-        std::vector<size_t> homeless;
-        std::vector<std::string> homelessWhy;
-        std::vector<bool> keepItem(r.boxItemDataList.size(), true);
+        std::vector<bool> keep(r.boxItemDataList.size(), true);
         for (size_t i = 0; i < r.boxItemDataList.size(); ++i) {
             const BoxItemAbst* item = r.boxItemDataList[i].get();
             if (!item) {
-                keepItem[i] = false;
+                keep[i] = false;
                 continue;
             }
-            const std::string at = std::string(im) + "[" + std::to_string(i) + "]";
-            const bool building = dynamic_cast<const BuildingData*>(item) != nullptr;
-            const std::string id = std::to_string(item->boxMasterId);
-            auto tile = tiles.find(item->boxMasterId);
-            const RecordLimits::Tile* m = limits_.tile(item->boxMasterId);
-            std::string why;
-            if (tile == tiles.end())
-                why = "tile " + id + " is not on the board";
-            else if (tile->second->boxType == BoxType::CLOSED)
-                why = "tile " + id + " is not open yet";
-            else if (building && !m->building)
-                why = "tile " + id + " has no place for a building";
-            else if (!building && m->building)
-                why = "tile " + id + " is the building's";
-            else if (auto other = standing.find(item->boxMasterId); other != standing.end())
-                why = "tile " + id + " already holds " + kindName(*other->second);
+            std::string why = misplaced(*item, b);
             if (why.empty()) {
-                standing[item->boxMasterId] = item;
+                b.standing[item->boxMasterId] = item;
                 continue;
             }
             // The building stays on its own tile; a second one, or one elsewhere, goes.
-            if (building || !fixing()) {
-                if (!bad(im, at + ".boxMasterId", why, "dropped")) return false;
-                keepItem[i] = false;
+            if (dynamic_cast<const BuildingData*>(item) || !fixing()) {
+                if (!bad(im, at(im, i) + ".boxMasterId", why, "dropped")) return false;
+                keep[i] = false;
                 continue;
             }
-            homeless.push_back(i);
-            homelessWhy.push_back(why);
+            b.homeless.push_back(i);
+            b.homelessWhy.push_back(std::move(why));
         }
-        if (!fixing()) return true;
+        b.keepItem = std::move(keep);
+        return true;
+    }
 
-        for (size_t h = 0; h < homeless.size(); ++h) {
-            size_t i = homeless[h];
-            const std::string at = std::string(im) + "[" + std::to_string(i) + "]";
+    // Each homeless item to the first free open tile; dropped when there is none.
+    void rehomeItems(const RecordBounds::Records& r, Board& b) {
+        const char* im = "boxItemDataList";
+        std::vector<bool>& keep = b.keepItem;
+        for (size_t h = 0; h < b.homeless.size(); ++h) {
+            const size_t i = b.homeless[h];
             BoxData* free = nullptr;
             for (const auto& t : r.boxDataList)
                 if (t->boxType != BoxType::CLOSED && !limits_.tile(t->boxMasterId)->building &&
-                    !standing.count(t->boxMasterId)) {
+                    !b.standing.count(t->boxMasterId)) {
                     free = t.get();
                     break;
                 }
             if (!free) {
-                bad(im, at + ".boxMasterId", homelessWhy[h], "dropped: no free tile left");
-                keepItem[i] = false;
+                bad(im, at(im, i) + ".boxMasterId", b.homelessWhy[h], "dropped: no free tile left");
+                keep[i] = false;
                 continue;
             }
-            bad(im, at + ".boxMasterId", homelessWhy[h],
+            bad(im, at(im, i) + ".boxMasterId", b.homelessWhy[h],
                 "moved to tile " + std::to_string(free->boxMasterId));
             r.boxItemDataList[i]->boxMasterId = free->boxMasterId;
-            standing[free->boxMasterId] = r.boxItemDataList[i].get();
+            b.standing[free->boxMasterId] = r.boxItemDataList[i].get();
         }
-        eraseUnkept(r.boxItemDataList, keepItem);
+        eraseUnkept(r.boxItemDataList, keep);
+    }
 
-        // An open building tile has its building: one lost with the item list comes back new.
+    // An open building tile has its building: one lost with the item list comes back new.
+    void restoreBuildings(const RecordBounds::Records& r, Board& b) {
+        const char* im = "boxItemDataList";
         for (const auto& t : r.boxDataList) {
             if (t->boxType == BoxType::CLOSED || !limits_.tile(t->boxMasterId)->building ||
-                standing.count(t->boxMasterId))
+                b.standing.count(t->boxMasterId))
                 continue;
             auto building = std::make_shared<BuildingData>();
             building->boxMasterId = t->boxMasterId;
             building->level = 1;
             r.boxItemDataList.push_back(building);
-            standing[t->boxMasterId] = building.get();
+            b.standing[t->boxMasterId] = building.get();
             bad(im, im, "the building of tile " + std::to_string(t->boxMasterId) + " is missing",
                 "a new one stands there");
         }
+    }
 
-        // Every tile says what stands on it.
+    // Every open tile says what stands on it.
+    void matchTileTypes(const RecordBounds::Records& r, const Board& b) {
+        const char* tm = "boxDataList";
         for (size_t i = 0; i < r.boxDataList.size(); ++i) {
             BoxData& t = *r.boxDataList[i];
             if (t.boxType == BoxType::CLOSED) continue;
-            auto on = standing.find(t.boxMasterId);
-            BoxType want = on == standing.end()                          ? BoxType::BLANK
+            auto on = b.standing.find(t.boxMasterId);
+            BoxType want = on == b.standing.end()                        ? BoxType::BLANK
                            : dynamic_cast<const AnimalData*>(on->second) ? BoxType::ANIMAL
                            : dynamic_cast<const BasketData*>(on->second) ? BoxType::BASKET
                                                                          : BoxType::BUILDING;
             if (t.boxType == want) continue;
-            bad(tm, std::string(tm) + "[" + std::to_string(i) + "].boxType",
+            bad(tm, at(tm, i) + ".boxType",
                 std::string(boxTypeName(t.boxType)) + " with " +
-                    (on == standing.end() ? std::string("nothing") : kindName(*on->second)) + " on it",
+                    (on == b.standing.end() ? std::string("nothing") : kindName(*on->second)) + " on it",
                 std::string("set to ") + boxTypeName(want));
             t.boxType = want;
         }
-        return true;
     }
 
-private:
     static const char* boxTypeName(BoxType t) {
         switch (t) {
             case BoxType::BLANK:

@@ -1,13 +1,15 @@
-// A fuzzed store through the game's own start: the nine keys are filled from the input, then a
-// GameManager comes up on them as at every scene start (load, mend, new-game records, the board's
-// scene objects). Whatever the store held, the mended records must be within the bounds a
-// `save load` accepts, and no tile may hold two items.
+// A fuzzed store through the game's load and repair: the nine keys are filled from the input, then
+// the records are loaded and mended the way a scene start does it (load, bring values within
+// bounds, new-game records, one board). Whatever the store held, the mended records must be within
+// the bounds a `save load` accepts, and no tile may hold two items. An input whose first byte is
+// 0xFF goes through a whole GameManager start instead (the board's scene objects too), which costs
+// a hundred times more and so runs for few inputs.
 //
-// Input: up to nine parts, one per key in store order, each a 2-byte length and then a mode byte:
-// 0 leaves the key out, 1 stores the rest as text as it stands, anything else stores the rest as
-// the body of that key's record kind in a valid envelope, so the fuzzer reaches the values behind
-// the checksum. Run from the repository root (the assets are read from ./assets, or from
-// SNOUTVILLE_ASSETS).
+// Input: an optional 0xFF, then up to nine parts, one per key in store order, each a 2-byte length
+// and then a mode byte: 0 leaves the key out, 1 stores the rest as text as it stands, anything else
+// stores the rest as the body of that key's record kind in a valid envelope, so the fuzzer reaches
+// the values behind the checksum. Run from the repository root (the assets are read from ./assets,
+// or from SNOUTVILLE_ASSETS).
 #include <spdlog/spdlog.h>
 
 #include <cstddef>
@@ -25,6 +27,7 @@
 #include "core/Records.pb.h"
 #include "game/GameManager.hpp"
 #include "master/MasterLogic.hpp"
+#include "master/MasterManager.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/store/PreferenceStore.hpp"
@@ -67,11 +70,35 @@ engine::Engine& engineOnce() {
 }
 }  // namespace
 
+// The records of the store, loaded and mended as GameManager::awake does it, without the board's
+// scene objects.
+void loadAndMend(DatabaseManager& db, const RecordLimits& limits) {
+    RecordBounds::Mends mends;
+    db.load();
+    RecordBounds::repairValues(db.records(), limits, mends);
+    GameModule::GameManager::makeInitData();
+    RecordBounds::repairBoard(db.records(), limits, mends);
+    db.reportMends(mends);
+}
+
+void checkMended(DatabaseManager& db) {
+    std::string why;
+    if (!RecordBounds::check(db.records(), MasterLogic::getRecordLimits(), &why)) {
+        fprintf(stderr, "mended records still out of bounds: %s\n", why.c_str());
+        std::abort();
+    }
+    std::map<int, int> onTile;
+    for (const auto& item : db.boxItemDataList)
+        if (++onTile[item->boxMasterId] > 1) std::abort();
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Engine& engine = engineOnce();
     engine::PreferenceStore& store = engine::PreferenceStore::instance();
     store.deleteAll();
-    size_t at = 0;
+    const bool wholeStart = size > 0 && data[0] == 0xFF;
+    size_t at = wholeStart ? 1 : 0;
     for (int i = 0; i < 9 && at + 3 <= size; ++i) {
         size_t len = static_cast<size_t>(data[at]) << 8 | data[at + 1];
         const uint8_t mode = data[at + 2];
@@ -88,18 +115,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     engine::Scene& scene = engine.scene();
     engine::Scene::setCurrent(&scene);
+    if (!wholeStart) {
+        // One manager for the inputs in a row, and the tables and limits loaded once.
+        static const RecordLimits limits = [] {
+            MasterManager::load();
+            return MasterLogic::getRecordLimits();
+        }();
+        DatabaseManager* db = DatabaseManager::i();
+        if (!db) db = scene.createRoot("DatabaseManager")->addComponent<DatabaseManager>();
+        loadAndMend(*db, limits);
+        checkMended(*db);
+        return 0;
+    }
+    scene.clear();
     auto* db = scene.createRoot("DatabaseManager")->addComponent<DatabaseManager>();
     scene.createRoot("MapManager")->addComponent<MapManager>();
     scene.createRoot("GameManager")->addComponent<GameModule::GameManager>();  // the start itself
-
-    std::string why;
-    if (!RecordBounds::check(db->records(), MasterLogic::getRecordLimits(), &why)) {
-        fprintf(stderr, "mended records still out of bounds: %s\n", why.c_str());
-        std::abort();
-    }
-    std::map<int, int> onTile;
-    for (const auto& item : db->boxItemDataList)
-        if (++onTile[item->boxMasterId] > 1) std::abort();
+    checkMended(*db);
     scene.clear();
     return 0;
 }

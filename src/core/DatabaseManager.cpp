@@ -60,7 +60,9 @@ const char* DatabaseManager::suffixOf(const std::string& member) {
         {"userOptionData", USER_OPTION_DATA},
         {"userAnimalDataList", USER_ANIMAL_DATA},
         {"userConfigData", USER_CONFIG_DATA},
-        {"userToolData", USER_TOOL_DATA}};
+        {"userToolData", USER_TOOL_DATA},
+        {"playerMissionDataList", PLAYER_MISSION_DATA},
+        {"dailyGiftData", DAILY_GIFT_DATA}};
     for (const auto& [name, suffix] : kMembers)
         if (member == name) return suffix;
     return nullptr;
@@ -71,9 +73,9 @@ void DatabaseManager::reportMends(const RecordBounds::Mends& mends) {
     constexpr size_t kShown = 40;
     for (size_t i = 0; i < mends.lines.size() && i < kShown; ++i)
         engine::log::warning("mended the loaded records: {}", mends.lines[i]);
-    if (mends.lines.size() > kShown)
+    if (mends.lines.size() + mends.unshown > kShown)
         engine::log::warning("mended the loaded records: {} more mends not shown",
-                             mends.lines.size() - kShown);
+                             mends.lines.size() + mends.unshown - kShown);
     for (const std::string& member : mends.members) {
         const char* suffix = suffixOf(member);
         if (!suffix || !SaveWrapper::hasKey(key(suffix))) continue;

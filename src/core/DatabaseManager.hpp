@@ -67,11 +67,14 @@ public:
     // True between reset() and the next load().
     bool savingSuspended() const { return savingSuspended_; }
 
-    // The nine saved members, for RecordBounds.
+    // The saved members, for RecordBounds.
     RecordBounds::Records records() {
-        return {playerData,           mapData,        boxDataList,        boxItemDataList,
-                playerAnimalDataList, userOptionData, userAnimalDataList, userConfigData,
-                userToolData};
+        return {playerData,           mapData,
+                boxDataList,          boxItemDataList,
+                playerAnimalDataList, userOptionData,
+                userAnimalDataList,   userConfigData,
+                userToolData,         playerMissionDataList,
+                dailyGiftData};
     }
     // Logs what a repair of the loaded records mended, and keeps the stored values of the records it
     // changed before the next save replaces them.

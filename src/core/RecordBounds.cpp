@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <set>
 
 namespace Tumblepaw {
 
@@ -14,6 +15,11 @@ namespace {
 constexpr int64_t kMaxCount = 1'000'000'000;
 // The tools' bonuses and free counters; the rules clamp their effect far below this.
 constexpr int64_t kMaxBonus = 1'000'000;
+// A saved date may run this far ahead of the clock (a save made a moment ago on a clock that
+// has since been corrected); later ones lie in the future.
+constexpr int64_t kFutureSlackTicks = 60 * engine::DateTime::kTicksPerSecond;
+// The mend lines kept; a store edited by hand can need millions, the first ones tell the story.
+constexpr size_t kMendLinesKept = 1000;
 
 template <class T>
 using List = RecordBounds::List<T>;
@@ -50,7 +56,10 @@ public:
             failed_ = true;
             return false;
         }
-        mends_->lines.push_back(path + ": " + what + "; " + fix);
+        if (mends_->lines.size() < kMendLinesKept)
+            mends_->lines.push_back(path + ": " + what + "; " + fix);
+        else
+            ++mends_->unshown;
         mends_->members.insert(member);
         return true;
     }
@@ -89,8 +98,15 @@ public:
         return true;
     }
     bool date(const char* member, const std::string& path, engine::DateTime& d) {
-        return i64ticks(member, path + ".ticks", d.ticks) &&
-               enumeration(member, path + ".kind", d.kind, 3, engine::DateTime::Kind::Local);
+        if (!(i64ticks(member, path + ".ticks", d.ticks) &&
+              enumeration(member, path + ".kind", d.kind, 3, engine::DateTime::Kind::Local)))
+            return false;
+        // A date ahead of the clock would lock what it stamps until the clock catches up.
+        if (limits_.nowTicks <= 0 || d.ticks <= limits_.nowTicks + kFutureSlackTicks) return true;
+        if (!bad(member, path + ".ticks", std::to_string(d.ticks) + " lies in the future", "set to now"))
+            return false;
+        d.ticks = limits_.nowTicks;
+        return true;
     }
 
     // ---- the records ----
@@ -156,7 +172,51 @@ public:
                   i32(m, "userToolData.gitfRate", t->gitfRate, 0, kMaxBonus)))
                 return false;
         }
-        return itemValues(r);
+        return missions(r) && dailyGift(r) && itemValues(r);
+    }
+
+    // One entry per mission category, its rank within the category's table.
+    bool missions(const RecordBounds::Records& r) {
+        const char* m = "playerMissionDataList";
+        List<PlayerMissionData>& list = r.playerMissionDataList;
+        std::vector<bool> keep(list.size(), true);
+        std::set<int32_t> seen;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i]) {
+                keep[i] = false;
+                continue;
+            }
+            PlayerMissionData& e = *list[i];
+            const std::string path = at(m, i);
+            const auto c = static_cast<int32_t>(e.category);
+            const bool known = c >= static_cast<int32_t>(MissionCategory::TAP) &&
+                               c <= static_cast<int32_t>(MissionCategory::RETENSION);
+            if (!known || seen.count(c)) {
+                if (!bad(m, path + ".category",
+                         known ? "category " + std::to_string(c) + " is listed twice"
+                               : std::to_string(c) + " is no mission category",
+                         "dropped"))
+                    return false;
+                keep[i] = false;
+                continue;
+            }
+            seen.insert(c);
+            const auto& ranks = limits_.missionRanks;
+            const int64_t top =
+                static_cast<size_t>(c) < ranks.size() ? ranks[static_cast<size_t>(c)] : kMaxCount;
+            if (!(i32(m, path + ".rank", e.rank, 0, top) &&
+                  i32(m, path + ".progress", e.progress, 0, kMaxCount) &&
+                  date(m, path + ".lastDate", e.lastDate)))
+                return false;
+        }
+        if (fixing()) eraseUnkept(list, keep);
+        return true;
+    }
+
+    bool dailyGift(const RecordBounds::Records& r) {
+        DailyGiftData* g = r.dailyGiftData.get();
+        return !g || (i32("dailyGiftData", "dailyGiftData.day", g->day, 0, 7) &&
+                      date("dailyGiftData", "dailyGiftData.lastClaimDate", g->lastClaimDate));
     }
 
     // The fields of the board items; where they stand is the board's business.

@@ -9,12 +9,14 @@
 #include "core/BoxData.hpp"
 #include "core/BoxItemAbst.hpp"
 #include "core/BuildingData.hpp"
+#include "core/DailyGiftData.hpp"
 #include "core/MapData.hpp"
 #include "core/PermanentUserAnimalData.hpp"
 #include "core/PermanentUserConfigData.hpp"
 #include "core/PermanentUserToolData.hpp"
 #include "core/PlayerAnimalData.hpp"
 #include "core/PlayerData.hpp"
+#include "core/PlayerMissionData.hpp"
 #include "core/RecordLimits.hpp"
 #include "core/UserOptionData.hpp"
 
@@ -28,7 +30,7 @@ public:
     template <class T>
     using List = std::vector<std::shared_ptr<T>>;
 
-    // The nine saved members, by reference.
+    // The saved members, by reference.
     struct Records {
         std::shared_ptr<PlayerData>& playerData;
         std::shared_ptr<MapData>& mapData;
@@ -39,11 +41,14 @@ public:
         List<PermanentUserAnimalData>& userAnimalDataList;
         std::shared_ptr<PermanentUserConfigData>& userConfigData;
         std::shared_ptr<PermanentUserToolData>& userToolData;
+        List<PlayerMissionData>& playerMissionDataList;
+        std::shared_ptr<DailyGiftData>& dailyGiftData;
     };
 
     // What a mending walk did: one line per mend, and the members it changed.
     struct Mends {
-        std::vector<std::string> lines;
+        std::vector<std::string> lines;  // the first thousand
+        size_t unshown = 0;              // mends past those
         std::set<std::string> members;
     };
 

@@ -18,6 +18,11 @@ struct RecordLimits {
     int32_t animalLevels = 0;  // animal levels run from 1 to this
     int32_t buildingLevels = 0;
     int32_t mapLevels = 0;
+    // The highest rank of each mission category (by its number); empty without a mission table.
+    std::vector<int32_t> missionRanks;
+    // The device's clock when the limits were taken: a saved date later than this lies in the
+    // future. 0 checks no date against the clock.
+    int64_t nowTicks = 0;
 
     // Without the tables there is nothing to check against.
     bool usable() const { return !tiles.empty() && animalLevels > 0 && buildingLevels > 0 && mapLevels > 0; }

@@ -538,10 +538,12 @@ bool withinBounds(const Slots& slots, const RecordLimits& limits, std::string* e
         if (SaveWrapper::hasKey(key)) RecordCodec::decode(SaveWrapper::getString(key), value, &why);
         slot = std::move(value);
     });
-    RecordBounds::Records records{
-        *all.playerData,           *all.mapData,        *all.boxDataList,        *all.boxItemDataList,
-        *all.playerAnimalDataList, *all.userOptionData, *all.userAnimalDataList, *all.userConfigData,
-        *all.userToolData};
+    RecordBounds::Records records{*all.playerData,           *all.mapData,
+                                  *all.boxDataList,          *all.boxItemDataList,
+                                  *all.playerAnimalDataList, *all.userOptionData,
+                                  *all.userAnimalDataList,   *all.userConfigData,
+                                  *all.userToolData,         *all.playerMissionDataList,
+                                  *all.dailyGiftData};
     return RecordBounds::check(records, limits, error);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "master/MasterManager.hpp"
+#include "platform/time/Clock.hpp"
 
 namespace Tumblepaw {
 
@@ -56,6 +57,13 @@ RecordLimits MasterLogic::getRecordLimits() {
         if (row) limits.animalLevels = std::max(limits.animalLevels, row->level);
     for (const auto& row : MasterManager::buildingMasterList)
         if (row) limits.buildingLevels = std::max(limits.buildingLevels, row->level);
+    for (const auto& row : MasterManager::missionMasterList) {
+        if (!row || static_cast<int32_t>(row->category) < 0) continue;
+        const auto category = static_cast<size_t>(row->category);
+        if (limits.missionRanks.size() <= category) limits.missionRanks.resize(category + 1, 0);
+        limits.missionRanks[category] = std::max(limits.missionRanks[category], row->rank);
+    }
+    limits.nowTicks = engine::Clock::now().ticks;
     return limits;
 }
 

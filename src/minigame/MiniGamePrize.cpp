@@ -40,6 +40,12 @@ double MiniGamePrize::remaining(Game game) {
     }
     const double since = static_cast<double>(Quillon::DateUtil::getNow().ticks - last) /
                          static_cast<double>(engine::DateTime::kTicksPerSecond);
+    // A stamp ahead of the clock (set back since) counts from now, so the rest lasts its five
+    // minutes and no longer.
+    if (since < 0) {
+        start(game);
+        return COOLDOWN;
+    }
     return std::clamp(COOLDOWN - since, 0.0, COOLDOWN);
 }
 

@@ -14,6 +14,9 @@ using nlohmann::json;
 
 namespace {
 
+// The clock of the island's limits, a day after the dates of the game below.
+constexpr int64_t kNow = 639021168000000001 + 86400LL * 10'000'000;
+
 // A small island: the building's tile 1 in the middle, four tiles around it.
 RecordLimits island() {
     RecordLimits l;
@@ -21,11 +24,16 @@ RecordLimits island() {
     l.animalLevels = 32;
     l.buildingLevels = 8;
     l.mapLevels = 9;
+    l.missionRanks = {0, 8, 8, 8, 8, 10};
+    l.nowTicks = kNow;
     return l;
 }
 
 json date() {
     return {{"ticks", 639021168000000001}, {"kind", "local"}};
+}
+json mission(const char* category, int rank, int progress) {
+    return {{"category", category}, {"rank", rank}, {"progress", progress}, {"lastDate", date()}};
 }
 json tile(int id, int x, int y, const char* type) {
     return {{"boxMasterId", id}, {"x", x}, {"y", y}, {"boxType", type}};
@@ -60,7 +68,9 @@ json goodGame() {
               {"fastCount", 0.0},
               {"rewardCount", 0},
               {"registDate", date()},
-              {"vibration", true}}}};
+              {"vibration", true}}},
+            {"playerMissionDataList", {mission("TAP", 2, 240), mission("RETENSION", 1, 3)}},
+            {"dailyGiftData", {{"day", 4}, {"lastClaimDate", date()}}}};
 }
 
 // The board in one line: each tile with its type and what stands on it, in list order.
@@ -134,6 +144,14 @@ TEST_F(RecordBoundsTest, SaveLoadRefusesImpossibleValuesNamingTheMember) {
         {"playerAnimalDataList[1].level: level 1 is listed twice",
          [](json& d) { d["playerAnimalDataList"][1]["level"] = 1; }},
         {"userConfigData.music: 2 is outside 0..1", [](json& d) { d["userConfigData"]["music"] = 2.0; }},
+        {"playerMissionDataList[0].rank: 999 is outside 0..8",
+         [](json& d) { d["playerMissionDataList"][0]["rank"] = 999; }},
+        {"playerMissionDataList[2].category: category 1 is listed twice",
+         [](json& d) { d["playerMissionDataList"].push_back(mission("TAP", 0, 0)); }},
+        {"dailyGiftData.lastClaimDate.ticks: 3155378975999999999 lies in the future",
+         [](json& d) { d["dailyGiftData"]["lastClaimDate"]["ticks"] = 3155378975999999999; }},
+        {"playerData.lastUpdated.ticks: 639022896000000001 lies in the future",
+         [](json& d) { d["playerData"]["lastUpdated"]["ticks"] = kNow + 864000000000; }},
         {"boxItemDataList[1].boxMasterId: tile 2 already holds an animal",
          [](json& d) { d["boxItemDataList"] = json(std::vector<json>(200000, animal(2, 1))); }},
     };
@@ -268,4 +286,36 @@ TEST_F(RecordBoundsTest, NumbersOutOfBoundsAreClampedAndNamed) {
                                                     "playerAnimalDataList", "userConfigData"}));
     ASSERT_FALSE(mends.lines.empty());
     EXPECT_EQ(mends.lines[0], "playerData.level: 2147483647 is outside 1..32; set to 32");
+}
+
+// Missions and the daily gift follow the same bounds: one entry a category within its ranks, a
+// gift day of the week, and no date ahead of the clock (it would lock what it stamps).
+TEST_F(RecordBoundsTest, MissionsTheGiftAndFutureDatesAreMended) {
+    json doc = goodGame();
+    doc["playerMissionDataList"][0]["rank"] = 999;
+    doc["playerMissionDataList"][1]["lastDate"]["ticks"] = 3155378975999999999;  // year 9999
+    for (int i = 0; i < 100000; ++i) doc["playerMissionDataList"].push_back(mission("TAP", 1, 1));
+    doc["dailyGiftData"]["lastClaimDate"]["ticks"] = kNow + 6 * 864000000000;  // six days ahead
+    doc["playerAnimalDataList"][0]["lastShopRewardDate"]["ticks"] = kNow + 864000000000;
+    std::string error;
+    ASSERT_TRUE(SaveJson::loadStore(doc, &error)) << error;
+    db->load();
+    // What a damaged store can hold and a document can't.
+    db->playerMissionDataList[1]->progress = -1;
+    db->playerMissionDataList[2]->category = static_cast<MissionCategory>(99);
+    db->dailyGiftData->day = -3;
+    RecordBounds::Mends mends;
+    RecordBounds::repairValues(db->records(), island(), mends);
+    ASSERT_EQ(db->playerMissionDataList.size(), 2u);
+    EXPECT_EQ(db->playerMissionDataList[0]->rank, 8);
+    EXPECT_EQ(db->playerMissionDataList[1]->progress, 0);
+    EXPECT_EQ(db->playerMissionDataList[1]->lastDate.ticks, kNow);
+    EXPECT_EQ(db->dailyGiftData->day, 0);
+    EXPECT_EQ(db->dailyGiftData->lastClaimDate.ticks, kNow);
+    EXPECT_EQ(db->playerAnimalDataList[0]->lastShopRewardDate.ticks, kNow);
+    EXPECT_EQ(db->playerData->lastUpdated.ticks, 639021168000000001) << "a date in the past stays";
+    EXPECT_TRUE(mends.members.count("playerMissionDataList") && mends.members.count("dailyGiftData"));
+    // A hundred thousand mends are counted, not all kept as text.
+    EXPECT_LE(mends.lines.size(), 1000u);
+    EXPECT_EQ(mends.lines.size() + mends.unshown, 100000u + 6u);
 }

@@ -55,7 +55,9 @@ TEST_F(MiniGamePrizeTest, EachGameRestsFiveMinutesAfterItsOwnPrizeOnly) {
         MiniGamePrize::start(won);
         engine::Clock::addOffsetSeconds(-86400);
         EXPECT_DOUBLE_EQ(MiniGamePrize::remaining(won), MiniGamePrize::COOLDOWN);
-        engine::Clock::addOffsetSeconds(86400);
+        engine::Clock::addOffsetSeconds(MiniGamePrize::COOLDOWN);
+        EXPECT_TRUE(MiniGamePrize::isReady(won)) << "five minutes, not until the clock is back";
+        engine::Clock::addOffsetSeconds(86400 - MiniGamePrize::COOLDOWN);
     }
 }
 

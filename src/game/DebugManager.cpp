@@ -8,6 +8,7 @@
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/Scene.hpp"
+#include "ui/RewardGranter.hpp"
 
 namespace Tumblepaw {
 
@@ -43,6 +44,7 @@ void DebugManager::reset() {
     db->save();
     db->reset();
     MiniGameManager::clearHeldShopBags();  // they belong to the board of the run just ended
+    UIModule::RewardGranter::clearHeldBaskets();
     engine::log::error("!!! Delete All !!!");
     if (engine::Scene* scene = engine::Scene::current()) scene->reload();
 }

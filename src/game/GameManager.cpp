@@ -28,6 +28,7 @@
 #include "rules/UserLogic.hpp"
 #include "services/AnalyticsWrapper.hpp"
 #include "ui/DialogManager.hpp"
+#include "ui/RewardGranter.hpp"
 #include "ui/UITutorialCanvas.hpp"
 
 namespace Tumblepaw::GameModule {
@@ -175,6 +176,8 @@ void GameManager::update() {
         return;
     }
     saveNotice_.update(engine::Time::deltaTime());
+    // A freed tile goes to a waiting gift basket before the drop timer can take it.
+    UIModule::RewardGranter::placeHeldBaskets();
     time += engine::Time::deltaTime();
     if (time > 1.0f) {
         if (auto* db = DatabaseManager::i()) {

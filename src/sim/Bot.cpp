@@ -10,6 +10,7 @@
 #include "core/DatabaseManager.hpp"
 #include "core/PlayerData.hpp"
 #include "master/MasterManager.hpp"
+#include "master/StringMasterManager.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
@@ -23,6 +24,7 @@
 #include "rules/AnimalLogic.hpp"
 #include "rules/GoldLogic.hpp"
 #include "rules/ToolLogic.hpp"
+#include "rules/UpgradeLogic.hpp"
 #include "services/DummyAdCanvas.hpp"
 #include "ui/BascketOpenCanvas.hpp"
 #include "ui/DailyGiftLogic.hpp"
@@ -31,6 +33,7 @@
 #include "ui/UIAnimalShopCanvas.hpp"
 #include "ui/UIAnimalShopNode.hpp"
 #include "ui/UIManager.hpp"
+#include "ui/UpgradeCanvas.hpp"
 
 namespace sim {
 
@@ -302,6 +305,13 @@ engine::SceneNode* Bot::overlayButton(bool& busy) {
         }
         for (size_t i = 0; i < d->_buttons.size() && i < buttons.size(); ++i)
             if (d->_buttons[i] == Tumblepaw::UIModule::DialogCanvas::MOVIE && wantVideo_) return buttons[i];
+        // The restart invitation and question: only a player who restarts at the top says yes.
+        const std::string restart = StringMasterManager::get("RESTART_CONFIRM");
+        if (buttons.size() >= 2 && d->_buttons.size() >= 2 && d->_buttons[1] == restart) {
+            if (!strategy_.restartsAtTop) return buttons.front();
+            if (d->param.dangerButton == 1) restarting_ = true;
+            return buttons[1];
+        }
         return buttons.back();
     }
     // The egg: wait for the result, take one better draw when this player watches videos.
@@ -345,6 +355,13 @@ bool Bot::clearOverlays(double maxSeconds) {
         // Let an opening tween settle so the button is where it will be pressed.
         wait(0.35);
         tapNode(button);
+        if (restarting_) {
+            restarting_ = false;
+            ++restarts_;
+            wait(1);
+            speedButton_.reset();
+            continue;
+        }
         wait(0.4);
     }
     return false;
@@ -365,6 +382,39 @@ void Bot::act() {
         claimRewards();
         nextRewards_ = time_ + 30;
     }
+    if (strategy_.buysUpgrades && time_ >= nextUpgrade_) {
+        buyUpgrades();
+        nextUpgrade_ = time_ + 60;
+    }
+}
+
+void Bot::buyUpgrades() {
+    using Tumblepaw::UpgradeLogic;
+    DatabaseManager* db = DatabaseManager::i();
+    if (!db || !db->playerData) return;
+    // Spare gold only: an upgrade may take half of it, the shop the rest.
+    auto wanted = [db] {
+        for (UpgradeLogic::Kind k : UpgradeLogic::KINDS)
+            if (UpgradeLogic::canBuy(k) && UpgradeLogic::price(k) <= db->playerData->gold * 0.5) return true;
+        return false;
+    };
+    if (!wanted() || !openFromTools("UpgradeButton")) return;
+    for (int i = 0; i < 10 && !done() && wanted(); ++i) {
+        // The cheapest first: every level counts the same for the island.
+        std::optional<UpgradeLogic::Kind> best;
+        for (UpgradeLogic::Kind k : UpgradeLogic::KINDS)
+            if (UpgradeLogic::canBuy(k) && (!best || UpgradeLogic::price(k) < UpgradeLogic::price(*best)))
+                best = k;
+        if (!best || UpgradeLogic::price(*best) > db->playerData->gold * 0.5) break;
+        engine::SceneNode* row = engine_.scene().find(std::string("UpgradeCanvas/Wrapper/Panel/") +
+                                                      Tumblepaw::UIModule::UpgradeCanvas::buttonName(*best));
+        if (!pressable(row) || !tapNode(row)) break;
+        wait(0.3);
+    }
+    if (engine::SceneNode* close = engine_.scene().find("UpgradeCanvas/Wrapper/Panel/CloseButton"))
+        tapNode(close);
+    wait(0.4);
+    clearOverlays();
 }
 
 bool Bot::openFromTools(const char* entry) {

@@ -47,6 +47,8 @@ private:
     double lastDouble_ = -1e9;
     int purchases_ = 0;
     int restarts_ = 0;
+    bool restarting_ = false;
+    double nextUpgrade_ = 0;
     bool upgradedBasket_ = false;
     bool wantVideo_ = false;
     bool tapsAllowed_ = false;
@@ -91,6 +93,7 @@ private:
     void claimRewards();
     bool openFromTools(const char* entry);
     void speedTaps();
+    void buyUpgrades();
 };
 
 }  // namespace sim

@@ -123,7 +123,7 @@ std::string DailyGiftCanvas::message() {
         return StringMasterManager::get("DAILY_GIFT_TOMORROW",
                                         std::to_string(d ? d->day % DailyGiftLogic::DAYS + 1 : 1));
     }
-    if (!DailyGiftLogic::hasRoom(next)) return StringMasterManager::get("MISSION_NEED_ROOM");
+    if (!DailyGiftLogic::hasRoom(next)) return StringMasterManager::get("GIFT_BASKETS_WAIT");
     if (DailyGiftLogic::isStreakBroken()) return StringMasterManager::get("DAILY_GIFT_STREAK_RESET");
     return StringMasterManager::get("DAILY_GIFT_READY", std::to_string(next));
 }
@@ -153,7 +153,7 @@ void DailyGiftCanvas::render() {
     setText(w->find("Panel/Message"), message());
     if (engine::SceneNode* b = w->find("Panel/ClaimButton")) {
         auto* button = b->getComponent<engine::Button>();
-        if (button) button->interactable = claimable && DailyGiftLogic::hasRoom(current);
+        if (button) button->interactable = claimable;
         if (auto* img = b->getComponent<engine::Image>())
             img->sprite =
                 button && button->interactable ? "Sprites/UI/button_green" : "Sprites/UI/button_grey";

@@ -62,6 +62,7 @@ bool DailyGiftLogic::claim() {
     if (!canClaim()) return false;
     const int day = getNextDay();
     const Reward reward = getReward(day);
+    // A full board holds the baskets until tiles free up: claiming always keeps the streak.
     if (reward.baskets > 0 && !UIModule::RewardGranter::grantBaskets(reward.baskets)) return false;
     UIModule::RewardGranter::grantGold(rewardGold(day));
     if (reward.doubleMode) UIModule::RewardGranter::grantDoubleMode();

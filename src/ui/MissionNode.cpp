@@ -35,7 +35,7 @@ std::string MissionNode::rewardText(const MissionMaster& mission, bool reached) 
     if (mission.reward_type == MissionRewardType::BASKET) {
         const int count = std::max(1, static_cast<int>(std::lround(mission.reward_value)));
         if (reached && UIModule::RewardGranter::freeTiles() < count)
-            return StringMasterManager::get("MISSION_NEED_ROOM");
+            return StringMasterManager::get("GIFT_BASKETS_WAIT");
         return StringMasterManager::get("MISSION_REWARD_BASKET", std::to_string(count));
     }
     return StringMasterManager::get("MISSION_REWARD_GOLD",
@@ -81,10 +81,7 @@ void MissionNode::render() {
     if (engine::Image* img = fillImage.get())
         img->fillAmount = std::clamp(static_cast<float>(progress) / target, 0.0f, 1.0f);
     if (button) {
-        const bool room = current->reward_type != MissionRewardType::BASKET ||
-                          UIModule::RewardGranter::freeTiles() >=
-                              std::max(1, static_cast<int>(std::lround(current->reward_value)));
-        button->interactable = reached && room;
+        button->interactable = reached;
         if (auto* img = button->node()->getComponent<engine::Image>())
             img->sprite = button->interactable ? "Sprites/UI/button_green" : "Sprites/UI/button_grey";
     }

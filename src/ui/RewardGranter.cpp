@@ -1,11 +1,16 @@
 #include "ui/RewardGranter.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "board/MapManager.hpp"
 #include "core/DatabaseManager.hpp"
 #include "core/DateUtil.hpp"
+#include "platform/log/Log.hpp"
 #include "platform/math/Random.hpp"
+#include "platform/store/PreferenceStore.hpp"
 #include "rules/GoldLedger.hpp"
 
 namespace Tumblepaw::UIModule {
@@ -21,18 +26,63 @@ double RewardGranter::grantGold(double gold) {
     return GoldLedger::pay(*db->playerData, gold, GoldLedger::Source::REWARD);
 }
 
+namespace {
+int placeOnFreeTiles(MapManager& map, int count) {
+    auto blanks = map.getBlankList();
+    int placed = 0;
+    while (placed < count && !blanks.empty()) {
+        const int pick = engine::Random::range(0, static_cast<int>(blanks.size()));
+        if (auto box = MapManager::getBoxData(blanks[static_cast<size_t>(pick)].get())) {
+            map.createBasket(box, BasketType::ANIMAL);
+            ++placed;
+        }
+        blanks.erase(blanks.begin() + pick);
+    }
+    return placed;
+}
+}  // namespace
+
 bool RewardGranter::grantBaskets(int count) {
     MapManager* map = MapManager::i();
     if (!map || count < 0) return false;
-    auto blanks = map->getBlankList();
-    if (static_cast<int>(blanks.size()) < count) return false;
-    for (int i = 0; i < count; ++i) {
-        const int pick = engine::Random::range(0, static_cast<int>(blanks.size()));
-        if (auto box = MapManager::getBoxData(blanks[static_cast<size_t>(pick)].get()))
-            map->createBasket(box, BasketType::ANIMAL);
-        blanks.erase(blanks.begin() + pick);
+    // Baskets already waiting go first.
+    const int held = heldBaskets();
+    const int placed = held > 0 ? 0 : placeOnFreeTiles(*map, count);
+    if (placed < count) {
+        saveHeld(held + count - placed);
+        engine::log::info("the board is full: {} gift baskets wait for a free tile", held + count - placed);
     }
     return true;
+}
+
+int RewardGranter::heldBaskets() {
+    const std::string text = engine::PreferenceStore::instance().getString(HELD_BASKETS_KEY);
+    if (text.empty()) return 0;
+    int n = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || n < 0) {
+        engine::log::warning("bad held gift baskets: {}", text);
+        return 0;
+    }
+    return std::min(n, 1000);  // a damaged value must not flood every future board
+}
+
+void RewardGranter::saveHeld(int count) {
+    if (count <= 0)
+        engine::PreferenceStore::instance().deleteKey(HELD_BASKETS_KEY);
+    else
+        engine::PreferenceStore::instance().setString(HELD_BASKETS_KEY, std::to_string(count));
+}
+
+void RewardGranter::placeHeldBaskets() {
+    const int held = heldBaskets();
+    MapManager* map = MapManager::i();
+    if (held <= 0 || !map || map->isFull()) return;
+    saveHeld(held - placeOnFreeTiles(*map, held));
+}
+
+void RewardGranter::clearHeldBaskets() {
+    saveHeld(0);
 }
 
 void RewardGranter::grantDoubleMode() {

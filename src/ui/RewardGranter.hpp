@@ -9,11 +9,22 @@ public:
     static int freeTiles();
     // Adds `gold` to the player. Returns what was added (0 without a player or for no gold).
     static double grantGold(double gold);
-    // Gift baskets on `count` random free tiles. With fewer free tiles nothing is placed and
-    // the answer is false, so a reward is never half paid.
+    // Gift baskets on `count` random free tiles; those that find no free tile are held (and
+    // saved) and drop as tiles free up, so a full board never costs a reward. False only for a
+    // negative count or no board.
     static bool grantBaskets(int count);
+    // Baskets still waiting for a free tile.
+    static int heldBaskets();
+    // Puts held baskets on free tiles; called every frame, before the drop timer.
+    static void placeHeldBaskets();
+    // A restart ends the board they were meant for.
+    static void clearHeldBaskets();
+    static constexpr const char* HELD_BASKETS_KEY = "HELD_GIFT_BASKETS";
     // Starts the double-income window now.
     static void grantDoubleMode();
+
+private:
+    static void saveHeld(int count);
 };
 
 }  // namespace Tumblepaw::UIModule

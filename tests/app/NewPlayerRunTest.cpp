@@ -202,7 +202,8 @@ TEST_F(NewPlayerRunTest, MergeCelebrateThenOpenBasketsAndBuyTheDoubleModeByVideo
     EXPECT_GT(claimed["dailyGiftData"]["lastClaimDate"]["ticks"].get<int64_t>(), 0);
     EXPECT_GT(claimed["playerData"]["gold"].get<double>(), start["playerData"]["gold"].get<double>());
 
-    // The first mission: two taps on GET, one rank and one payment.
+    // The first mission: two taps on GET claim the two ranks reached, one payment each; the
+    // second rank's baskets wait for room on the full island.
     json beforeMission = read("before-mission.json"), mission = read("mission.json");
     auto rank = [](const json& dump, const char* category) {
         for (const json& m : dump["playerMissionDataList"])
@@ -210,7 +211,7 @@ TEST_F(NewPlayerRunTest, MergeCelebrateThenOpenBasketsAndBuyTheDoubleModeByVideo
         return -1;
     };
     EXPECT_EQ(rank(beforeMission, "LV"), 0);
-    EXPECT_EQ(rank(mission, "LV"), 1);
+    EXPECT_EQ(rank(mission, "LV"), 2);
     const double paid =
         mission["playerData"]["gold"].get<double>() - beforeMission["playerData"]["gold"].get<double>();
     EXPECT_GT(paid, 0);

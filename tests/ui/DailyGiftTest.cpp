@@ -8,6 +8,7 @@
 #include "board/MapManager.hpp"
 #include "core/BasketData.hpp"
 #include "core/DatabaseManager.hpp"
+#include "game/DebugManager.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/time/Clock.hpp"
 #include "platform/ui/Button.hpp"
@@ -21,6 +22,7 @@
 #include "ui/BascketOpenCanvas.hpp"
 #include "ui/DailyGiftCanvas.hpp"
 #include "ui/DailyGiftLogic.hpp"
+#include "ui/RewardGranter.hpp"
 
 using namespace Tumblepaw;
 using UIModule::BascketOpenCanvas;
@@ -146,25 +148,40 @@ TEST_F(DailyGiftTest, EachDayPaysItsMinutesOfIncomeBasketsAndTheLastDayADoubleWi
     EXPECT_EQ(DailyGiftLogic::getNextDay(), 1);
 }
 
-TEST_F(DailyGiftTest, BasketsWaitForRoomAndNothingIsHalfPaid) {
+// A basket day on a full board is claimed all the same: the baskets wait for free tiles, the
+// streak goes on, and a restart drops what still waits.
+TEST_F(DailyGiftTest, BasketDaysOnAFullBoardAreHeldAndKeepTheStreak) {
     ASSERT_TRUE(DailyGiftLogic::claim());  // day 1: gold
     engine::Clock::addOffsetSeconds(86400);
     for (auto& ref : MapManager::i()->boxObjectList)
         if (auto box = MapManager::getBoxData(ref.get()); box && box->boxType == BoxType::BLANK)
             box->boxType = BoxType::ANIMAL;
     canvas->show();
-    const double gold = db->playerData->gold;
     const int baskets = giftBaskets();
     engine::Button* claim = part("Wrapper/Panel/ClaimButton")->getComponent<engine::Button>();
-    EXPECT_FALSE(claim->interactable);
-    EXPECT_EQ(message(), "Make room on the island to get it");
-    EXPECT_FALSE(DailyGiftLogic::claim());
-    EXPECT_EQ(giftBaskets(), baskets);
-    EXPECT_EQ(db->playerData->gold, gold);
-    EXPECT_EQ(streakDay(), 1);
-    freeTiles(1);
-    canvas->render();
     EXPECT_TRUE(claim->interactable);
+    EXPECT_EQ(message(), "No room now: the baskets wait for a free tile");
+    canvas->onClickButton(part("Wrapper/Panel/ClaimButton"));
+    EXPECT_EQ(streakDay(), 2);
+    EXPECT_EQ(UIModule::RewardGranter::heldBaskets(), 1);
+    h.step(2);
+    EXPECT_EQ(giftBaskets(), baskets) << "no tile yet";
+
+    // The next day's gift follows on: no missed day.
+    engine::Clock::addOffsetSeconds(86400);
+    EXPECT_FALSE(DailyGiftLogic::isStreakBroken());
+    EXPECT_EQ(DailyGiftLogic::getNextDay(), 3);
+
+    freeTiles(1);
+    h.step();
+    EXPECT_EQ(giftBaskets(), baskets + 1);
+    EXPECT_EQ(UIModule::RewardGranter::heldBaskets(), 0);
+
+    ASSERT_TRUE(UIModule::RewardGranter::grantBaskets(2));  // the board is full again
+    EXPECT_EQ(UIModule::RewardGranter::heldBaskets(), 2);
+    h.scene().findObjectOfType<DebugManager>()->reset();
+    h.step(2);
+    EXPECT_EQ(UIModule::RewardGranter::heldBaskets(), 0);
 }
 
 TEST_F(DailyGiftTest, TheScreenClaimsOnceForADoubleTapAndTellsOfTomorrowOrAMissedDay) {

@@ -223,21 +223,20 @@ TEST_F(MissionTest, AReachedMissionShowsBadgesAndPaysOnceThenMovesToTheNextRank)
     EXPECT_FALSE(badge("ToolList/MissionButton"));
     EXPECT_EQ(badge("ToolsButton"), DailyGiftLogic::canClaim()) << "the tools button still tells of the gift";
 
-    // The basket reward waits for room: nothing is paid on a full board, and the row says why.
+    // A basket reward on a full board is claimed all the same: its baskets wait for room, and the
+    // row says so.
     for (int i = 0; i < 3; ++i) engine::NotificationCenter::instance().post(nullptr, "onLevelup");
     fillBoard();
     canvas->render();
-    EXPECT_FALSE(r->actionButton->interactable);
-    EXPECT_EQ(r->rewardLabel->text, "Make room on the island to get it");
+    ASSERT_TRUE(r->actionButton->interactable);
+    EXPECT_EQ(r->rewardLabel->text, "No room now: the baskets wait for a free tile");
     const int basketsBefore = baskets();
-    EXPECT_FALSE(MissionLogic::claim(MissionCategory::MERGE));
+    r->actionButton->onClick.invoke();
+    EXPECT_EQ(MissionLogic::getMissionData(MissionCategory::MERGE)->rank, 2);
     EXPECT_EQ(baskets(), basketsBefore);
     freeTiles(2);
-    canvas->render();
-    ASSERT_TRUE(r->actionButton->interactable);
-    r->actionButton->onClick.invoke();
+    h.step();
     EXPECT_EQ(baskets(), basketsBefore + 2);
-    EXPECT_EQ(MissionLogic::getMissionData(MissionCategory::MERGE)->rank, 2);
 
     // Past the table's last rank the row stays complete.
     EXPECT_EQ(r->rewardLabel->text, "All done. Well played!");

@@ -316,7 +316,8 @@ engine::SceneNode* Bot::overlayButton(bool& busy) {
     }
     // The egg: wait for the result, take one better draw when this player watches videos.
     for (auto* c : scene.findObjectsOfType<Tumblepaw::UIModule::BascketOpenCanvas>()) {
-        if (!c->_isShowing) continue;
+        // Its result stays up after the opening itself has finished.
+        if (!c->_isShowing && !(c->wrapper && c->wrapper->activeInHierarchy())) continue;
         engine::SceneNode* root = c->wrapper.get();
         std::vector<engine::SceneNode*> closes, ups;
         if (root) {
@@ -332,6 +333,16 @@ engine::SceneNode* Bot::overlayButton(bool& busy) {
         return nullptr;
     }
     upgradedBasket_ = false;
+    // The bonus screens, under the egg: a return can open one beneath an egg left open.
+    for (const char* bonus : {"DialogManager/ResumeBonusCanvas/Wrapper/Panel",
+                              "DialogManager/TreasureBonusCanvas/Wrapper/Panel"}) {
+        engine::SceneNode* panel = scene.find(bonus);
+        if (!panel || !panel->activeInHierarchy()) continue;
+        engine::SceneNode* movie = panel->find("MovieButton");
+        if (strategy_.bonusVideos && pressable(movie)) return movie;
+        engine::SceneNode* close = panel->find("CloseButton");
+        if (pressable(close)) return close;
+    }
     if (strategy_.bonusVideos)
         for (auto* n : activeNodes(scene, "MovieButton"))
             if (pressable(n) && !inShopRow(n)) return n;

@@ -2,8 +2,8 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
-#include "platform/AudioTestTone.hpp"
 #include <unistd.h>
+#include "platform/AudioTestTone.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -27,7 +27,6 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
-
 
 class AudioTest : public ::testing::Test {
 protected:
@@ -210,4 +209,32 @@ TEST_F(AudioTest, NoSoundCardIsOneWarningWithoutLibraryNoise) {
     int warnings = 0;
     for (auto& l : lines) warnings += l.rfind("warning: audio:", 0) == 0;
     EXPECT_EQ(warnings, 1);
+}
+
+// The window opens the device on a thread of its own: what is played before it is up neither
+// waits nor is lost. Music starts once the device is; a clip loaded early decodes then.
+TEST_F(AudioTest, PlayedBeforeTheDeviceIsUpTheMusicStartsWhenItIs) {
+    AudioDevice::close();
+    AudioDevice::openInBackground();
+    {
+        Scene s;
+        AudioSource* music = source(s);
+        AudioSource* gone = source(s);
+        music->play();
+        gone->play();
+        gone->stop();  // stopped while waiting: stays stopped
+        EXPECT_TRUE(music->isPlaying());
+        for (int i = 0; i < 500 && AudioDevice::opening(); ++i) {
+            AudioDevice::poll();
+            SDL_Delay(2);
+        }
+        ASSERT_FALSE(AudioDevice::opening());
+        ASSERT_TRUE(AudioDevice::isOpen());
+        ASSERT_GE(music->channel(), 0);
+        EXPECT_TRUE(Mix_Playing(music->channel()));
+        EXPECT_NEAR(music->clip()->length(), 2.0f, 0.01f);
+        EXPECT_EQ(gone->channel(), -1);
+        EXPECT_FALSE(gone->isPlaying());
+    }
+    AudioDevice::close();
 }

@@ -15,23 +15,33 @@ public:
     static std::shared_ptr<AudioClip> load(std::string_view resourcePath);
 
     AudioClip(std::string name, Mix_Chunk* chunk, float length);
+    // A clip loaded while the device was still being opened: decoded on first use once it is.
+    AudioClip(std::string name, std::string file);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
     const std::string& name() const { return name_; }
     // Seconds.
-    float length() const { return length_; }
+    float length() const {
+        decodeIfDue();
+        return length_;
+    }
     // The samples in the mixer's format; null when no mixer runs.
-    Mix_Chunk* chunk() const { return chunk_; }
+    Mix_Chunk* chunk() const {
+        decodeIfDue();
+        return chunk_;
+    }
     // The mixer generation the samples belong to (see AudioDevice::generation).
     unsigned generation() const { return generation_; }
 
 private:
+    void decodeIfDue() const;
     std::string name_;
-    Mix_Chunk* chunk_;
-    float length_;
-    unsigned generation_;
+    mutable std::string file_;  // still to decode, once the mixer runs
+    mutable Mix_Chunk* chunk_;
+    mutable float length_;
+    mutable unsigned generation_;
 };
 
 }  // namespace engine

@@ -5,9 +5,12 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/log/Log.hpp"
@@ -22,7 +25,7 @@ constexpr int kOneShotGroup = 1;
 
 struct State {
     bool wantSilent = false;  // survives close(): the engine's choice
-    bool tried = false;  // open() ran since the last close()
+    bool tried = false;       // open() ran since the last close()
     bool open = false;
     bool silent = false;
     unsigned generation = 1;
@@ -30,6 +33,12 @@ struct State {
     int channels = 0;
     int bytesPerSample = 0;
     std::vector<Use> uses;
+    // The background open: the worker writes result and reason, then sets done.
+    std::thread worker;
+    std::atomic<bool> done{false};
+    bool result = false, resultSilent = false;
+    std::string reason;
+    std::vector<std::pair<const void*, std::function<void()>>> waiting;
 };
 
 State& state() {
@@ -108,33 +117,106 @@ int grabChannel(State& s, Use use) {
 
 }  // namespace
 
-bool AudioDevice::open() {
-    State& s = state();
-    if (s.tried) return s.open;
-    s.tried = true;
+namespace {
+// The slow part: finding a driver and a device. Touches no state but its own result, so it may
+// run off the frame thread.
+void findDevice(bool wantSilent, bool& open, bool& silent, std::string& reason) {
+    if (wantSilent) {
+        open = openMixer("dummy");
+        silent = open;
+        if (!open) reason = SDL_GetError();
+        return;
+    }
+    quietAlsa();
+    if (openMixer(nullptr)) {
+        open = true;
+        return;
+    }
+    reason = SDL_GetError();
+    // No sound card (a server, a container, a muted session): keep time on the silent driver.
+    open = openMixer("dummy");
+    silent = open;
+}
+
+void finishOpen(State& s, bool open, bool silent, const std::string& reason) {
+    s.open = open;
+    s.silent = silent;
     if (s.wantSilent) {
-        s.open = openMixer("dummy");
-        s.silent = s.open;
-        if (!s.open)
-            log::warning("audio: the silent driver doesn't start ({}); audio is off", SDL_GetError());
-    } else if (quietAlsa(), openMixer(nullptr)) {
-        s.open = true;
-    } else {
-        std::string reason = SDL_GetError();
-        // No sound card (a server, a container, a muted session): keep time on the silent driver.
-        s.open = openMixer("dummy");
-        s.silent = s.open;
-        if (s.open)
-            log::warning("audio: no sound device ({}); playing silently", reason);
-        else
-            log::warning("audio: no sound device ({}); audio is off", reason);
+        if (!open) log::warning("audio: the silent driver doesn't start ({}); audio is off", reason);
+    } else if (silent) {
+        log::warning("audio: no sound device ({}); playing silently", reason);
+    } else if (!open) {
+        log::warning("audio: no sound device ({}); audio is off", reason);
     }
     if (s.open) {
         readSpec(s);
         s.uses.assign(static_cast<size_t>(Mix_AllocateChannels(-1)), Use::Free);
         Mix_ReserveChannels(0);
     }
+}
+
+void joinWorker(State& s) {
+    if (!s.worker.joinable()) return;
+    s.worker.join();
+    finishOpen(s, s.result, s.resultSilent, s.reason);
+}
+}  // namespace
+
+bool AudioDevice::open() {
+    State& s = state();
+    if (s.worker.joinable()) {
+        poll();
+        return s.open;
+    }
+    if (s.tried) return s.open;
+    s.tried = true;
+    bool up = false, silent = false;
+    std::string reason;
+    findDevice(s.wantSilent, up, silent, reason);
+    finishOpen(s, up, silent, reason);
     return s.open;
+}
+
+void AudioDevice::openInBackground() {
+    State& s = state();
+    if (s.tried) return;
+    s.tried = true;
+    s.done = false;
+    s.worker = std::thread([&s, silent = s.wantSilent] {
+        findDevice(silent, s.result, s.resultSilent, s.reason);
+        s.done = true;
+    });
+}
+
+bool AudioDevice::opening() {
+    return state().worker.joinable();
+}
+
+void AudioDevice::poll() {
+    State& s = state();
+    if (!s.worker.joinable() || !s.done) return;
+    joinWorker(s);
+    auto waiting = std::move(s.waiting);
+    s.waiting.clear();
+    for (auto& [owner, f] : waiting) f();
+}
+
+void AudioDevice::whenOpen(const void* owner, std::function<void()> f) {
+    State& s = state();
+    if (!s.worker.joinable()) {
+        f();
+        return;
+    }
+    for (auto& w : s.waiting)
+        if (w.first == owner) {
+            w.second = std::move(f);
+            return;
+        }
+    s.waiting.emplace_back(owner, std::move(f));
+}
+
+void AudioDevice::forget(const void* owner) {
+    std::erase_if(state().waiting, [owner](const auto& w) { return w.first == owner; });
 }
 
 void AudioDevice::useSilentDriver(bool on) {
@@ -165,16 +247,20 @@ int AudioDevice::channelCount() {
 
 void AudioDevice::close() {
     State& s = state();
+    joinWorker(s);
+    s.waiting.clear();
     if (s.open) {
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    unsigned next = s.generation + 1;
-    bool wantSilent = s.wantSilent;
-    s = State{};
-    s.generation = next;
-    s.wantSilent = wantSilent;
+    s.generation += 1;
+    s.tried = s.open = s.silent = false;
+    s.frequency = s.channels = s.bytesPerSample = 0;
+    s.uses.clear();
+    s.done = false;
+    s.result = s.resultSilent = false;
+    s.reason.clear();
 }
 
 int AudioDevice::acquireChannel() {

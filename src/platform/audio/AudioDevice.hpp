@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 namespace engine {
 
@@ -11,6 +12,18 @@ public:
     // True when a mixer runs (on the real or the silent driver). Safe to call every time.
     static bool open();
     static bool isOpen();
+    // Starts opening the device on a thread of its own: looking for a sound system can take a
+    // good part of a second, and the first picture must not wait for it. Until it is done,
+    // open() and isOpen() answer false without waiting; poll() finishes it on the frame thread.
+    static void openInBackground();
+    static bool opening();
+    // Frame thread, every frame: once the background open is done, sets the mixer up and runs
+    // what waited for it.
+    static void poll();
+    // Runs `f` on the frame thread when the background open is done (at once when no open is
+    // under way). One wait per owner; forget() drops it (the owner is going away).
+    static void whenOpen(const void* owner, std::function<void()> f);
+    static void forget(const void* owner);
     // From the next open on, the silent driver straight away, with no warning (headless runs).
     static void useSilentDriver(bool on);
     // True when the mixer had to fall back to the silent driver.

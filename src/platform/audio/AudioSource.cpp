@@ -50,6 +50,7 @@ const bool registered = ComponentRegistry::instance()
 }  // namespace
 
 AudioSource::~AudioSource() {
+    AudioDevice::forget(this);
     releaseChannel();
 }
 
@@ -91,12 +92,20 @@ void AudioSource::play() {
     playing_ = true;
     playingLoop_ = loop_;
     startedAt_ = Time::time();
+    if (AudioDevice::opening() && !AudioDevice::open()) {
+        // Started before the sound device is up (the music at start): it starts when the device does.
+        AudioDevice::whenOpen(this, [this] {
+            if (playing_) play();
+        });
+        return;
+    }
     if (!ensureChannel() || !clip_->chunk()) return;
     Mix_Volume(channel_, mixVolume(volume_));
     if (Mix_PlayChannel(channel_, clip_->chunk(), loop_ ? -1 : 0) < 0) playing_ = false;
 }
 
 void AudioSource::stop() {
+    AudioDevice::forget(this);
     if (mixing()) Mix_HaltChannel(channel_);
     playing_ = false;
     prune();

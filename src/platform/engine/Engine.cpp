@@ -96,6 +96,8 @@ bool Engine::start(std::string* error) {
     restoreWindowGeometry();
     if (window()) {
         Gamepad::open();
+        // After every other part of SDL is up, so that nothing starts beside it.
+        AudioDevice::openInBackground();
         // Setting up the renderer may hide and show the window once: no trip away from the game.
         SDL_PumpEvents();
         SDL_FlushEvent(SDL_WINDOWEVENT);
@@ -127,6 +129,7 @@ void Engine::frame(float dt) {
         Gamepad::beginFrame();
         return;
     }
+    AudioDevice::poll();
     Time::advance(dt);
     EventSystem::process(scene_);
     scene_.runStarts();

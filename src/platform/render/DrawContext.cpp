@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 #include "platform/render/DrawList.hpp"
+#include "platform/render/TextureCache.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -198,11 +201,6 @@ void blendSpan(Uint8* d, const Uint8* row, const int* col, int n, bool contiguou
 void DrawContext::drawQuad(SDL_Texture* tex, const Affine2D& m, const Rect& box, const Color& tint,
                            bool flipX, bool flipY, const Rect& src) {
     if (collecting_ || tint.a <= 0 || box.w == 0 || box.h == 0) return;
-    if (recording_) {
-        ++drawCalls_;
-        recording_->addQuad(tex, m, box, tint, flipX, flipY, src, clip());
-        return;
-    }
     float sx = m.scaleX() * box.w, sy = m.scaleY() * box.h;
     if (sx < 0.01f || sy < 0.01f) return;
     bool mirrored = m.determinant() < 0;
@@ -226,15 +224,26 @@ void DrawContext::drawQuad(SDL_Texture* tex, const Affine2D& m, const Rect& box,
     }
     SDL_FRect dst{center.x - sx * 0.5f, static_cast<float>(screenH_) - center.y - sy * 0.5f, sx, sy};
     ++drawCalls_;
+    // Recorded by what decides its pixels: where our own blender paints whole pixels, a tween
+    // that moves a draw by less than a pixel, or fades it by less than a step, changes nothing.
+    auto record = [&](const DrawList::Exact* exact) {
+        recording_->addQuad(tex, m, box, tint, flipX, flipY, src, clip(), exact);
+    };
     if (!tex) {
         if (target_) {
             // SDL's software fill truncates its rect.
             SDL_Rect r{static_cast<int>(dst.x), static_cast<int>(dst.y), std::max(static_cast<int>(dst.w), 1),
                        std::max(static_cast<int>(dst.h), 1)};
             const Uint8 c[4] = {byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a)};
+            if (recording_) {
+                DrawList::Exact e{r, {0, 0, 0, 0}, r, {c[0], c[1], c[2], c[3]}, false, false};
+                record(&e);
+                return;
+            }
             fillDirect(r, c);
             return;
         }
+        if (recording_) return record(nullptr);
         noteSdlDraw();
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(sdl_, byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a));
@@ -247,6 +256,7 @@ void DrawContext::drawQuad(SDL_Texture* tex, const Affine2D& m, const Rect& box,
     SDL_Rect srect{static_cast<int>(std::lround(src.x * tw)), static_cast<int>(std::lround(src.y * th)),
                    static_cast<int>(std::lround(src.w * tw)), static_cast<int>(std::lround(src.h * th))};
     if (srect.w <= 0 || srect.h <= 0) return;
+    const bool origFlipX = flipX;
     bool fullSrc = srect.x == 0 && srect.y == 0 && srect.w == tw && srect.h == th;
     if (mirrored) flipX = !flipX;
     if (axisAligned) {
@@ -255,6 +265,17 @@ void DrawContext::drawQuad(SDL_Texture* tex, const Affine2D& m, const Rect& box,
         SDL_FRect snapped{x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
         SDL_Rect whole{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(snapped.w),
                        static_cast<int>(snapped.h)};
+        if (recording_ && target_ && whole.w > 0 && whole.h > 0 && blendsDirect(tex)) {
+            DrawList::Exact e{
+                whole, srect, inkOf(tex, whole, srect, flipX, flipY), {mod[0], mod[1], mod[2], mod[3]},
+                flipX, flipY};
+            flipX = origFlipX;
+            return record(&e);
+        }
+        if (recording_) {
+            flipX = origFlipX;
+            return record(nullptr);
+        }
         if (target_ && whole.w > 0 && whole.h > 0 && blitDirect(tex, whole, srect, flipX, flipY, mod)) return;
         if (!flipX && !flipY) {
             noteSdlDraw();
@@ -263,6 +284,10 @@ void DrawContext::drawQuad(SDL_Texture* tex, const Affine2D& m, const Rect& box,
             SDL_RenderCopyF(sdl_, tex, fullSrc ? nullptr : &srect, &snapped);
             return;
         }
+    }
+    if (recording_) {
+        flipX = origFlipX;
+        return record(nullptr);
     }
     noteSdlDraw();
     SDL_SetTextureColorMod(tex, mod[0], mod[1], mod[2]);
@@ -397,8 +422,28 @@ void DrawContext::fillDirect(const SDL_Rect& dst, const Uint8 c[4]) {
     queue(op);
 }
 
-bool DrawContext::blitDirect(SDL_Texture* tex, const SDL_Rect& dst, const SDL_Rect& src, bool flipX,
-                             bool flipY, const Uint8 mod[4]) {
+SDL_Rect DrawContext::inkOf(SDL_Texture* tex, const SDL_Rect& dst, const SDL_Rect& src, bool flipX,
+                            bool flipY) {
+    SDL_Rect ink = textures_ ? textures_->inkBox(tex) : SDL_Rect{src.x, src.y, src.w, src.h};
+    // The inked texels of the part drawn, relative to it.
+    int x0 = std::max(ink.x, src.x) - src.x, x1 = std::min(ink.x + ink.w, src.x + src.w) - src.x;
+    int y0 = std::max(ink.y, src.y) - src.y, y1 = std::min(ink.y + ink.h, src.y + src.h) - src.y;
+    if (x1 <= x0 || y1 <= y0) return {dst.x, dst.y, 0, 0};
+    if (flipX) std::tie(x0, x1) = std::pair(src.w - x1, src.w - x0);
+    if (flipY) std::tie(y0, y1) = std::pair(src.h - y1, src.h - y0);
+    // Nearest sampling: target pixel i shows texel i * src / dst; a pixel of margin for the rounding.
+    auto lo = [](int t, int s, int d) { return static_cast<int>(static_cast<int64_t>(t) * d / s) - 1; };
+    auto hi = [](int t, int s, int d) {
+        return static_cast<int>((static_cast<int64_t>(t) * d + s - 1) / s) + 1;
+    };
+    int px0 = std::max(dst.x + lo(x0, src.w, dst.w), dst.x),
+        px1 = std::min(dst.x + hi(x1, src.w, dst.w), dst.x + dst.w);
+    int py0 = std::max(dst.y + lo(y0, src.h, dst.h), dst.y),
+        py1 = std::min(dst.y + hi(y1, src.h, dst.h), dst.y + dst.h);
+    return {px0, py0, std::max(px1 - px0, 0), std::max(py1 - py0, 0)};
+}
+
+bool DrawContext::blendsDirect(SDL_Texture* tex) const {
     Uint32 format = 0;
     int access = 0;
     if (SDL_QueryTexture(tex, &format, &access, nullptr, nullptr) != 0 ||
@@ -407,7 +452,12 @@ bool DrawContext::blitDirect(SDL_Texture* tex, const SDL_Rect& dst, const SDL_Re
         return false;
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
     SDL_GetTextureBlendMode(tex, &blend);
-    if (blend != SDL_BLENDMODE_BLEND) return false;
+    return blend == SDL_BLENDMODE_BLEND;
+}
+
+bool DrawContext::blitDirect(SDL_Texture* tex, const SDL_Rect& dst, const SDL_Rect& src, bool flipX,
+                             bool flipY, const Uint8 mod[4]) {
+    if (!blendsDirect(tex)) return false;
     if (mod[3] == 0) return true;
     SDL_Rect clip = clips_.empty() ? SDL_Rect{} : clipPixels();
     SDL_Rect r = dst;

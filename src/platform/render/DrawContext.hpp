@@ -92,6 +92,10 @@ private:
     void run(const Op& op, const SDL_Rect& part);
     void applyClip();
     SDL_Rect clipPixels() const;
+    // Whether our own blender can paint this texture into the target.
+    bool blendsDirect(SDL_Texture* tex) const;
+    // The pixels of `dst` a blit of `src` may change: its texture's transparent margins left out.
+    SDL_Rect inkOf(SDL_Texture* tex, const SDL_Rect& dst, const SDL_Rect& src, bool flipX, bool flipY);
     bool blitDirect(SDL_Texture* tex, const SDL_Rect& dst, const SDL_Rect& src, bool flipX, bool flipY,
                     const Uint8 mod[4]);
     void fillDirect(const SDL_Rect& dst, const Uint8 color[4]);

@@ -21,6 +21,10 @@ struct Hasher {
         add(uint64_t{bits});
     }
     void add(const Rect& r) { add(r.x), add(r.y), add(r.w), add(r.h); }
+    void add(const SDL_Rect& r) {
+        add(uint64_t{static_cast<uint32_t>(r.x)} << 32 | static_cast<uint32_t>(r.y));
+        add(uint64_t{static_cast<uint32_t>(r.w)} << 32 | static_cast<uint32_t>(r.h));
+    }
     void add(const Color& c) { add(c.r), add(c.g), add(c.b), add(c.a); }
     void add(const Affine2D& m) { add(m.a), add(m.b), add(m.c), add(m.d), add(m.tx), add(m.ty); }
 };
@@ -57,41 +61,58 @@ uint64_t DrawList::contentId(SDL_Texture* tex) {
     return serial ? serial : reinterpret_cast<uintptr_t>(tex);
 }
 
-void DrawList::finish(Command& c, float x0, float y0, float x1, float y1, const Rect* clip) {
-    // A pixel of margin all round: SDL's rotated copies and triangles may reach half a pixel out.
-    SDL_Rect b{static_cast<int>(std::floor(x0)) - 1,
-               static_cast<int>(std::floor(static_cast<float>(height_) - y1)) - 1, 0, 0};
-    int xe = static_cast<int>(std::ceil(x1)) + 1,
-        ye = static_cast<int>(std::ceil(static_cast<float>(height_) - y0)) + 1;
-    int bx0 = std::max(b.x, 0), by0 = std::max(b.y, 0), bx1 = std::min(xe, width_),
-        by1 = std::min(ye, height_);
+void DrawList::finish(Command& c, float x0, float y0, float x1, float y1, const Rect* clip,
+                      const Exact* exact) {
+    int bx0, by0, bx1, by1;
+    if (exact) {
+        bx0 = exact->dst.x, by0 = exact->dst.y, bx1 = exact->dst.x + exact->dst.w,
+        by1 = exact->dst.y + exact->dst.h;
+    } else {
+        // A pixel of margin all round: SDL's rotated copies and triangles may reach half a pixel out.
+        bx0 = static_cast<int>(std::floor(x0)) - 1;
+        by0 = static_cast<int>(std::floor(static_cast<float>(height_) - y1)) - 1;
+        bx1 = static_cast<int>(std::ceil(x1)) + 1;
+        by1 = static_cast<int>(std::ceil(static_cast<float>(height_) - y0)) + 1;
+    }
+    bx0 = std::max(bx0, 0), by0 = std::max(by0, 0), bx1 = std::min(bx1, width_), by1 = std::min(by1, height_);
+    SDL_Rect cp{0, 0, 0, 0};
     if (clip) {
         c.hasClip = true;
         c.clip = *clip;
-        SDL_Rect cp = clipPixels(*clip, height_);
+        cp = clipPixels(*clip, height_);
         bx0 = std::max(bx0, cp.x), by0 = std::max(by0, cp.y);
         bx1 = std::min(bx1, cp.x + cp.w), by1 = std::min(by1, cp.y + cp.h);
     }
-    c.bounds = bx1 > bx0 && by1 > by0 ? SDL_Rect{bx0, by0, bx1 - bx0, by1 - by0} : SDL_Rect{0, 0, 0, 0};
+    // What paints nothing on screen needs no place in the comparison.
+    if (bx1 <= bx0 || by1 <= by0) return;
+    c.bounds = SDL_Rect{bx0, by0, bx1 - bx0, by1 - by0};
     Hasher h;
-    h.add(uint64_t{c.kind} | uint64_t{c.flipX} << 8 | uint64_t{c.flipY} << 9 | uint64_t{c.hasClip} << 10);
+    h.add(uint64_t{c.kind} | uint64_t{c.hasClip} << 8 | uint64_t{exact != nullptr} << 9);
     h.add(contentId(c.texture));
-    h.add(c.m);
-    h.add(c.box);
-    h.add(c.src);
-    h.add(c.tint);
-    if (c.hasClip) h.add(c.clip);
-    for (uint32_t i = 0; i < c.vertexCount; ++i) {
-        const TexVertex& v = vertices_[c.firstVertex + i];
-        h.add(v.pos.x), h.add(v.pos.y), h.add(v.uv.x), h.add(v.uv.y);
+    if (c.hasClip) h.add(cp);
+    if (exact) {
+        h.add(exact->dst);
+        h.add(exact->src);
+        uint32_t mod;
+        std::memcpy(&mod, exact->mod, 4);
+        h.add(uint64_t{mod} | uint64_t{exact->flipX} << 32 | uint64_t{exact->flipY} << 33);
+    } else {
+        h.add(uint64_t{c.flipX} | uint64_t{c.flipY} << 1);
+        h.add(c.m);
+        h.add(c.box);
+        h.add(c.src);
+        h.add(c.tint);
+        for (uint32_t i = 0; i < c.vertexCount; ++i) {
+            const TexVertex& v = vertices_[c.firstVertex + i];
+            h.add(v.pos.x), h.add(v.pos.y), h.add(v.uv.x), h.add(v.uv.y);
+        }
     }
     c.hash = h.h;
-    // What paints nothing on screen needs no place in the comparison.
-    if (c.bounds.w > 0) commands_.push_back(c);
+    commands_.push_back(c);
 }
 
 void DrawList::addQuad(SDL_Texture* tex, const Affine2D& m, const Rect& box, const Color& tint, bool flipX,
-                       bool flipY, const Rect& src, const Rect* clip) {
+                       bool flipY, const Rect& src, const Rect* clip, const Exact* exact) {
     Command c;
     c.kind = Command::Quad;
     c.texture = tex;
@@ -107,7 +128,7 @@ void DrawList::addQuad(SDL_Texture* tex, const Affine2D& m, const Rect& box, con
     for (const Vec2& q : p) {
         x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
     }
-    finish(c, x0, y0, x1, y1, clip);
+    finish(c, x0, y0, x1, y1, clip, exact);
 }
 
 void DrawList::addTriangles(SDL_Texture* tex, const Affine2D& m, const std::vector<TexVertex>& tris,

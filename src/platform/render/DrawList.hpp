@@ -29,6 +29,15 @@ public:
         uint64_t hash = 0;
     };
 
+    // What our own blender paints for an axis-aligned draw: with it, the command is told apart
+    // by whole pixels and colour bytes instead of the floats it was asked with.
+    struct Exact {
+        SDL_Rect dst, src;
+        SDL_Rect ink;  // the pixels of dst it may change (its texture's transparent margins left out)
+        Uint8 mod[4];
+        bool flipX, flipY;
+    };
+
     DrawList() = default;
     ~DrawList();
     DrawList(const DrawList&) = delete;
@@ -42,7 +51,7 @@ public:
 
     // Called by the draw context while recording; `clip` is the clip in screen space, if any.
     void addQuad(SDL_Texture* tex, const Affine2D& m, const Rect& box, const Color& tint, bool flipX,
-                 bool flipY, const Rect& src, const Rect* clip);
+                 bool flipY, const Rect& src, const Rect* clip, const Exact* exact = nullptr);
     void addTriangles(SDL_Texture* tex, const Affine2D& m, const std::vector<TexVertex>& tris,
                       const Color& tint, const Rect* clip);
     void addClear(const Rect& screenRect, const Color& c, const Rect* clip);
@@ -59,7 +68,8 @@ public:
     static uint64_t contentId(SDL_Texture* tex);
 
 private:
-    void finish(Command& c, float x0, float y0, float x1, float y1, const Rect* clip);
+    void finish(Command& c, float x0, float y0, float x1, float y1, const Rect* clip,
+                const Exact* exact = nullptr);
     std::vector<Command> commands_;
     std::vector<TexVertex> vertices_;
     std::vector<SDL_Texture*> retired_;

@@ -32,23 +32,19 @@ struct WorldItem {
     const Canvas* canvas;
 };
 
-void collect(const SceneNode& n, bool insideCanvas, size_t& index, std::vector<WorldItem>& world,
-             std::vector<std::pair<size_t, const Canvas*>>& screen) {
+void collect(const SceneNode& n, bool insideCanvas, size_t& index, std::vector<Renderer::Drawable>& out) {
     if (!n.activeInHierarchy() || n.isDestroyed()) return;
     size_t here = index++;
     for (auto& c : n.components()) {
         if (c->isDestroyed() || !c->enabled()) continue;
         if (auto* s = componentCast<const SpriteRenderer>(c.get())) {
-            world.push_back({s->sortingLayer(), s->sortingOrder, here, s, nullptr});
+            out.push_back({here, s, nullptr});
         } else if (auto* cv = componentCast<const Canvas>(c.get()); cv && !insideCanvas) {
             insideCanvas = true;  // a canvas inside a canvas is part of it
-            if (cv->renderMode == CanvasRenderMode::World)
-                world.push_back({cv->sortingLayer(), cv->sortingOrder, here, nullptr, cv});
-            else
-                screen.push_back({here, cv});
+            out.push_back({here, nullptr, cv});
         }
     }
-    for (auto& ch : n.children()) collect(*ch, insideCanvas, index, world, screen);
+    for (auto& ch : n.children()) collect(*ch, insideCanvas, index, out);
 }
 
 Uint8 byte(float v) {
@@ -248,10 +244,25 @@ void Renderer::record(Scene& scene, DrawList& list, bool gatherOnly) {
     ctx.setCollecting(gatherOnly);
     ctx.record(&list);
 
+    // What draws, found again only when the tree changed; layers, orders and canvas modes are
+    // fields, read every frame.
+    if (drawablesScene_ != &scene || drawablesVersion_ != SceneNode::treeVersion()) {
+        drawables_.clear();
+        size_t index = 0;
+        for (auto& r : scene.roots()) collect(*r, false, index, drawables_);
+        drawablesScene_ = &scene;
+        drawablesVersion_ = SceneNode::treeVersion();
+    }
     std::vector<WorldItem> world;
     std::vector<std::pair<size_t, const Canvas*>> screen;
-    size_t index = 0;
-    for (auto& r : scene.roots()) collect(*r, false, index, world, screen);
+    for (const Drawable& d : drawables_) {
+        if (d.sprite)
+            world.push_back({d.sprite->sortingLayer(), d.sprite->sortingOrder, d.index, d.sprite, nullptr});
+        else if (d.canvas->renderMode == CanvasRenderMode::World)
+            world.push_back({d.canvas->sortingLayer(), d.canvas->sortingOrder, d.index, nullptr, d.canvas});
+        else
+            screen.push_back({d.index, d.canvas});
+    }
     std::stable_sort(world.begin(), world.end(), [](const WorldItem& a, const WorldItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;

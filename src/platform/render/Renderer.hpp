@@ -16,6 +16,9 @@
 
 namespace engine {
 
+class Canvas;
+class SpriteRenderer;
+
 struct RendererOptions {
     std::string title = "Snoutville Stars";
     int width = 540;  // portrait by default
@@ -84,6 +87,12 @@ public:
     // The picture our own blender draws into (headless, or a window without acceleration).
     const SDL_Surface* picture() const { return surface_; }
     TextureCache& textures() { return *textures_; }
+    // A sprite or an outermost canvas of the scene, in hierarchy order.
+    struct Drawable {
+        size_t index;
+        const SpriteRenderer* sprite;
+        const Canvas* canvas;
+    };
     SDL_Renderer* sdl() const { return sdl_; }
     // Changes whenever the SDL renderer is recreated, so holders of textures know to drop them.
     uint64_t generation() const { return generation_; }
@@ -117,6 +126,9 @@ private:
     std::unique_ptr<DrawList> list_ = std::make_unique<DrawList>(), previous_ = std::make_unique<DrawList>();
     DamageTracker damage_;
     uint64_t cameraKey_ = 0;
+    std::vector<Drawable> drawables_;
+    const Scene* drawablesScene_ = nullptr;
+    uint64_t drawablesVersion_ = ~uint64_t{0};
     int lastDrawCalls_ = 0;
     uint32_t initedSubsystems_ = 0;
 };

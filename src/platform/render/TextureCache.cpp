@@ -135,6 +135,7 @@ void TextureCache::clear() {
     jobs_.clear();
     if (standIn_) SDL_DestroyTexture(standIn_);
     standIn_ = nullptr;
+    ink_.clear();
 }
 
 int TextureCache::stepUp(float pixels) {
@@ -358,6 +359,36 @@ SDL_Texture* TextureCache::standIn() {
         }
     }
     return standIn_;
+}
+
+SDL_Rect TextureCache::inkBox(SDL_Texture* tex) {
+    auto serial = reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(tex));
+    if (serial)
+        if (auto it = ink_.find(serial); it != ink_.end()) return it->second;
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    SDL_QueryTexture(tex, &format, &access, &w, &h);
+    SDL_Rect box{0, 0, w, h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (serial && access == SDL_TEXTUREACCESS_STREAMING && format == SDL_PIXELFORMAT_RGBA32 &&
+        SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
+        int x0 = w, y0 = h, x1 = 0, y1 = 0;
+        for (int y = 0; y < h; ++y) {
+            const auto* row = static_cast<const Uint8*>(pixels) + static_cast<ptrdiff_t>(y) * pitch + 3;
+            for (int x = 0; x < w; ++x)
+                if (row[4 * x]) {
+                    x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
+                    y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+                }
+        }
+        SDL_UnlockTexture(tex);
+        box = x1 > x0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
+        // Serials are never reused, so entries of textures gone only take room: start afresh now and then.
+        if (ink_.size() > 4 * kKeepEntries) ink_.clear();
+        ink_.emplace(serial, box);
+    }
+    return box;
 }
 
 void TextureCache::endFrame() {

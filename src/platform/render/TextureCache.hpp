@@ -49,6 +49,10 @@ public:
     void loadCollected();
     bool collecting() const { return collecting_; }
 
+    // The part of a streaming RGBA32 texture (ours, on a software renderer) whose texels are not
+    // wholly transparent, in texels; the whole texture for any other. Remembered per texture.
+    SDL_Rect inkBox(SDL_Texture* tex);
+
     // Drops textures not drawn for a while, once the cache holds many.
     void endFrame();
     void clear();
@@ -91,6 +95,7 @@ private:
     uint64_t loads_ = 0;
     bool collecting_ = false;
     std::vector<Job> jobs_;
+    std::unordered_map<uintptr_t, SDL_Rect> ink_;  // by the texture's serial
     SDL_Texture* standIn_ = nullptr;
 };
 

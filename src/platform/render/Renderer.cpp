@@ -82,12 +82,15 @@ bool Renderer::open(const RendererOptions& o, std::string* error) {
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) return fail("can't open the window");
         Uint32 flags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-        sdl_ = SDL_CreateRenderer(window_, -1, flags);
-        if (sdl_ && drawsOnTheCpu(sdl_)) {
+        // Without a graphics device GL can only run on the CPU: trying it first costs a good part
+        // of the time to the first picture, only to be thrown away.
+        const bool gpu = hasGraphicsDevice();
+        sdl_ = gpu ? SDL_CreateRenderer(window_, -1, flags) : nullptr;
+        if (!gpu || (sdl_ && drawsOnTheCpu(sdl_))) {
             // Without a graphics card our own blender is several times cheaper than a software GL
             // driver or SDL's generic blitter: draw off-screen and copy the frame to the window.
             log::info("no graphics acceleration; drawing in software");
-            SDL_DestroyRenderer(sdl_);
+            if (sdl_) SDL_DestroyRenderer(sdl_);
             sdl_ = nullptr;
             // The copy goes straight to the window (shared memory on X11), not through GL again.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -107,6 +110,19 @@ bool Renderer::open(const RendererOptions& o, std::string* error) {
     updateOutputSize();
     g_current = this;
     return true;
+}
+
+bool Renderer::hasGraphicsDevice() {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+    }
+#if !defined(__linux__)
+    return true;  // no such folder to look in: let the driver say
+#else
+    return false;
+#endif
 }
 
 bool Renderer::drawsOnTheCpu(SDL_Renderer* r) {
@@ -310,19 +326,21 @@ void Renderer::paint(const DrawList& list, const std::vector<SDL_Rect>& rects) {
     SDL_RenderSetClipRect(sdl_, nullptr);
 }
 
-uint64_t Renderer::cameraKey(Scene& scene) const {
+uint64_t Renderer::cameraKey(Scene& scene, uint64_t& zoom) const {
     // Whatever moves the view moves every draw of the world: no use comparing them one by one.
     uint64_t h = 0x84222325CBF29CE4ull;
-    auto mix = [&h](float v) {
+    zoom = h;
+    auto mix = [](uint64_t& k, float v) {
         uint32_t bits;
         std::memcpy(&bits, &v, 4);
-        h = (h ^ bits) * 0x100000001B3ull;
+        k = (k ^ bits) * 0x100000001B3ull;
     };
     for (Camera* c : Camera::allCameras()) {
         if (!c->isActiveAndEnabled() || c->scene() != &scene) continue;
         Affine2D m = c->worldToScreen();
         Rect r = c->pixelRect();
-        for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty, r.x, r.y, r.w, r.h, c->depth}) mix(v);
+        for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty, r.x, r.y, r.w, r.h, c->depth}) mix(h, v);
+        for (float v : {m.a, m.b, m.c, m.d}) mix(zoom, v);
     }
     return h;
 }
@@ -339,9 +357,12 @@ void Renderer::render(Scene& scene) {
     lastScene_ = &scene;
     std::swap(list_, previous_);
     record(scene, *list_);
-    uint64_t cams = cameraKey(scene);
+    uint64_t zoom = 0;
+    uint64_t cams = cameraKey(scene, zoom);
     whole = whole || cams != cameraKey_;
     cameraKey_ = cams;
+    if (zoom != zoomKey_ || width_ != rasterW_ || height_ != rasterH_) textures_->dropExactSizes();
+    zoomKey_ = zoom, rasterW_ = width_, rasterH_ = height_;
     if (whole)
         damage_.damageAll(width_, height_);
     else

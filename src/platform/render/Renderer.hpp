@@ -102,6 +102,8 @@ private:
     bool createHeadless(int w, int h, std::string* error);
     // SDL's own software renderer, or GL on a software rasteriser.
     static bool drawsOnTheCpu(SDL_Renderer* r);
+    // Whether the machine has a graphics device GL could use (a DRM node on Linux).
+    static bool hasGraphicsDevice();
     void present(const std::vector<SDL_Rect>& rects);
     void presentAll();
     void destroyRenderer();
@@ -110,7 +112,8 @@ private:
     // Writes the frame's draws into `list` without painting them.
     void record(Scene& scene, DrawList& list, bool gatherOnly = false);
     void paint(const DrawList& list, const std::vector<SDL_Rect>& rects);
-    uint64_t cameraKey(Scene& scene) const;
+    // A key of every camera's view; `zoom` receives one of their scales alone.
+    uint64_t cameraKey(Scene& scene, uint64_t& zoom) const;
     SDL_Surface* capture();
 
     SDL_Window* window_ = nullptr;
@@ -125,7 +128,8 @@ private:
     // This frame's draws and the last frame's, swapped every frame.
     std::unique_ptr<DrawList> list_ = std::make_unique<DrawList>(), previous_ = std::make_unique<DrawList>();
     DamageTracker damage_;
-    uint64_t cameraKey_ = 0;
+    uint64_t cameraKey_ = 0, zoomKey_ = 0;
+    int rasterW_ = 0, rasterH_ = 0;
     std::vector<Drawable> drawables_;
     const Scene* drawablesScene_ = nullptr;
     uint64_t drawablesVersion_ = ~uint64_t{0};

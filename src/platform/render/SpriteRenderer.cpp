@@ -51,7 +51,7 @@ Vec2 SpriteRenderer::drawSize() const {
     if (size) return *size;
     Renderer* r = Renderer::current();
     if (r && !sprite.empty() && pixelsPerUnit > 0) {
-        if (auto px = r->textures().naturalSize(sprite)) return *px / pixelsPerUnit;
+        if (auto px = r->textures().naturalSize(lookup_, sprite)) return *px / pixelsPerUnit;
     }
     return {1, 1};
 }
@@ -65,7 +65,7 @@ void SpriteRenderer::draw(DrawContext& ctx, const Camera& camera) const {
     Rect box{-sz.x * 0.5f, -sz.y * 0.5f, sz.x, sz.y};
     float drawW = m.scaleX() * sz.x, drawH = m.scaleY() * sz.y;
     if (drawPart(ctx, m, box, drawW, drawH)) return;
-    SDL_Texture* tex = ctx.textures().get(sprite, drawW, drawH);
+    SDL_Texture* tex = ctx.textures().get(lookup_, sprite, drawW, drawH);
     if (!tex) return;
     ctx.drawQuad(tex, m, box, color, flipX, flipY);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include "platform/render/TextureCache.hpp"
 
 #include "platform/math/Vec.hpp"
 #include "platform/render/Affine2D.hpp"
@@ -38,6 +39,7 @@ public:
 
 private:
     bool drawPart(DrawContext& ctx, const Affine2D& m, const Rect& box, float drawW, float drawH) const;
+    mutable TextureCache::Lookup lookup_;
 };
 
 }  // namespace engine

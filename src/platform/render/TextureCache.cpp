@@ -127,6 +127,8 @@ TextureCache::~TextureCache() {
 }
 
 void TextureCache::clear() {
+    ++epoch_;
+    exactCount_ = 0;
     for (auto& [k, e] : textures_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     textures_.clear();
@@ -176,6 +178,15 @@ const TextureCache::Source& TextureCache::source(std::string_view resourcePath) 
         log::warning("can't load sprite: {}", resourcePath);
     }
     return sources_.emplace(std::move(key), std::move(s)).first->second;
+}
+
+std::optional<Vec2> TextureCache::naturalSize(Lookup& memo, std::string_view resourcePath) {
+    // A sprite's source is read once and kept, so its size stands for good.
+    if (memo.naturalPath != resourcePath) {
+        memo.naturalPath = resourcePath;
+        memo.natural = naturalSize(resourcePath);
+    }
+    return memo.natural;
 }
 
 std::optional<Vec2> TextureCache::naturalSize(std::string_view resourcePath) {
@@ -291,6 +302,59 @@ SDL_Texture* TextureCache::get(std::string_view resourcePath, float drawW, float
     return e->texture;
 }
 
+SDL_Texture* TextureCache::get(Lookup& memo, std::string_view resourcePath, float drawW, float drawH) {
+    const bool same = memo.path == resourcePath && memo.drawW == drawW && memo.drawH == drawH;
+    memo.still = same ? memo.still + 1 : 0;
+    bool wantExact = memo.still >= kStillFrames;
+    if (same && memo.epoch == epoch_ && memo.entry &&
+        (memo.exact || !wantExact || exactLeft_ <= 0 || exactCount_ >= kMaxExact)) {
+        static_cast<Entry*>(memo.entry)->lastFrame = frame_;
+        return memo.texture;
+    }
+    memo.path = resourcePath;
+    memo.drawW = drawW;
+    memo.drawH = drawH;
+    memo.entry = nullptr;
+    memo.exact = false;
+    const Source& s = source(resourcePath);
+    if (!s.ok) return memo.texture = nullptr;
+    int w = 0, h = 0;
+    if (s.svg) {
+        wantExact = wantExact && exactLeft_ > 0 && exactCount_ < kMaxExact;
+        auto exact = [](float px) { return std::max(1, static_cast<int>(std::lround(std::fabs(px)))); };
+        w = wantExact ? exact(drawW) : stepUp(std::fabs(drawW));
+        h = wantExact ? exact(drawH) : stepUp(std::fabs(drawH));
+    }
+    std::string key = std::string(resourcePath) + "|" + std::to_string(w) + "|" + std::to_string(h);
+    const bool known = textures_.count(key) != 0;
+    Entry* e = entry(key, Job{.key = {}, .source = &s, .w = w, .h = h});
+    if (!e) return memo.texture = standIn();
+    if (wantExact && !known) {
+        --exactLeft_;
+        ++exactCount_;
+        e->exact = true;
+    }
+    e->lastFrame = frame_;
+    memo.entry = e;
+    memo.epoch = epoch_;
+    memo.exact = s.svg && wantExact;
+    return memo.texture = e->texture;
+}
+
+void TextureCache::dropExactSizes() {
+    if (exactCount_ == 0) return;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.exact) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    exactCount_ = 0;
+    ++epoch_;
+}
+
 SDL_Texture* TextureCache::getPart(std::string_view resourcePath, float drawW, float drawH,
                                    const Rect& wantUv, Rect& gotUv) {
     const Source& s = source(resourcePath);
@@ -393,10 +457,13 @@ SDL_Rect TextureCache::inkBox(SDL_Texture* tex) {
 
 void TextureCache::endFrame() {
     ++frame_;
+    exactLeft_ = kExactPerFrame;
     if (textures_.size() <= kKeepEntries) return;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastFrame > kIdleFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            exactCount_ -= it->second.exact ? 1 : 0;
+            ++epoch_;
             it = textures_.erase(it);
         } else {
             ++it;

@@ -23,10 +23,33 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
+    // What one drawer asked for last time, kept by the drawer: a draw like the last one then
+    // costs no key and no hashed lookup. A sprite drawn at one size for a few frames in a row
+    // gets a raster of exactly that size, so it is copied rather than resampled every frame.
+    struct Lookup {
+        std::string path;
+        float drawW = -1, drawH = -1;
+        SDL_Texture* texture = nullptr;
+        void* entry = nullptr;
+        uint64_t epoch = 0;
+        int still = 0;  // frames in a row at this size
+        bool exact = false;
+        std::string naturalPath;
+        std::optional<Vec2> natural;
+    };
+
     // The sprite's own size in pixels; absent when it can't load.
     std::optional<Vec2> naturalSize(std::string_view resourcePath);
+    std::optional<Vec2> naturalSize(Lookup& memo, std::string_view resourcePath);
     // A texture to draw the sprite at (about) drawW x drawH pixels; null when it can't load.
     SDL_Texture* get(std::string_view resourcePath, float drawW, float drawH);
+    SDL_Texture* get(Lookup& memo, std::string_view resourcePath, float drawW, float drawH);
+    // Drops the rasters made at exact drawn sizes (the view zoomed or the window resized: those
+    // sizes won't come back).
+    void dropExactSizes();
+    static constexpr int kStillFrames = 3;
+    static constexpr int kExactPerFrame = 4;  // rasterised per frame, so a settling zoom doesn't stall
+    static constexpr size_t kMaxExact = 192;
 
     // Part of a sprite drawn far larger than the screen: `wantUv` (uv space, v down) of the
     // texture get() would give, rasterised alone. `gotUv` receives the part it holds (`wantUv`
@@ -69,6 +92,7 @@ private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         uint64_t lastFrame = 0;
+        bool exact = false;
     };
     // Rasterising touches no cache state, so it may run off the main thread; making the texture
     // may not.
@@ -92,6 +116,9 @@ private:
     std::unordered_map<std::string, Source> sources_;
     std::unordered_map<std::string, Entry> textures_;  // "path|w|h"
     uint64_t frame_ = 0;
+    uint64_t epoch_ = 1;  // moves whenever an entry goes, so that kept lookups are checked again
+    int exactLeft_ = kExactPerFrame;
+    size_t exactCount_ = 0;
     uint64_t loads_ = 0;
     bool collecting_ = false;
     std::vector<Job> jobs_;

@@ -70,7 +70,7 @@ const bool registered = ComponentRegistry::instance()
 Rect Image::drawBox(const Rect& box) const {
     if (!preserveAspect || sprite.empty() || box.w <= 0 || box.h <= 0) return box;
     Renderer* r = Renderer::current();
-    auto size = r ? r->textures().naturalSize(sprite) : std::nullopt;
+    auto size = r ? r->textures().naturalSize(lookup_, sprite) : std::nullopt;
     if (!size || size->x <= 0 || size->y <= 0) return box;
     float aspect = size->x / size->y;
     // Shrink the longer side and keep the pivot (the local origin) where it is.
@@ -92,7 +92,7 @@ void Image::draw(DrawContext& ctx, const UiFrame& f) {
     Rect box = drawBox(f.box);
     SDL_Texture* tex = nullptr;
     if (!sprite.empty()) {
-        tex = ctx.textures().get(sprite, f.toScreen.scaleX() * box.w, f.toScreen.scaleY() * box.h);
+        tex = ctx.textures().get(lookup_, sprite, f.toScreen.scaleX() * box.w, f.toScreen.scaleY() * box.h);
         if (!tex) return;  // already logged by the cache
     }
     if (type != ImageType::Filled) {
@@ -107,11 +107,12 @@ void Image::draw(DrawContext& ctx, const UiFrame& f) {
 }
 
 bool Image::drawSliced(DrawContext& ctx, const UiFrame& f) {
-    auto nat = ctx.textures().naturalSize(sprite);
+    auto nat = ctx.textures().naturalSize(lookup_, sprite);
     if (!nat || nat->x <= 0 || nat->y <= 0) return false;
     const Rect& box = f.box;
     // Rasterised at the scale it is shown, so the corners stay crisp.
-    SDL_Texture* tex = ctx.textures().get(sprite, nat->x * f.toScreen.scaleX(), nat->y * f.toScreen.scaleY());
+    SDL_Texture* tex =
+        ctx.textures().get(lookup_, sprite, nat->x * f.toScreen.scaleX(), nat->y * f.toScreen.scaleY());
     if (!tex) return false;
     float l = border.left, r = border.right, b = border.bottom, t = border.top;
     // A rect smaller than its corners shrinks them evenly.

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include "platform/render/TextureCache.hpp"
 
 #include "platform/ui/FillGeometry.hpp"
 #include "platform/ui/Graphic.hpp"
@@ -31,6 +32,7 @@ public:
     void inspect(nlohmann::json& out) const override;
 
 private:
+    mutable TextureCache::Lookup lookup_;
     bool drawSliced(DrawContext& ctx, const UiFrame& frame);
 };
 

@@ -84,7 +84,7 @@ TEST(WindowGeometryPlaceTest, AWindowTallerThanTheScreenShrinksToFit) {
 TEST_F(WindowGeometryTest, TheWindowReopensWhereItWasAndIsSavedOnQuit) {
     auto open = [&](engine::Engine& e) -> SDL_Window* {
         if (!e.start() || !e.renderer()) return nullptr;
-        return SDL_RenderGetWindow(e.renderer()->sdl());
+        return e.renderer()->window();
     };
     engine::EngineOptions o;
     o.headless = false;

@@ -96,87 +96,99 @@ void ScriptRunner::drag(engine::Vec2 from, engine::Vec2 to, double seconds) {
     engine_.frame(dt_);
 }
 
+bool ScriptRunner::input(const ScriptCommand& c) {
+    switch (c.kind) {
+        case Kind::Tap:
+            tap({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])});
+            return true;
+        case Kind::Drag:
+            drag({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])},
+                 {static_cast<float>(c.numbers[2]), static_cast<float>(c.numbers[3])}, c.numbers[4]);
+            return true;
+        case Kind::TapNode: {
+            auto at = nodeToWindow(c.text, c);
+            if (!at) return false;
+            tap(*at);
+            return true;
+        }
+        case Kind::TapWorld: {
+            auto at = worldToWindow(world(c, 0), c);
+            if (!at) return false;
+            tap(*at);
+            return true;
+        }
+        case Kind::DragWorld: {
+            auto from = worldToWindow(world(c, 0), c);
+            auto to = from ? worldToWindow(world(c, 2), c) : std::nullopt;
+            if (!to) return false;
+            drag(*from, *to, c.numbers[4]);
+            return true;
+        }
+        case Kind::Key:
+            if (!engine::Keyboard::injectKey(c.text)) return fail(c, "unknown key " + c.text);
+            break;
+        case Kind::Pad:
+            if (!engine::Gamepad::injectButton(c.text)) return fail(c, "unknown pad button " + c.text);
+            break;
+        case Kind::PadAxis:
+            // The stick stays where it was put until the next pad-axis line, as a thumb would.
+            if (!engine::Gamepad::injectAxis(c.text, static_cast<float>(c.numbers[0])))
+                return fail(c, "unknown pad axis " + c.text);
+            break;
+        default:
+            return control(c);
+    }
+    engine_.frame(dt_);
+    return true;
+}
+
+bool ScriptRunner::control(const ScriptCommand& c) {
+    switch (c.kind) {
+        case Kind::Frames:
+            runFrames(static_cast<long>(c.numbers[0]));
+            break;
+        case Kind::Wait:
+            runFrames(static_cast<long>(std::ceil(c.numbers[0] / dt_ - 1e-9)));
+            break;
+        case Kind::Pause:
+            engine_.pause();
+            break;
+        case Kind::Resume:
+            engine_.resume();
+            break;
+        case Kind::Minimise:
+            engine_.minimise();
+            break;
+        case Kind::Restore:
+            engine_.restore();
+            break;
+        case Kind::Clock:
+            engine::Clock::addOffsetSeconds(c.numbers[0]);
+            break;
+        case Kind::Tree:
+            return writeJson(c.text, engine::dumpTree(engine_.scene()).dump(2), c);
+        case Kind::Screenshot:
+            if (!screenshot(c.text)) return fail(c, error_);
+            break;
+        case Kind::Dump: {
+            auto* db = Tumblepaw::DatabaseManager::i();
+            if (!db) return fail(c, "dump needs the game's record set, which this scene does not have");
+            return writeJson(c.text, Tumblepaw::SaveJson::dumpRecords(*db).dump(2), c);
+        }
+        default:
+            return fail(c, "not a command this runner plays");
+    }
+    return true;
+}
+
 bool ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
     for (const ScriptCommand& c : commands) {
         if (engine::StopSignal::received()) return true;  // the caller ends the run
-        switch (c.kind) {
-            case Kind::Frames:
-                runFrames(static_cast<long>(c.numbers[0]));
-                break;
-            case Kind::Wait:
-                runFrames(static_cast<long>(std::ceil(c.numbers[0] / dt_ - 1e-9)));
-                break;
-            case Kind::Pause:
-                engine_.pause();
-                break;
-            case Kind::Resume:
-                engine_.resume();
-                break;
-            case Kind::Minimise:
-                engine_.minimise();
-                break;
-            case Kind::Restore:
-                engine_.restore();
-                break;
-            case Kind::Clock:
-                engine::Clock::addOffsetSeconds(c.numbers[0]);
-                break;
-            case Kind::Tree:
-                if (!writeJson(c.text, engine::dumpTree(engine_.scene()).dump(2), c)) return false;
-                break;
-            case Kind::Quit:
-                quit_ = true;
-                return true;
-            case Kind::Screenshot:
-                if (!screenshot(c.text)) return fail(c, error_);
-                break;
-            case Kind::Tap:
-                tap({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])});
-                break;
-            case Kind::Drag:
-                drag({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])},
-                     {static_cast<float>(c.numbers[2]), static_cast<float>(c.numbers[3])}, c.numbers[4]);
-                break;
-            case Kind::TapNode: {
-                auto at = nodeToWindow(c.text, c);
-                if (!at) return false;
-                tap(*at);
-                break;
-            }
-            case Kind::TapWorld: {
-                auto at = worldToWindow(world(c, 0), c);
-                if (!at) return false;
-                tap(*at);
-                break;
-            }
-            case Kind::DragWorld: {
-                auto from = worldToWindow(world(c, 0), c);
-                auto to = from ? worldToWindow(world(c, 2), c) : std::nullopt;
-                if (!to) return false;
-                drag(*from, *to, c.numbers[4]);
-                break;
-            }
-            case Kind::Key:
-                if (!engine::Keyboard::injectKey(c.text)) return fail(c, "unknown key " + c.text);
-                engine_.frame(dt_);
-                break;
-            case Kind::Pad:
-                if (!engine::Gamepad::injectButton(c.text)) return fail(c, "unknown pad button " + c.text);
-                engine_.frame(dt_);
-                break;
-            case Kind::PadAxis:
-                // The stick stays where it was put until the next pad-axis line, as a thumb would.
-                if (!engine::Gamepad::injectAxis(c.text, static_cast<float>(c.numbers[0])))
-                    return fail(c, "unknown pad axis " + c.text);
-                engine_.frame(dt_);
-                break;
-            case Kind::Dump: {
-                auto* db = Tumblepaw::DatabaseManager::i();
-                if (!db) return fail(c, "dump needs the game's record set, which this scene does not have");
-                if (!writeJson(c.text, Tumblepaw::SaveJson::dumpRecords(*db).dump(2), c)) return false;
-                break;
-            }
+        if (c.kind == Kind::Quit) {
+            quit_ = true;
+            return true;
         }
+        if (!input(c)) return false;
     }
     return true;
 }

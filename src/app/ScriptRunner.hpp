@@ -22,6 +22,9 @@ public:
 
 private:
     bool fail(const ScriptCommand& c, const std::string& message);
+    // One command: the player's input (pointer, keys, pad), or what happens around the game.
+    bool input(const ScriptCommand& c);
+    bool control(const ScriptCommand& c);
     std::optional<engine::Vec2> worldToWindow(engine::Vec3 world, const ScriptCommand& c);
     std::optional<engine::Vec2> nodeToWindow(const std::string& path, const ScriptCommand& c);
     // Press and release (or press, move, release) in window pixels from the top-left.

@@ -116,6 +116,7 @@ protected:
     std::vector<std::string> overflows;
     std::vector<std::string> small;        // controls under 44 px a side at 540 x 960
     std::vector<std::string> outside;      // controls reaching out of the play column
+    std::vector<std::string> tiny;         // texts drawn under 12 px in a landscape window
     std::vector<std::string> unreachable;  // controls the focus ring (keys, a pad) can't reach
     bool targetsChecked() const { return GetParam().width == 540 && GetParam().height == 960; }
     int texts = 0;
@@ -168,6 +169,9 @@ protected:
                 if (fit && fit->overflow)
                     overflows.push_back(screen + ": " + here + " \"" + t->text + "\" shows \"" + fit->shown +
                                         "\"");
+                if (fit && landscape(GetParam()) && fit->pixelSize < 12)
+                    tiny.push_back(screen + ": " + here + " \"" + t->text + "\" is drawn at " +
+                                   std::to_string(fit->pixelSize) + " px");
             }
             for (auto& c : n.children())
                 if (!c->isDestroyed()) walk(*c, here);
@@ -337,6 +341,7 @@ TEST_P(EveryScreenFitsTest, NoTextOverflowsItsRect) {
     for (const std::string& o : overflows) ADD_FAILURE() << o;
     for (const std::string& o : small) ADD_FAILURE() << o;
     for (const std::string& o : outside) ADD_FAILURE() << o;
+    for (const std::string& o : tiny) ADD_FAILURE() << o;
     for (const std::string& o : unreachable) ADD_FAILURE() << o << " can't be reached by the focus ring";
 }
 

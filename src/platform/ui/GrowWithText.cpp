@@ -28,7 +28,7 @@ void GrowWithText::apply(Vec2 parentSize) {
         if (rt.sizeDelta.y != writtenSize_.y) baseSize_.y = rt.sizeDelta.y;
         baseOffset_ = baseOffset_ + (rt.anchoredPosition - writtenOffset_);
     }
-    const float extra = Text::userScale() - 1;
+    const float extra = Text::sizeScale() - 1;
     // The designed size along an axis: the anchors' span of the parent plus the delta.
     auto grown = [&](float delta, float anchorSpan, float share) {
         return delta + (anchorSpan + delta) * extra * share;

@@ -2,12 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/DrawContext.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/render/Screen.hpp"
 #include "platform/render/TextureCache.hpp"
 #include "platform/ui/TextRasterizer.hpp"
 #include "platform/ui/UiFrame.hpp"
@@ -109,12 +111,21 @@ void Text::releaseTexture() {
     texture_ = nullptr;
 }
 
+float Text::sizeScale() {
+    if (!Screen::landscape() || Screen::height() <= 0) return userScale_;
+    // 540 / 640 pixels per layout unit on the phone, height / 1136 here; a laptop or a handheld
+    // is held further off than a phone, so a tenth larger again.
+    const float phone = (540.0f / 640.0f) * 1136.0f / static_cast<float>(Screen::height());
+    const float floor = std::clamp(phone * 1.1f, 1.0f, 1.5f);
+    return std::max(userScale_, floor);
+}
+
 namespace {
 TextStyle baseStyle(const Text& t, const UiFrame& f, Color c) {
     float scale = f.toScreen.scaleY();
     TextStyle style;
     style.pixelSize =
-        static_cast<int>(std::lround(static_cast<float>(t.fontSize) * Text::userScale() * scale));
+        static_cast<int>(std::lround(static_cast<float>(t.fontSize) * Text::sizeScale() * scale));
     style.lineSpacing = t.lineSpacing;
     style.align = horizontal(t.alignment);
     if (t.outline) {

@@ -68,6 +68,10 @@ public:
     // The player's text size, multiplied into every text's font size.
     static void setUserScale(float s) { userScale_ = s > 0 ? s : 1; }
     static float userScale() { return userScale_; }
+    // What font sizes and growing rects are multiplied by: the player's text size, and in a
+    // landscape window at least what keeps letters as big as on a 540 x 960 phone (the layout is
+    // scaled to the height there, smaller than on the phone), up to the largest text size.
+    static float sizeScale();
 
     // Looks `key` up again; a text set by code since the last lookup is left alone.
     void applyKey();

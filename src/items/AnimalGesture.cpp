@@ -187,6 +187,8 @@ void AnimalGesture::dropOn(const std::shared_ptr<BoxData>& tile) {
             break;
         case BoxType::ANIMAL: {
             if (tile->boxMasterId == animal->animalData->boxMasterId) {
+                // Let go where it stands: a tap on the dog, not a move.
+                engine::NotificationCenter::instance().post(this, "onTap");
                 animal->resetMove();
                 break;
             }

@@ -23,6 +23,7 @@
 #include "services/VibrationWrapper.hpp"
 #include "ui/BascketOpenCanvas.hpp"
 #include "ui/DialogManager.hpp"
+#include "ui/QuestLogic.hpp"
 
 namespace Tumblepaw::BoxItemModule {
 
@@ -80,6 +81,7 @@ void Basket::open() {
     // One egg or roulette at a time: a basket tapped while another one's opens stays closed.
     if (basketData && waitsForAnotherOpening(basketData->basketType)) return;
     hasOpened = true;
+    QuestLogic::addProgress(QuestLogic::Kind::OPEN_BASKETS);
     DatabaseManager* db = DatabaseManager::i();
     if (db && db->userConfigData && db->userConfigData->vibration) VibrationWrapper::impact(2);
     if (!basketData) return;

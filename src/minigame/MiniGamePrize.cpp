@@ -12,6 +12,7 @@
 #include "platform/store/PreferenceStore.hpp"
 #include "rules/GoldLedger.hpp"
 #include "rules/RewardLogic.hpp"
+#include "ui/QuestLogic.hpp"
 
 namespace Tumblepaw {
 
@@ -71,12 +72,14 @@ double MiniGamePrize::grantGold(Game game, double gold) {
     DatabaseManager* db = DatabaseManager::i();
     if (!db || !db->playerData || !(gold > 0) || !std::isfinite(gold)) return 0;
     GoldLedger::pay(*db->playerData, gold, GoldLedger::Source::MINI_GAME);
+    QuestLogic::addProgress(QuestLogic::Kind::MINI_GAME);
     db->save();
     start(game);
     return gold;
 }
 
 void MiniGamePrize::grantOther(Game game) {
+    QuestLogic::addProgress(QuestLogic::Kind::MINI_GAME);
     if (DatabaseManager* db = DatabaseManager::i()) db->save();
     start(game);
 }

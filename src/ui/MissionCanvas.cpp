@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "items/Animal.hpp"
 #include "platform/hub/NotificationCenter.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/layout/LayoutLoader.hpp"
@@ -10,24 +9,28 @@
 #include "platform/time/Time.hpp"
 #include "ui/MissionLogic.hpp"
 #include "ui/MissionNode.hpp"
+#include "ui/QuestLogic.hpp"
 #include "ui/ScreenFade.hpp"
 
 namespace Tumblepaw {
 
 void MissionCanvas::awake() {
     auto& hub = engine::NotificationCenter::instance();
-    hub.addObserver(this, "onGesture", [](const engine::Notification& n) {
-        engine::SceneNode* pressed = n.get<engine::Ref<engine::SceneNode>>("sceneNode").get();
-        if (pressed && pressed->getComponent<BoxItemModule::Animal>())
-            MissionLogic::addProgress(MissionCategory::TAP);
+    // A tap on a dog (a press let go where it stands) or on the speed-up button; a drag is none.
+    hub.addObserver(this, "onTap", [](const engine::Notification&) {
+        MissionLogic::addProgress(MissionCategory::TAP);
+        QuestLogic::addProgress(QuestLogic::Kind::TAP);
     });
     // Every merge posts it, new level or not.
     hub.addObserver(this, "onLevelup", [](const engine::Notification&) {
         MissionLogic::addProgress(MissionCategory::MERGE);
+        QuestLogic::addProgress(QuestLogic::Kind::MERGE);
         MissionLogic::refresh();
     });
-    hub.addObserver(this, "onShopBuy",
-                    [](const engine::Notification&) { MissionLogic::addProgress(MissionCategory::SHOP); });
+    hub.addObserver(this, "onShopBuy", [](const engine::Notification&) {
+        MissionLogic::addProgress(MissionCategory::SHOP);
+        QuestLogic::addProgress(QuestLogic::Kind::BUY);
+    });
     engine::SceneNode* w = node()->child(0);
     if (!w) {
         engine::log::error("mission screen has no wrapper");
@@ -78,6 +81,21 @@ void MissionCanvas::buildList() {
         return;
     }
     templ->setActive(false);
+    for (int i = 0; i < QuestLogic::COUNT; ++i) {
+        std::string err;
+        engine::SceneNode* n = engine::cloneNode(*templ, content, &err);
+        if (!n) {
+            engine::log::error("quest row copy failed: {}", err);
+            return;
+        }
+        n->name = "Quest" + std::to_string(i);
+        n->setActive(true);
+        nodeList.emplace_back(n);
+        if (auto* row = n->getComponent<MissionNode>()) {
+            row->questIndex = i;
+            row->render();
+        }
+    }
     for (MissionCategory category : CATEGORIES) {
         auto master = MissionLogic::getMissionMaster(category);
         if (!master) continue;

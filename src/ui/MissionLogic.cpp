@@ -10,6 +10,7 @@
 #include "platform/log/Log.hpp"
 #include "rules/RewardLogic.hpp"
 #include "ui/MissionCanvas.hpp"
+#include "ui/QuestLogic.hpp"
 #include "ui/RewardGranter.hpp"
 
 namespace Tumblepaw {
@@ -104,7 +105,7 @@ bool MissionLogic::isReached(MissionCategory category) {
 bool MissionLogic::hasClaimable() {
     for (MissionCategory c : MissionCanvas::CATEGORIES)
         if (isReached(c)) return true;
-    return false;
+    return QuestLogic::hasClaimable();
 }
 
 double MissionLogic::rewardGold(const MissionMaster& mission) {

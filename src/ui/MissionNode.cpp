@@ -11,6 +11,7 @@
 #include "rules/GoldLogic.hpp"
 #include "ui/MissionCanvas.hpp"
 #include "ui/MissionLogic.hpp"
+#include "ui/QuestLogic.hpp"
 #include "ui/RewardGranter.hpp"
 #include "ui/UIManager.hpp"
 
@@ -46,7 +47,30 @@ void MissionNode::awake() {
     if (auto* b = actionButton.get()) b->onClick.addListener([this] { onClickActionButton(); });
 }
 
+void MissionNode::renderQuest() {
+    const auto quests = QuestLogic::today();
+    if (questIndex >= static_cast<int>(quests.size())) return;
+    const QuestLogic::Quest& q = quests[static_cast<size_t>(questIndex)];
+    if (engine::Text* t = rankLabel.get()) t->text = "";
+    if (engine::Text* t = missionLabel.get()) t->text = QuestLogic::text(q);
+    if (engine::Text* t = progressLabel.get())
+        t->text = std::to_string(std::min(q.progress, q.target)) + "/" + std::to_string(q.target);
+    if (engine::Text* t = rewardLabel.get())
+        t->text = q.claimed ? StringMasterManager::get("QUEST_DONE")
+                            : StringMasterManager::get("MISSION_REWARD_GOLD",
+                                                       GoldLogic::getGoldStr(QuestLogic::rewardGold()));
+    if (engine::Image* img = fillImage.get())
+        img->fillAmount =
+            std::clamp(static_cast<float>(q.progress) / static_cast<float>(q.target), 0.0f, 1.0f);
+    if (engine::Button* button = actionButton.get()) {
+        button->interactable = QuestLogic::isReached(q);
+        if (auto* img = button->node()->getComponent<engine::Image>())
+            img->sprite = button->interactable ? "Sprites/UI/button_green" : "Sprites/UI/button_grey";
+    }
+}
+
 void MissionNode::render() {
+    if (questIndex >= 0) return renderQuest();
     if (!missionMaster) {
         engine::log::warning("mission row without a master row");
         return;
@@ -88,6 +112,10 @@ void MissionNode::render() {
 }
 
 void MissionNode::onClickActionButton() {
+    if (questIndex >= 0) {
+        if (QuestLogic::claim(questIndex)) render();
+        return;
+    }
     if (!missionMaster || !MissionLogic::claim(missionMaster->category)) return;
     if (engine::SceneNode* n = node())
         for (engine::SceneNode* p = n->parent(); p; p = p->parent())

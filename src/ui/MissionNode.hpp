@@ -23,10 +23,13 @@ public:
     engine::Ref<engine::Text> rewardLabel;
     // The category's first row; the row shows whichever rank is current.
     std::shared_ptr<const MissionMaster> missionMaster;
+    // A row of today's quests instead (0 to 2); -1 for a mission row.
+    int questIndex = -1;
 
     void awake() override;
     void init(std::shared_ptr<const MissionMaster> master) { missionMaster = std::move(master); }
     void render();
+    void renderQuest();
     void onClickActionButton();
 
     // A target as the text shows it: up to 7 significant digits, no trailing zeros (3, 2.5).

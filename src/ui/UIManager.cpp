@@ -137,6 +137,7 @@ void UIManager::tapBaketsu(engine::SceneNode* button) {
         vibrationTimer = 0;
     }
     if (TimerManager* timer = TimerManager::i()) timer->attachTimer();
+    engine::NotificationCenter::instance().post(this, "onTap");
     if (!button) return;
     engine::Tween::kill(button, false);
     button->localScale = {1, 1, button->localScale.z};

@@ -13,6 +13,9 @@
 #include "items/Animal.hpp"
 #include "master/MasterManager.hpp"
 #include "platform/hub/NotificationCenter.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Screen.hpp"
 #include "platform/time/Clock.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
@@ -25,6 +28,7 @@
 #include "ui/MissionCanvas.hpp"
 #include "ui/MissionLogic.hpp"
 #include "ui/MissionNode.hpp"
+#include "ui/QuestLogic.hpp"
 
 using namespace Tumblepaw;
 
@@ -78,25 +82,54 @@ protected:
         h.find("**/MissionButton")->getComponent<engine::Button>()->onClick.invoke();
         h.step();
     }
-    MissionNode* row(size_t i) { return canvas->nodeList.at(i)->getComponent<MissionNode>(); }
+    // Mission rows come after today's quests.
+    MissionNode* row(size_t i) {
+        return canvas->nodeList.at(i + QuestLogic::COUNT)->getComponent<MissionNode>();
+    }
     MissionNode* row(MissionCategory c) {
         for (auto& ref : canvas->nodeList)
-            if (auto* r = ref->getComponent<MissionNode>(); r->missionMaster->category == c) return r;
+            if (auto* r = ref->getComponent<MissionNode>();
+                r->questIndex < 0 && r->missionMaster->category == c)
+                return r;
         return nullptr;
     }
     bool badge(const char* button) {
         engine::SceneNode* b = h.find(std::string("UIManager/Wrapper/Tools/") + button + "/Badge");
         return b && b->activeSelf();
     }
-    // A press that begins on the first dog of the board, as the gesture manager reports it.
+    // A press on the first dog of the board, as the gesture manager reports it, let go where
+    // the dog stands on the next frames.
     void tapDog() {
         for (auto& ref : MapManager::i()->boxItemList)
             if (ref && ref->getComponent<BoxItemModule::Animal>()) {
                 engine::NotificationCenter::instance().post(
                     nullptr, "onGesture", {{"sceneNode", engine::Ref<engine::SceneNode>(ref.get())}});
+                h.step(2);
                 return;
             }
         FAIL() << "no dog on the board";
+    }
+    // A press on a dog dragged onto its twin and let go there: a merge, no tap.
+    void dragOntoTwin() {
+        BoxItemModule::Animal* first = nullptr;
+        for (auto& ref : MapManager::i()->boxItemList)
+            if (auto* a = ref ? ref->getComponent<BoxItemModule::Animal>() : nullptr) {
+                if (!first) {
+                    first = a;
+                } else if (a->animalData->level == first->animalData->level) {
+                    const engine::Vec3 w = a->node()->position();
+                    const engine::Vec2 at =
+                        engine::Screen::toTopLeft(engine::Camera::main()->worldToScreenPoint(w).xy());
+                    engine::Input::injectMouseDown(at.x, at.y);
+                    engine::NotificationCenter::instance().post(
+                        nullptr, "onGesture", {{"sceneNode", engine::Ref<engine::SceneNode>(first->node())}});
+                    h.step(2);
+                    engine::Input::injectMouseUp(at.x, at.y);
+                    h.step(2);
+                    return;
+                }
+            }
+        FAIL() << "no pair on the board";
     }
     void freeTiles(int n) {
         for (auto& ref : MapManager::i()->boxObjectList)
@@ -125,12 +158,12 @@ TEST_F(MissionTest, FreshPlayerSeesEveryCategoryWithItsProgressAndReward) {
         const char* reward;  // the start of the reward line
     };
     const std::vector<Row> expected{
-        {MissionCategory::TAP, "Tap 50 times", "0/50", "Reward: gift basket x1"},
-        {MissionCategory::LV, "Reach level 3", "1/3", "Reward: "},
-        {MissionCategory::SHOP, "Buy 5 dogs in the shop", "0/5", "Reward: "},
-        {MissionCategory::MERGE, "Merge 10 times", "0/10", "Reward: gift basket x1"},
-        {MissionCategory::RETENSION, "Play on 2 days", "1/2", "Reward: "}};
-    ASSERT_EQ(canvas->nodeList.size(), expected.size());
+        {MissionCategory::TAP, "Tap 50 times in all", "0/50", "Reward: gift basket x1"},
+        {MissionCategory::LV, "Best level ever: 3", "1/3", "Reward: "},
+        {MissionCategory::SHOP, "Buy 5 dogs in all", "0/5", "Reward: "},
+        {MissionCategory::MERGE, "Merge 10 times in all", "0/10", "Reward: gift basket x1"},
+        {MissionCategory::RETENSION, "Play on 2 days in all", "1/2", "Reward: "}};
+    ASSERT_EQ(canvas->nodeList.size(), expected.size() + QuestLogic::COUNT);
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i].text);
         MissionNode* r = row(i);
@@ -157,17 +190,19 @@ TEST_F(MissionTest, FreshPlayerSeesEveryCategoryWithItsProgressAndReward) {
         ->onClick.invoke();
     EXPECT_FALSE(canvas->wrapper->activeSelf());
     openFromHud();
-    EXPECT_EQ(canvas->nodeList.size(), expected.size());
-    EXPECT_EQ(canvas->scrollContent->children().size(), expected.size() + 1);
+    EXPECT_EQ(canvas->nodeList.size(), expected.size() + QuestLogic::COUNT);
+    EXPECT_EQ(canvas->scrollContent->children().size(), expected.size() + QuestLogic::COUNT + 1);
 }
 
 TEST_F(MissionTest, TapsMergesPurchasesLevelsAndDaysCountTowardTheirMissions) {
-    for (int i = 0; i < 3; ++i) tapDog();
-    // A press on a tile is no tap on a dog.
+    for (int i = 0; i < 2; ++i) tapDog();
+    // So is the speed-up button; a press on a tile or a dog dragged onto its twin is none.
+    h.find("**/SpeedUpButton")->getComponent<engine::Button>()->onClick.invoke();
     engine::NotificationCenter::instance().post(
         nullptr, "onGesture",
         {{"sceneNode", engine::Ref<engine::SceneNode>(MapManager::i()->boxObjectList.front().get())}});
-    for (int i = 0; i < 2; ++i) engine::NotificationCenter::instance().post(nullptr, "onLevelup");
+    dragOntoTwin();
+    engine::NotificationCenter::instance().post(nullptr, "onLevelup");
     engine::NotificationCenter::instance().post(nullptr, "onShopBuy");
     db->playerData->level = 4;
     h.advance(1.1);
@@ -248,7 +283,7 @@ TEST_F(MissionTest, CategoryWithoutMasterRowGetsNoRow) {
     MasterManager::missionMasterList = {mission(MissionCategory::MERGE, "Merge [p1] times", 4),
                                         mission(MissionCategory::TAP, "Tap [p1] times", 7)};
     canvas->show();
-    ASSERT_EQ(canvas->nodeList.size(), 2u);
+    ASSERT_EQ(canvas->nodeList.size(), 2u + QuestLogic::COUNT);
     // Rows follow the screen's category order, not the table's.
     EXPECT_EQ(row(0)->missionLabel->text, "Tap 7 times");
     EXPECT_EQ(row(1)->missionLabel->text, "Merge 4 times");

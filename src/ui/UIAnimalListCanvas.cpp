@@ -8,7 +8,10 @@
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/layout/LayoutLoader.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/render/Screen.hpp"
 #include "platform/tween/Tween.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/UiLayout.hpp"
 #include "rules/ComfortLogic.hpp"
 #include "ui/ScreenFade.hpp"
 #include "ui/UIAnimalListNode.hpp"
@@ -31,7 +34,7 @@ void UIAnimalListCanvas::onDestroy() {
 }
 
 void UIAnimalListCanvas::onEnable() {
-    defaultPosition = {400, 0};
+    placeForWindow();
     if (engine::SceneNode* w = wrapper.get())
         w->localPosition = {defaultPosition.x, defaultPosition.y, w->localPosition.z};
     hide();
@@ -44,10 +47,23 @@ void UIAnimalListCanvas::toggle() {
         show();
 }
 
+void UIAnimalListCanvas::placeForWindow() {
+    defaultPosition = {400, 0};
+    const engine::Canvas* canvas = engine::UiLayout::canvasOf(*node());
+    if (!engine::Screen::landscape() || !canvas || canvas->scaleFactor() <= 0) return;
+    // Landscape: the drawer slides out beside the button rail at the window's right, not from the
+    // edge of the middle column, where it would cover the island.
+    const float halfWidth = static_cast<float>(engine::Screen::width()) / canvas->scaleFactor() * 0.5f;
+    defaultPosition.x = halfWidth - LANDSCAPE_RIGHT;
+}
+
 void UIAnimalListCanvas::show() {
     if (engine::SceneNode* win = window.get()) win->setActive(true);
     isShowing = true;
     if (engine::SceneNode* w = wrapper.get()) {
+        placeForWindow();
+        // From where it rests for this window's shape, unless it is still sliding back there.
+        if (!engine::Tween::isTweening(w)) w->localPosition.x = defaultPosition.x;
         engine::Tween::kill(w);
         if (ComfortLogic::isReducedMotion()) {
             w->localPosition.x = defaultPosition.x - SLIDE_DISTANCE;

@@ -13,12 +13,17 @@ class UIAnimalListCanvas : public engine::Component {
 public:
     static constexpr float SLIDE_TIME = 0.5f;
     static constexpr float SLIDE_DISTANCE = 150;
+    // In landscape the drawer rests this far (layout units) in from the window's right edge,
+    // so that slid out it stands just left of the button rail.
+    static constexpr float LANDSCAPE_RIGHT = 90;
 
     engine::Ref<engine::SceneNode> content;
     bool isShowing = false;
     engine::Ref<engine::SceneNode> wrapper;
     engine::Ref<engine::SceneNode> window;
     engine::Vec2 defaultPosition{400, 0};
+    // Where the drawer rests for the window's shape.
+    void placeForWindow();
     std::vector<engine::Ref<engine::SceneNode>> nodeList;
 
     void awake() override;

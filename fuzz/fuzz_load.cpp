@@ -68,7 +68,6 @@ engine::Engine& engineOnce() {
     }();
     return *e;
 }
-}  // namespace
 
 // The records of the store, loaded and mended as GameManager::awake does it, without the board's
 // scene objects.

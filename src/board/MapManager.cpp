@@ -321,13 +321,19 @@ void MapManager::checkLevelup() {
             if (b && b->boxType == BoxType::CLOSED) return b;
         return nullptr;
     };
-    if (!firstClosed()) {
-        int next = db->mapData->level + 1;
-        bool grew = false;
+    auto laidOut = [db](int32_t boxMasterId) {
+        for (const auto& b : db->boxDataList)
+            if (b && b->boxMasterId == boxMasterId) return true;
+        return false;
+    };
+    // The next map level with a tile not laid out yet; a level whose tiles all stand already
+    // (a map record older than its board) is passed over, never laid out twice.
+    for (int next = db->mapData->level + 1; !firstClosed(); ++next) {
+        bool level = false;
         for (const auto& row : MasterManager::boxMasterList) {
             if (!row || row->map_level != next) continue;
-            if (!grew) db->mapData->level = next;
-            grew = true;
+            level = true;
+            if (laidOut(row->boxMasterId)) continue;
             auto b = std::make_shared<BoxData>();
             b->boxMasterId = row->boxMasterId;
             b->x = row->x;
@@ -336,6 +342,8 @@ void MapManager::checkLevelup() {
             db->boxDataList.push_back(b);
             if (engine::SceneNode* box = createBoxObject(b)) boxObjectList.push_back(box);
         }
+        if (!level) break;
+        db->mapData->level = next;
     }
     if (auto first = firstClosed()) {
         openBox(first);

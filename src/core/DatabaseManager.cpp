@@ -1,5 +1,7 @@
 #include "core/DatabaseManager.hpp"
 
+#include <cmath>
+
 #include "core/SaveWrapper.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
@@ -25,6 +27,14 @@ void DatabaseManager::load() {
 
 void DatabaseManager::save() {
     if (savingSuspended_ || engine::PreferenceStore::instance().loadedLate()) return;
+    if (playerData && !std::isfinite(playerData->gold)) {
+        // Never saved: the next start would have to mend it to nothing. The saved gold stands.
+        auto saved = SaveWrapper::getData<PlayerData>(key(PLAYER_DATA));
+        const double back = saved && std::isfinite(saved->gold) && saved->gold >= 0 ? saved->gold : 0;
+        engine::log::error("the player's gold became {}; it is not saved, and goes back to the saved {}",
+                           playerData->gold, back);
+        playerData->gold = back;
+    }
     SaveWrapper::setData(key(PLAYER_DATA), playerData);
     SaveWrapper::setData(key(MAP_DATA), mapData);
     SaveWrapper::setList(key(BOX_DATA), boxDataList);

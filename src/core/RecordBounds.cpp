@@ -260,6 +260,10 @@ public:
 
     bool board(const RecordBounds::Records& r) {
         Board b;
+        // Without its map record a board would grow again from level 1, over tiles it has.
+        if (!fixing() && !r.mapData && !r.boxDataList.empty() &&
+            !bad("mapData", "mapData", "missing while the board has tiles", ""))
+            return false;
         if (!boardTiles(r, b)) return false;
         if (!fixing() && r.boxDataList.empty()) wholeIsland(b);
         if (!boardItems(r, b)) return false;
@@ -267,7 +271,22 @@ public:
         rehomeItems(r, b);
         restoreBuildings(r, b);
         matchTileTypes(r, b);
+        matchMapLevel(r);
         return true;
+    }
+
+    // The map level is the level of the tiles laid out, so that the next level-up lays out new ones.
+    void matchMapLevel(const RecordBounds::Records& r) {
+        int32_t laidOut = 0;
+        for (const auto& t : r.boxDataList)
+            if (const RecordLimits::Tile* m = limits_.tile(t->boxMasterId))
+                laidOut = std::max(laidOut, m->mapLevel);
+        if (!r.mapData || laidOut < 1 || r.mapData->level == laidOut) return;
+        bad("mapData", "mapData.level",
+            std::to_string(r.mapData->level) + " while the board's tiles reach level " +
+                std::to_string(laidOut),
+            "set to " + std::to_string(laidOut));
+        r.mapData->level = laidOut;
     }
 
 private:

@@ -13,6 +13,8 @@ struct RecordLimits {
         int32_t y = 0;
         // The building's tile: it holds the building and nothing else.
         bool building = false;
+        // The map level that lays the tile out; 0 when not known.
+        int32_t mapLevel = 0;
     };
     std::vector<Tile> tiles;   // every tile of the island, in table order
     int32_t animalLevels = 0;  // animal levels run from 1 to this

@@ -42,8 +42,14 @@ std::vector<CSVParser::Row> CSVParser::parse(std::string_view textAsset, bool sh
     std::vector<std::string> lines = split(text, '\n');
     std::vector<std::string> header = split(lines.front(), ',');
     std::vector<Row> rows;
-    for (size_t i = 1; i < lines.size(); ++i)
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (rows.size() == kMaxRows) {
+            engine::log::warning("a table of more than {} rows; the rest, from line {}, is not read",
+                                 kMaxRows, i + 1);
+            break;
+        }
         if (auto row = ParseLine(lines[i], header, shortRows)) rows.push_back(std::move(*row));
+    }
     return rows;
 }
 

@@ -14,7 +14,10 @@ public:
     // Column name to cell text.
     using Row = std::map<std::string, std::string, std::less<>>;
 
-    // The rows of a whole text, in line order; skipped lines leave no row.
+    // The rows of a whole text, in line order; skipped lines leave no row. At most kMaxRows: a table
+    // far longer than any the game ships is cut there, with a warning, rather than slowing every
+    // lookup.
+    static constexpr size_t kMaxRows = 1000;
     // With `shortRows`, a line with fewer cells than the header keeps the cells it has and
     // lacks the trailing columns (a table that grows columns still reads its older rows).
     static std::vector<Row> parse(std::string_view textAsset, bool shortRows = false);

@@ -50,7 +50,8 @@ RecordLimits MasterLogic::getRecordLimits() {
     RecordLimits limits;
     for (const auto& row : MasterManager::boxMasterList) {
         if (!row) continue;
-        limits.tiles.push_back({row->boxMasterId, row->x, row->y, row->mapType == MapType::BUILDING});
+        limits.tiles.push_back({row->boxMasterId, row->x, row->y, row->mapType == MapType::BUILDING,
+                                std::max(row->map_level, 1)});
         limits.mapLevels = std::max(limits.mapLevels, row->map_level);
     }
     for (const auto& row : MasterManager::animalMasterList)

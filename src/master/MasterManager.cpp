@@ -1,6 +1,7 @@
 #include "master/MasterManager.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -174,6 +175,11 @@ float MasterManager::toFloat(std::string_view f) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size()) {
         engine::log::warning("not a number: '{}'", f);
+        return 0.0f;
+    }
+    // A price or an income of nan or inf would spread into the player's gold.
+    if (!std::isfinite(value)) {
+        engine::log::warning("not a finite number: '{}'", f);
         return 0.0f;
     }
     return value;

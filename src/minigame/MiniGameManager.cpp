@@ -6,6 +6,7 @@
 
 #include "board/MapManager.hpp"
 #include "master/MasterLogic.hpp"
+#include "master/MasterManager.hpp"
 #include "minigame/DartsManager.hpp"
 #include "minigame/MiniBalloonGameCanvas.hpp"
 #include "minigame/MiniGamePrize.hpp"
@@ -151,7 +152,8 @@ void MiniGameManager::start() {
         MiniGamePrize::grantGold(Game::GOLD_ROULETTE, gold);
         engine::log::info("paid the gold roulette's prize of {} won before the game ended", gold);
     }
-    if (const double level = MiniGamePrize::pending(Game::ROULETTE); level > 0) {
+    const double level = MiniGamePrize::pending(Game::ROULETTE);
+    if (level > 0 && !MasterManager::animalMasterList.empty()) {
         MiniGamePrize::clearPending(Game::ROULETTE);
         if (auto animal = MasterLogic::getAnimalMaster(static_cast<int>(level))) {
             giveShopBag(animal);
@@ -172,6 +174,8 @@ void MiniGameManager::update() {
     }
     MapManager* map = MapManager::i();
     if (!map || map->isFull()) return;
+    // Without the animal table no level is known: the bags wait for a start that has it.
+    if (MasterManager::animalMasterList.empty()) return;
     if (!MasterLogic::getAnimalMaster(held.front())) {
         engine::log::warning("a held shop bag of unknown level {} is dropped", held.front());
     } else if (!placeShopBag(held.front())) {

@@ -142,6 +142,22 @@ TEST_F(MapLevelupTest, TappingAClosedTileOpensItOnlyWithAPointLeft) {
     EXPECT_FALSE(visible(10));  // no point left
 }
 
+// A map record older than its board (lost and made anew, or an old save) says level 1 over the
+// tiles of level 2: the level-up lays out level 3, and lists no tile twice.
+TEST_F(MapLevelupTest, AMapRecordOlderThanItsBoardNeverLaysATileTwice) {
+    openMap(2);
+    db->mapData->level = 1;
+    map->init();
+    map->checkLevelup();
+    std::vector<int> ids;
+    for (const auto& b : db->boxDataList) ids.push_back(b->boxMasterId);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "a tile listed twice";
+    EXPECT_EQ(db->mapData->level, 3);
+    EXPECT_EQ(map->getBoxObjectList().size(), db->boxDataList.size());
+    EXPECT_EQ(posts, 1);
+}
+
 TEST_F(MapLevelupTest, AGapInTheMapLevelsStopsTheGrowth) {
     std::erase_if(MasterManager::boxMasterList, [](const auto& r) { return r->map_level == 3; });
     openMap(2);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 #include <map>
 #include <string>
@@ -163,6 +165,23 @@ TEST_F(DatabaseTest, AnUndecodableValueWarnsOnceAndFallsBackToItsPreviousGenerat
                 store().setString(prev, goodPrev);
             }
         }
+    }
+}
+
+// Gold that became nan or inf is never written: the start after would mend it to nothing.
+TEST_F(DatabaseTest, NonFiniteGoldIsNeverSavedAndGoesBackToTheSavedGold) {
+    records_test::fillRecordSet(*db);
+    db->playerData->gold = 5e6;
+    db->save();
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        db->playerData->gold = bad;
+        db->save();
+        EXPECT_EQ(db->playerData->gold, 5e6);
+        DatabaseManager* loaded = freshManager();
+        loaded->load();
+        EXPECT_EQ(loaded->playerData->gold, 5e6);
+        loaded->node()->destroy();
+        scene.flushDestroyed();
     }
 }
 

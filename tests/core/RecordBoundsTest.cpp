@@ -20,7 +20,11 @@ constexpr int64_t kNow = 639021168000000001 + 86400LL * 10'000'000;
 // A small island: the building's tile 1 in the middle, four tiles around it.
 RecordLimits island() {
     RecordLimits l;
-    l.tiles = {{1, 0, 0, true}, {2, 0, 1, false}, {3, 1, 0, false}, {4, 1, -1, false}, {5, 0, -1, false}};
+    l.tiles = {{1, 0, 0, true, 1},
+               {2, 0, 1, false, 1},
+               {3, 1, 0, false, 1},
+               {4, 1, -1, false, 1},
+               {5, 0, -1, false, 2}};
     l.animalLevels = 32;
     l.buildingLevels = 8;
     l.mapLevels = 9;
@@ -121,6 +125,7 @@ TEST_F(RecordBoundsTest, SaveLoadRefusesImpossibleValuesNamingTheMember) {
         {"playerData.level: 2147483647 is outside 1..32",
          [](json& d) { d["playerData"]["level"] = INT32_MAX; }},
         {"mapData.level: 0 is outside 1..9", [](json& d) { d["mapData"]["level"] = 0; }},
+        {"mapData: missing while the board has tiles", [](json& d) { d["mapData"] = nullptr; }},
         {"boxItemDataList[1].level: 33 is outside 1..32",
          [](json& d) { d["boxItemDataList"][1]["level"] = 33; }},
         {"boxItemDataList[0].level: 2147483647 is outside 1..8",
@@ -274,7 +279,7 @@ TEST_F(RecordBoundsTest, NumbersOutOfBoundsAreClampedAndNamed) {
     RecordBounds::Mends mends = loadAndMend(doc);
     EXPECT_EQ(db->playerData->level, 32);
     EXPECT_EQ(db->playerData->gold, 0);
-    EXPECT_EQ(db->mapData->level, 1);
+    EXPECT_EQ(db->mapData->level, 2) << "clamped, then lined up with the tiles laid out";
     EXPECT_EQ(SaveJson::dumpRecords(*db)["boxItemDataList"][0]["level"], 8);
     auto* dog = dynamic_cast<AnimalData*>(db->boxItemDataList[1].get());
     ASSERT_NE(dog, nullptr);

@@ -80,4 +80,12 @@ TEST(CSVParserLineTest, MapsCellsToColumnsInOrderAndSkipsSingleCells) {
     EXPECT_FALSE(CSVParser::ParseLine("A", header));
 }
 
+TEST(CSVParserLineTest, ATableFarLongerThanAnyShippedIsCutAtItsRowLimit) {
+    std::string csv = "level,gold\n";
+    for (size_t i = 0; i < CSVParser::kMaxRows + 500; ++i) csv += std::to_string(i) + ",1\n";
+    const auto rows = CSVParser::parse(csv);
+    ASSERT_EQ(rows.size(), CSVParser::kMaxRows);
+    EXPECT_EQ(rows.back().at("level"), std::to_string(CSVParser::kMaxRows - 1));
+}
+
 }  // namespace

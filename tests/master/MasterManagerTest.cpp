@@ -58,6 +58,9 @@ TEST_F(MasterManagerTest, NumbersAcceptBlanksAndSignsAndReadZeroWithAWarningOthe
                                {"41000000000", 41000000000.0f, false},
                                {"2,5", 0.0f, true},
                                {"abc", 0.0f, true},
+                               {"nan", 0.0f, true},
+                               {"-inf", 0.0f, true},
+                               {"1e39", 0.0f, true},
                                {"", 0.0f, true}}) {
         SCOPED_TRACE(c.text);
         log.clear();

@@ -16,9 +16,15 @@ TEST(ScriptParseTest, ReadsEveryCommandWithCommentsAndBlankLines) {
         "clock +3600\n"
         "clock -86400\n"
         "screenshot out.png\n"
+        "pad dpleft\n"
+        "pad-axis lefty -0.75\n"
         "quit\n");
     ASSERT_EQ(p.error, "");
-    ASSERT_EQ(p.commands.size(), 8u);
+    ASSERT_EQ(p.commands.size(), 10u);
+    EXPECT_EQ(p.commands[7].kind, Kind::Pad);
+    EXPECT_EQ(p.commands[7].text, "dpleft");
+    EXPECT_EQ(p.commands[8].kind, Kind::PadAxis);
+    EXPECT_EQ(p.commands[8].numbers, (std::vector<double>{-0.75}));
     EXPECT_EQ(p.commands[0].kind, Kind::Frames);
     EXPECT_EQ(p.commands[2].text, "**/SortButton");
     EXPECT_EQ(p.commands[3].numbers, (std::vector<double>{0, 0, 1.5, -0.65, 0.4}));
@@ -47,6 +53,11 @@ TEST(ScriptParseTest, ABadLineIsReportedWithItsNumber) {
         {"tap 1e300 5\n", 1, "'1e300' is out of range"},
         {"drag 1 2 3 4 1e13\n", 1, "'1e13' is out of range (at most 1e+12)"},
         {"clock +1e40\n", 1, "'+1e40' is out of range"},
+        {"pad z\n", 1, "unknown pad button 'z'"},
+        {"pad\n", 1, "takes 1 argument"},
+        {"pad-axis leftx\n", 1, "takes 2 argument"},
+        {"pad-axis sideways 0.5\n", 1, "unknown pad axis 'sideways'"},
+        {"pad-axis leftx 1.5\n", 1, "'1.5' is out of range (at most 1)"},
     };
     for (const Case& c : cases) {
         auto p = parseScript(c.script);

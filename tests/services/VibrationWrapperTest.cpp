@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/DatabaseManager.hpp"
+#include "platform/input/Gamepad.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/sdk/Haptics.hpp"
 #include "services/VibrationWrapper.hpp"
@@ -25,6 +26,7 @@ protected:
     }
     void TearDown() override {
         VibrationWrapper::overridePlatform(std::nullopt);
+        engine::Gamepad::reset();
         H::clearHistory();
         engine::Scene::setCurrent(nullptr);
     }
@@ -75,4 +77,24 @@ TEST_F(VibrationWrapperTest, VibrationSwitchedOffPlaysNothing) {
     VibrationWrapper::overridePlatform(true);
     db->userConfigData->vibration = false;
     for (const auto& p : playAll()) EXPECT_TRUE(p.empty());
+}
+
+// A desktop's motor is a gamepad's: with one plugged in every pattern plays and rumbles it, unless
+// vibration is switched off; unplugged, only the plain vibration is recorded.
+TEST_F(VibrationWrapperTest, OnADesktopAGamepadPlaysThePatterns) {
+    struct Case {
+        bool pad, on;
+        size_t patterns;
+    } cases[] = {{true, true, 10}, {true, false, 0}, {false, true, 1}};
+    for (const Case& c : cases) {
+        engine::Gamepad::reset();
+        engine::Gamepad::injectConnected(c.pad ? std::optional(engine::Gamepad::Style::Xbox) : std::nullopt);
+        db->userConfigData->vibration = c.on;
+        EXPECT_EQ(VibrationWrapper::hasMotor(), c.pad);
+        size_t played = 0;
+        for (const auto& p : playAll()) played += p.size();
+        EXPECT_EQ(played, c.patterns) << "pad " << c.pad << ", vibration " << c.on;
+        EXPECT_EQ(engine::Gamepad::rumbles(), c.pad && c.on ? 10 : 0)
+            << "pad " << c.pad << ", vibration " << c.on;
+    }
 }

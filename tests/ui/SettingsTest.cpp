@@ -6,6 +6,7 @@
 #include "core/DatabaseManager.hpp"
 #include "core/DateUtil.hpp"
 #include "master/MasterManager.hpp"
+#include "platform/input/Gamepad.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/Keyboard.hpp"
 #include "platform/resources/Resources.hpp"
@@ -405,4 +406,20 @@ TEST_F(SettingsTest, TheComfortPageSetsEachOptionTheWayAPlayerTapsIt) {
     settings->show();
     EXPECT_TRUE(settings->tapToMoveToggle->isOn && settings->showLevelsToggle->isOn &&
                 settings->reducedMotionToggle->isOn);
+}
+
+// On a desktop the switch can only be felt through a gamepad: it says so while none is plugged
+// in, and the note goes as soon as one arrives.
+TEST_F(SettingsTest, TheVibrationSwitchSaysItNeedsAGamepadUntilOneIsPluggedIn) {
+    openFromHud();
+    h.step();
+    engine::SceneNode* note = screen()->find("MenuPanel/Vibration/NeedsPad");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->activeInHierarchy());
+    engine::Gamepad::injectConnected(engine::Gamepad::Style::PlayStation);
+    h.step();
+    EXPECT_FALSE(note->activeInHierarchy());
+    engine::Gamepad::injectConnected(std::nullopt);
+    h.step();
+    EXPECT_TRUE(note->activeInHierarchy());
 }

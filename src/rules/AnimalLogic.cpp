@@ -69,6 +69,12 @@ int AnimalLogic::unlockLevel(int level) {
     return level + 4;
 }
 
+std::vector<std::shared_ptr<const AnimalMaster>> AnimalLogic::getGiftAnimalMasterList() {
+    auto list = getShopAnimalMasterList();
+    if (static_cast<int>(list.size()) > GIFT_SPAN) list.erase(list.begin(), list.end() - GIFT_SPAN);
+    return list;
+}
+
 bool AnimalLogic::canGetByMovie(int level) {
     if (level < playerLevel() - 6) return false;
     auto data = getPlayerAnimalData(level);

@@ -15,6 +15,10 @@ public:
     // row; null only when the table is empty.
     static std::shared_ptr<const AnimalMaster> makeAnimal();
     // Rows above level 1 and at most the player's level - 4, in table order.
+    // What a gift basket hatches from: the top GIFT_SPAN levels of the shop list, so gifts keep
+    // pace with the player.
+    static std::vector<std::shared_ptr<const AnimalMaster>> getGiftAnimalMasterList();
+    static constexpr int GIFT_SPAN = 8;
     static std::vector<std::shared_ptr<const AnimalMaster>> getShopAnimalMasterList();
     // That level's progress record, created (and kept with the others) on first use. Null only
     // when there is no record set.

@@ -11,6 +11,7 @@
 #include "platform/log/Log.hpp"
 #include "platform/sdk/LocalNotifications.hpp"
 #include "platform/time/Clock.hpp"
+#include "rules/AwayLogic.hpp"
 #include "rules/GoldLogic.hpp"
 #include "rules/TutorialLogic.hpp"
 #include "services/LocalNotificationWrapper.hpp"
@@ -26,7 +27,8 @@ std::string PushManager::makeReminderBody() {
     for (const auto& row : MasterManager::animalMasterList)
         if (row) topLevel = std::max(topLevel, row->level);
     if (level < topLevel) return StringMasterManager::get("PUSH_NEXT_LEVEL");
-    double earned = std::min(GoldLogic::getEarnGoldSeconds() * 3600, GoldLogic::makeTreasureBonus(level));
+    // What an hour away pays by the away rule.
+    double earned = AwayLogic::gold(3600, GoldLogic::getEarnGoldSeconds());
     const std::string gold = GoldLogic::getGoldStr(earned);
     std::string body = StringMasterManager::get("PUSH_MES_EARN", gold);
     return body.empty() ? "You earned " + gold : body;

@@ -74,7 +74,7 @@ void BascketOpenCanvas::draw() {
     if (!w) return;
     w->setActive(true);
 
-    const auto list = AnimalLogic::getShopAnimalMasterList();
+    const auto list = AnimalLogic::getGiftAnimalMasterList();
     std::shared_ptr<const AnimalMaster> drawn;
     if (animalMaster)
         drawn = RateLogic::selectAnimalMaster(list, *animalMaster);
@@ -147,7 +147,7 @@ void BascketOpenCanvas::finish() {
     if (engine::SceneNode* n = result->find("ButtonWrapper/UpgradeButton"))
         if (auto* b = n->getComponent<engine::Button>())
             b->interactable = animalMaster &&
-                              RateLogic::canUpgrade(AnimalLogic::getShopAnimalMasterList(), *animalMaster) &&
+                              RateLogic::canUpgrade(AnimalLogic::getGiftAnimalMasterList(), *animalMaster) &&
                               _count <= 1;
     result->setActive(true);
 }

@@ -117,11 +117,9 @@ void UIAnimalShopCanvas::renderList() {
             }
         }
     }
+    // At the top there is no next dog to promise.
     if (!next)
-        if (engine::SceneNode* n = nextNode.get()) {
-            n->setActive(true);
-            if (auto* preview = rowOf(n)) preview->initForUpdate();
-        }
+        if (engine::SceneNode* n = nextNode.get()) n->setActive(false);
 }
 
 bool UIAnimalShopCanvas::isShowing() const {

@@ -7,6 +7,7 @@
 #include "board/MapManager.hpp"
 #include "core/DatabaseManager.hpp"
 #include "core/DateUtil.hpp"
+#include "master/MasterLogic.hpp"
 #include "master/MasterManager.hpp"
 #include "master/StringMasterManager.hpp"
 #include "master/StringWrapper.hpp"
@@ -106,9 +107,12 @@ void UIAnimalShopNode::render() {
     // A row not for sale says when it will be.
     if (engine::SceneNode* caption = node()->find("LockCaption")) {
         caption->setActive(!sale);
+        // The last levels are never sold: only merges reach them.
         if (!sale)
-            setLabel(caption, StringMasterManager::get("SHOP_UNLOCKS_AT",
-                                                       std::to_string(AnimalLogic::unlockLevel(level))));
+            setLabel(caption, MasterLogic::getAnimalMaster(AnimalLogic::unlockLevel(level))
+                                  ? StringMasterManager::get("SHOP_UNLOCKS_AT",
+                                                             std::to_string(AnimalLogic::unlockLevel(level)))
+                                  : StringMasterManager::get("SHOP_MERGE_ONLY"));
     }
 }
 

@@ -150,10 +150,9 @@ TEST_F(PushManagerTest, OnlyAPlayerAtTheTopLevelIsToldWhatAnHourWouldEarn) {
         std::vector<int> animals;
         const char* body;
     } cases[] = {
-        // 2 x level 10 = 20 a second, 72000 an hour, capped by the treasure of level 10 (9720).
-        {"top level, capped by the treasure", 10, {10, 10}, "You earned 9.72k"},
-        // One level-1 animal: 3600 an hour, below the cap.
-        {"top level, an hour's income", 10, {1}, "You earned 3.6k"},
+        // What an hour away pays: 2 x level 10 = 20 a second, 72000 an hour, a tenth of it.
+        {"top level, an hour away", 10, {10, 10}, "You earned 7.2k"},
+        {"top level, one small dog", 10, {1}, "You earned 360"},
         {"top level, empty board", 10, {}, "You earned 0"},
         {"one below the top", 9, {9}, "A new dog is waiting!"},
     };

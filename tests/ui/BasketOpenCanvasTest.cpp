@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <vector>
 
@@ -185,6 +187,24 @@ TEST_F(BasketOpenCanvasTest, TheTopTwoShopLevelsCannotBeUpgraded) {
     }
     EXPECT_TRUE(seen[static_cast<size_t>(top - 1)] || seen[static_cast<size_t>(top)])
         << "the draw never reached the top";
+}
+
+// A gift keeps pace with the player: a level-32 player's egg hatches one of the top eight levels
+// the shop sells, not a level-2 dog.
+TEST_F(BasketOpenCanvasTest, AnEggHatchesAmongTheTopLevelsTheShopSells) {
+    for (int player : {12, 32}) {
+        SCOPED_TRACE(player);
+        db->playerData->level = player;
+        const int top = player - 4, low = std::max(2, top - AnimalLogic::GIFT_SPAN + 1);
+        for (int i = 0; i < 40; ++i) {
+            open();
+            h.advance(1.2);
+            const int level = canvas->animalMaster->level;
+            EXPECT_GE(level, low);
+            EXPECT_LE(level, top);
+            canvas->close();
+        }
+    }
 }
 
 TEST_F(BasketOpenCanvasTest, BeforeTheShopOpensTheEggHoldsAPlainDrop) {

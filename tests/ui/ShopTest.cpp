@@ -127,18 +127,20 @@ TEST_F(ShopTest, RowsAtLevelTenShowPricesAndButtonsByAvailability) {
     EXPECT_EQ(text(preview(), "LevelLabel"), "LEVEL 11");
 }
 
-TEST_F(ShopTest, PastTheLastLevelThePreviewWaitsForAnUpdate) {
+// At the top no row promises a level the table doesn't have: no preview of a next one, and the
+// levels the shop never sells say how they are reached.
+TEST_F(ShopTest, AtTheTopNothingPromisesALevelThatDoesNotExist) {
     const auto& masters = MasterManager::animalMasterList;
-    setLevel(masters.back()->level);
-    UIAnimalShopNode* p = preview();
-    EXPECT_TRUE(p->isNextNode && p->isWaitForUpdate);
-    EXPECT_EQ(p->animalMaster->level, masters.back()->level + 1);
-    EXPECT_EQ(text(p, "LevelLabel"), "Wait For Update.");
-    EXPECT_EQ(p->titleLabel->text, UIAnimalShopNode::levelTitle(masters.back()->level + 1));
-    EXPECT_NE(p->icon->sprite.find(masters.front()->sprite_file_name), std::string::npos);
-    // The preview's icon opens nothing.
-    p->onClickAnimalIcon();
-    EXPECT_FALSE(DexCanvas::find()->isShowing());
+    const int top = masters.back()->level;
+    setLevel(top);
+    EXPECT_FALSE(shop->nextNode->activeSelf());
+    for (int level = top - 3; level <= top; ++level) {
+        SCOPED_TRACE(level);
+        EXPECT_EQ(text(row(level), "LockCaption"), "Not sold: merge to get it");
+    }
+    EXPECT_FALSE(row(top - 4)->node()->find("LockCaption")->activeSelf()) << "on sale";
+    setLevel(top - 5);
+    EXPECT_EQ(text(row(top - 4), "LockCaption"), "Unlocks at level " + std::to_string(top));
 }
 
 TEST_F(ShopTest, BuyingTwiceChargesTheRaisedPriceAndPlacesTwoBags) {

@@ -30,6 +30,7 @@
 #include "platform/resources/Resources.hpp"
 #include "platform/sdk/Device.hpp"
 #include "platform/sdk/LocalNotifications.hpp"
+#include "platform/store/AtomicFile.hpp"
 #include "platform/store/DataDir.hpp"
 #include "platform/store/InstanceLock.hpp"
 #include "platform/store/PreferenceStore.hpp"
@@ -94,8 +95,7 @@ int runHeadless(const Cli& cli, engine::EngineOptions options) {
         int sig = engine::StopSignal::received();
         if (!sig) return false;
         engine.quit();
-        std::cerr << "snoutville: stopped by " << (sig == SIGINT ? "SIGINT" : "SIGTERM")
-                  << "; the game is saved\n";
+        std::cerr << "snoutville: stopped by " << engine::StopSignal::name(sig) << "; the game is saved\n";
         return true;
     };
     if (!cli.script.empty()) {
@@ -166,7 +166,12 @@ bool raiseRunningGame(const std::filesystem::path& dataDir) {
     namespace fs = std::filesystem;
     const fs::path request = dataDir / engine::Engine::kRaiseRequest;
     std::error_code ec;
-    if (!std::ofstream(request, std::ios::binary | std::ios::trunc)) return false;
+    std::string error;
+    if (!engine::AtomicFile::write(request, "", &error)) {
+        engine::log::warning("can't ask the running game to show its window: {}: {}", request.string(),
+                             error);
+        return false;
+    }
     // The running window looks once a second; a busy machine or a game still starting takes longer.
     for (int i = 0; i < 100; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -291,6 +296,7 @@ std::string missingDisplay() {
 }
 
 int runWindowed(engine::EngineOptions options) {
+    engine::StopSignal::install();  // before SDL, which would otherwise take SIGTERM and SIGINT
     engine::Engine engine(std::move(options));
     std::string err;
     if (!engine.start(&err)) {

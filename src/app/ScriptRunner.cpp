@@ -87,7 +87,7 @@ void ScriptRunner::drag(engine::Vec2 from, engine::Vec2 to, double seconds) {
     engine::Input::injectMouseDown(from.x, from.y);
     engine_.frame(dt_);
     long steps = std::max(1L, static_cast<long>(std::ceil(seconds / dt_ - 1e-9)));
-    for (long i = 1; i <= steps; ++i) {
+    for (long i = 1; i <= steps && !engine::StopSignal::received(); ++i) {
         float t = static_cast<float>(i) / static_cast<float>(steps);
         engine::Input::injectMouseMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
         engine_.frame(dt_);

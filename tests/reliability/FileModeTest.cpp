@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/engine/WindowGeometry.hpp"
@@ -73,4 +74,45 @@ TEST(FileModeTest, AFullDiskLeavesThePreviousWindowPlaceWhole) {
     EXPECT_EQ(kept->width, 400);
     for (const auto& e : fs::directory_iterator(tmp.path() / "mnt"))
         EXPECT_TRUE(e.path().filename() == "window.json" || e.path().filename() == "filler") << e.path();
+}
+
+// What a script writes (dump, tree, screenshot) replaces only a file of its own: a symbolic link is
+// not followed nor replaced, a device or a pipe is refused, and the run says why and fails.
+TEST(FileModeTest, AScriptWritesOnlyRegularFilesAndNeverFollowsALink) {
+    struct Case {
+        const char* name;
+        const char* command;
+        bool refused;
+    } cases[] = {{"a file of its own", "dump", false},
+                 {"a symbolic link to another file", "dump", true},
+                 {"a pipe", "tree", true},
+                 {"a symbolic link, for a screenshot", "screenshot", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reliability::TempDir tmp;
+        const fs::path target = tmp.path() / "out";
+        const fs::path other = tmp.path() / "someone-elses.txt";
+        std::ofstream(other) << "keep me";
+        const std::string name = c.name;
+        if (name.find("link") != std::string::npos)
+            fs::create_symlink(other, target);
+        else if (name == "a pipe")
+            ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
+        else
+            std::ofstream(target) << "old";
+        const fs::path script = tmp.path() / "run.txt";
+        std::ofstream(script) << c.command << " " << target.string() << "\n";
+        GameRun run = runGame("--headless --script '" + script.string() + "' --data-dir '" +
+                              (tmp.path() / "data").string() + "'");
+        std::ifstream in(other);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "keep me");
+        if (c.refused) {
+            EXPECT_NE(run.exitCode, 0) << run.output;
+            EXPECT_NE(run.output.find("can't write"), std::string::npos) << run.output;
+        } else {
+            EXPECT_EQ(run.exitCode, 0) << run.output;
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+            EXPECT_EQ(modeOf(target), 0600u);
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/engine/FramePacer.hpp"
+#include "platform/engine/StopSignal.hpp"
 
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/hub/NotificationCenter.hpp"
@@ -242,6 +243,11 @@ int Engine::runWindowed() {
     Clock::time_point last = Clock::now();
     Clock::time_point lookedForRaise = last;
     while (!quit_) {
+        if (int sig = StopSignal::received()) {
+            log::info("stopped by {}", StopSignal::name(sig));
+            quit();
+            break;
+        }
         if (Clock::now() - lookedForRaise >= std::chrono::seconds(1)) {
             lookedForRaise = Clock::now();
             answerRaiseRequest();

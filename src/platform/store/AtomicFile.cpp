@@ -51,6 +51,14 @@ bool finish(int fd, const std::string& tmp, const std::filesystem::path& file, b
 }  // namespace
 
 bool AtomicFile::write(const std::filesystem::path& file, std::string_view bytes, std::string* error) {
+    // Only a file of our own is replaced: never a device, a pipe or a folder, and never whatever a
+    // symbolic link points at (nor the link itself, which someone else put there).
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (error)
+            *error = S_ISLNK(st.st_mode) ? "it is a symbolic link, not a file" : "it is not a regular file";
+        return false;
+    }
     std::string tmp;
     int fd = makeTemp(file, tmp);
     if (fd < 0) {

@@ -85,7 +85,7 @@ bool SpriteRenderer::drawPart(DrawContext& ctx, const Affine2D& m, const Rect& b
     // uv with v running down the image, so its top is the screen's higher y.
     Rect want{(vx0 - lo.x) / sw, (hi.y - vy1) / sh, (vx1 - vx0) / sw, (vy1 - vy0) / sh};
     Rect got;
-    SDL_Texture* tex = ctx.textures().getPart(sprite, drawW, drawH, want, got);
+    SDL_Texture* tex = ctx.textures().getPart(lookup_, sprite, drawW, drawH, want, got);
     if (!tex) return false;
     Rect part{box.x + got.x * box.w, box.yMax() - got.yMax() * box.h, got.w * box.w, got.h * box.h};
     ctx.drawQuad(tex, m, part, color);

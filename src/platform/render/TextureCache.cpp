@@ -359,7 +359,40 @@ SDL_Texture* TextureCache::getPart(std::string_view resourcePath, float drawW, f
                                    const Rect& wantUv, Rect& gotUv) {
     const Source& s = source(resourcePath);
     if (!s.ok || !s.svg) return nullptr;
-    int w = stepUp(std::fabs(drawW)), h = stepUp(std::fabs(drawH));
+    int cells[4];
+    return part(s, resourcePath, stepUp(std::fabs(drawW)), stepUp(std::fabs(drawH)), wantUv, gotUv, nullptr,
+                cells);
+}
+
+SDL_Texture* TextureCache::getPart(Lookup& memo, std::string_view resourcePath, float drawW, float drawH,
+                                   const Rect& wantUv, Rect& gotUv) {
+    const bool same = memo.path == resourcePath && memo.drawW == drawW && memo.drawH == drawH;
+    memo.still = same ? memo.still + 1 : 0;
+    const Source& s = source(resourcePath);
+    if (!s.ok || !s.svg) return nullptr;
+    bool exact =
+        memo.still >= kStillFrames && (same && memo.exact ? true : exactLeft_ > 0 && exactCount_ < kMaxExact);
+    int w = exact ? std::max(1, static_cast<int>(std::lround(std::fabs(drawW)))) : stepUp(std::fabs(drawW));
+    int h = exact ? std::max(1, static_cast<int>(std::lround(std::fabs(drawH)))) : stepUp(std::fabs(drawH));
+    int cells[4];
+    Entry* made = nullptr;
+    SDL_Texture* t = part(s, resourcePath, w, h, wantUv, gotUv, &made, cells);
+    if (made && exact && !made->exact && !(same && memo.exact && std::equal(cells, cells + 4, memo.cells))) {
+        made->exact = true;
+        --exactLeft_;
+        ++exactCount_;
+    }
+    memo.path = resourcePath;
+    memo.drawW = drawW;
+    memo.drawH = drawH;
+    memo.exact = exact;
+    memo.entry = nullptr;  // get()'s kept entry is not this one
+    std::copy(cells, cells + 4, memo.cells);
+    return t;
+}
+
+SDL_Texture* TextureCache::part(const Source& s, std::string_view resourcePath, int w, int h,
+                                const Rect& wantUv, Rect& gotUv, Entry** made, int cells[4]) {
     constexpr int kCell = 64;  // pixels of the whole raster
     auto cellDown = [](float px, int limit) {
         int v = static_cast<int>(std::floor(px / kCell)) * kCell;
@@ -371,6 +404,7 @@ SDL_Texture* TextureCache::getPart(std::string_view resourcePath, float drawW, f
     };
     int x0 = cellDown(wantUv.x * w, w), x1 = cellUp(wantUv.xMax() * w, w);
     int y0 = cellDown(wantUv.y * h, h), y1 = cellUp(wantUv.yMax() * h, h);
+    cells[0] = x0, cells[1] = y0, cells[2] = x1, cells[3] = y1;
     if (x1 <= x0 || y1 <= y0) return nullptr;
     std::string key = std::string(resourcePath) + "|" + std::to_string(w) + "|" + std::to_string(h) + "|" +
                       std::to_string(x0) + "|" + std::to_string(y0) + "|" + std::to_string(x1) + "|" +
@@ -380,6 +414,7 @@ SDL_Texture* TextureCache::getPart(std::string_view resourcePath, float drawW, f
         Job{.key = {}, .source = &s, .w = w, .h = h, .part = true, .x0 = x0, .y0 = y0, .x1 = x1, .y1 = y1});
     if (e && !e->texture) return nullptr;
     if (e) e->lastFrame = frame_;
+    if (made) *made = e;
     gotUv = {static_cast<float>(x0) / static_cast<float>(w), static_cast<float>(y0) / static_cast<float>(h),
              static_cast<float>(x1 - x0) / static_cast<float>(w),
              static_cast<float>(y1 - y0) / static_cast<float>(h)};

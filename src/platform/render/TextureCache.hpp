@@ -34,6 +34,8 @@ public:
         uint64_t epoch = 0;
         int still = 0;  // frames in a row at this size
         bool exact = false;
+        int cells[4] = {0, 0, 0, 0};  // getPart's piece of the raster
+        Rect gotUv;
         std::string naturalPath;
         std::optional<Vec2> natural;
     };
@@ -56,6 +58,8 @@ public:
     // widened to a grid, so small pans reuse it). Null when the sprite can't be cut this way.
     SDL_Texture* getPart(std::string_view resourcePath, float drawW, float drawH, const Rect& wantUv,
                          Rect& gotUv);
+    SDL_Texture* getPart(Lookup& memo, std::string_view resourcePath, float drawW, float drawH,
+                         const Rect& wantUv, Rect& gotUv);
 
     // The rasterisation size for a drawn size: the next step up (steps are a quarter of the
     // power of two below the size, at least 8 px), so sizes stay within 25 % of the need.
@@ -107,6 +111,8 @@ private:
     const Source& source(std::string_view resourcePath);
     static SDL_Surface* rasterize(const Job& job);
     static SDL_Surface* rasterizePart(const Job& job);
+    SDL_Texture* part(const Source& s, std::string_view resourcePath, int w, int h, const Rect& wantUv,
+                      Rect& gotUv, Entry** made, int cells[4]);
     SDL_Texture* standIn();
     SDL_Texture* finish(SDL_Surface* surface);
     // The entry for `key`, made now, or while collecting noted for later (null then).

@@ -392,7 +392,7 @@ void DrawContext::clearRect(const Rect& screenRect, const Color& c) {
     SDL_Rect r{static_cast<int>(screenRect.x),
                static_cast<int>(static_cast<float>(screenH_) - screenRect.yMax()),
                std::max(static_cast<int>(screenRect.w), 1), std::max(static_cast<int>(screenRect.h), 1)};
-    if (!target_ || target_->format->format != SDL_PIXELFORMAT_RGBA32) {
+    if (!target_) {
         noteSdlDraw();
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(sdl_, px[0], px[1], px[2], px[3]);
@@ -405,6 +405,7 @@ void DrawContext::clearRect(const Rect& screenRect, const Color& c) {
     op.kind = Op::Clear;
     op.rect = r;
     std::memcpy(op.color, px, 4);
+    if (swapRB_) std::swap(op.color[0], op.color[2]);
     op.cover = px[3] == 255;
     queue(op);
 }
@@ -418,6 +419,7 @@ void DrawContext::fillDirect(const SDL_Rect& dst, const Uint8 c[4]) {
     op.kind = Op::Fill;
     op.rect = r;
     std::memcpy(op.color, c, 4);
+    if (swapRB_) std::swap(op.color[0], op.color[2]);
     op.cover = c[3] == 255;
     queue(op);
 }
@@ -447,8 +449,7 @@ bool DrawContext::blendsDirect(SDL_Texture* tex) const {
     Uint32 format = 0;
     int access = 0;
     if (SDL_QueryTexture(tex, &format, &access, nullptr, nullptr) != 0 ||
-        access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_RGBA32 ||
-        target_->format->format != SDL_PIXELFORMAT_RGBA32)
+        access != SDL_TEXTUREACCESS_STREAMING || format != textureFormat())
         return false;
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
     SDL_GetTextureBlendMode(tex, &blend);
@@ -476,6 +477,7 @@ bool DrawContext::blitDirect(SDL_Texture* tex, const SDL_Rect& dst, const SDL_Re
     op.flipX = flipX;
     op.flipY = flipY;
     std::memcpy(op.color, mod, 4);
+    if (swapRB_) std::swap(op.color[0], op.color[2]);
     op.texels = static_cast<const Uint8*>(pixels);
     op.pitch = pitch;
     op.cover = mod[3] == 255 && r.w * r.h >= kMinCover && opaqueTexels(op.texels, pitch, src);

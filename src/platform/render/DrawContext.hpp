@@ -28,7 +28,11 @@ public:
     // then blended straight into it (SDL's generic scaled blitter is many times slower).
     DrawContext(SDL_Renderer* r, TextureCache* textures, int screenHeight, uint64_t generation,
                 SDL_Surface* target = nullptr)
-        : sdl_(r), textures_(textures), screenH_(screenHeight), generation_(generation), target_(target) {}
+        : sdl_(r), textures_(textures), screenH_(screenHeight), generation_(generation), target_(target) {
+        const Uint32 f = target && target->format ? target->format->format : 0;
+        swapRB_ = f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_XRGB8888;
+        if (target && f != SDL_PIXELFORMAT_RGBA32 && !swapRB_) target_ = nullptr;  // SDL draws on it
+    }
     ~DrawContext() { runQueued(); }
     DrawContext(const DrawContext&) = delete;
     DrawContext& operator=(const DrawContext&) = delete;
@@ -105,6 +109,10 @@ private:
     uint64_t generation_;
     SDL_Surface* target_;
     DrawList* recording_ = nullptr;
+    // The target keeps its bytes as B, G, R, A (a window's own pixels): colours are swapped to
+    // match; textures are made in that order already.
+    bool swapRB_ = false;
+    Uint32 textureFormat() const { return swapRB_ ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32; }
     bool sdlPending_ = true;
     bool collecting_ = false;
     std::vector<Rect> clips_;

@@ -94,9 +94,7 @@ bool Renderer::open(const RendererOptions& o, std::string* error) {
             sdl_ = nullptr;
             // The copy goes straight to the window (shared memory on X11), not through GL again.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            int pw = w, ph = h;
-            SDL_GetWindowSize(window_, &pw, &ph);
-            if (!createHeadless(pw, ph, error)) {
+            if (!createOnWindow(error)) {
                 close();
                 return false;
             }
@@ -140,7 +138,32 @@ bool Renderer::drawsOnTheCpu(SDL_Renderer* r) {
            n.find("Software Rasterizer") != std::string::npos || n.find("swrast") != std::string::npos;
 }
 
+bool Renderer::createOnWindow(std::string* error) {
+    // Blended straight into the window's own pixels when they are laid out as ours are (bytes
+    // B, G, R and alpha or padding: X11's and most desktops' format), with textures made in that
+    // order too. Nothing to copy then; only the changed rects are handed to the window system.
+    SDL_Surface* shown = SDL_GetWindowSurface(window_);
+    const Uint32 f = shown && shown->format ? shown->format->format : 0;
+    if (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_XRGB8888) {
+        TextureCache::setSoftwareFormat(SDL_PIXELFORMAT_ARGB8888);
+        sdl_ = SDL_CreateSoftwareRenderer(shown);
+        if (sdl_) {
+            surface_ = shown;
+            ownsSurface_ = false;
+            generation_ = ++g_generation;
+            textures_ = std::make_unique<TextureCache>(sdl_);
+            return true;
+        }
+    }
+    // Any other layout: drawn off-screen and copied over.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return createHeadless(w, h, error);
+}
+
 bool Renderer::createHeadless(int w, int h, std::string* error) {
+    TextureCache::setSoftwareFormat(SDL_PIXELFORMAT_RGBA32);
+    ownsSurface_ = true;
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
     if (!surface_ || !sdl_) {
@@ -162,7 +185,7 @@ void Renderer::destroyRenderer() {
     textures_.reset();  // textures belong to the renderer
     if (sdl_) SDL_DestroyRenderer(sdl_);
     sdl_ = nullptr;
-    if (surface_) SDL_FreeSurface(surface_);
+    if (surface_ && ownsSurface_) SDL_FreeSurface(surface_);
     surface_ = nullptr;
     generation_ = ++g_generation;
     drewFrame_ = false;
@@ -191,7 +214,7 @@ void Renderer::updateOutputSize() {
         SDL_GetWindowSize(window_, &ww, &wh);
         if (ww > 0 && wh > 0 && (ww != surface_->w || wh != surface_->h)) {
             destroyRenderer();
-            createHeadless(ww, wh, nullptr);
+            createOnWindow(nullptr);
         }
     }
     if (!sdl_) return;
@@ -387,6 +410,10 @@ void Renderer::repaintAll() {
 
 void Renderer::present(const std::vector<SDL_Rect>& rects) {
     SDL_RenderFlush(sdl_);
+    if (!ownsSurface_) {
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+        return;
+    }
     SDL_Surface* shown = SDL_GetWindowSurface(window_);
     if (!shown) return;
     if (shown->w != surface_->w || shown->h != surface_->h) {
@@ -403,6 +430,10 @@ void Renderer::present(const std::vector<SDL_Rect>& rects) {
 
 void Renderer::presentAll() {
     SDL_RenderFlush(sdl_);
+    if (!ownsSurface_) {
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
     SDL_Surface* shown = SDL_GetWindowSurface(window_);
     if (!shown) return;
     if (!copyRgbaToBgra(surface_, shown)) SDL_BlitSurface(surface_, nullptr, shown, nullptr);

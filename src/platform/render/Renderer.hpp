@@ -100,6 +100,8 @@ public:
 
 private:
     bool createHeadless(int w, int h, std::string* error);
+    // Our own blender for a window without acceleration.
+    bool createOnWindow(std::string* error);
     // SDL's own software renderer, or GL on a software rasteriser.
     static bool drawsOnTheCpu(SDL_Renderer* r);
     // Whether the machine has a graphics device GL could use (a DRM node on Linux).
@@ -118,6 +120,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
+    bool ownsSurface_ = true;  // false: the window's own surface, SDL's to free
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<TextureCache> textures_;
     int width_ = 0, height_ = 0;

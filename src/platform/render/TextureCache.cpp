@@ -257,18 +257,29 @@ void TextureCache::loadCollected() {
     jobs_.clear();
 }
 
+namespace {
+Uint32 g_softwareFormat = SDL_PIXELFORMAT_RGBA32;
+}
+
+void TextureCache::setSoftwareFormat(Uint32 format) {
+    g_softwareFormat = format;
+}
+
+Uint32 TextureCache::softwareFormat() {
+    return g_softwareFormat;
+}
+
 SDL_Texture* TextureCache::upload(SDL_Renderer* renderer, SDL_Surface* surface) {
     if (!renderer || !surface) return nullptr;
     SDL_RendererInfo info{};
     bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_Texture* t = nullptr;
     if (software) {
-        SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
-                                ? surface
-                                : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        const Uint32 want = g_softwareFormat;
+        SDL_Surface* rgba =
+            surface->format->format == want ? surface : SDL_ConvertSurfaceFormat(surface, want, 0);
         if (rgba) {
-            t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, rgba->w,
-                                  rgba->h);
+            t = SDL_CreateTexture(renderer, want, SDL_TEXTUREACCESS_STREAMING, rgba->w, rgba->h);
             if (t && SDL_UpdateTexture(t, nullptr, rgba->pixels, rgba->pitch) != 0) {
                 SDL_DestroyTexture(t);
                 t = nullptr;
@@ -470,7 +481,9 @@ SDL_Rect TextureCache::inkBox(SDL_Texture* tex) {
     SDL_Rect box{0, 0, w, h};
     void* pixels = nullptr;
     int pitch = 0;
-    if (serial && access == SDL_TEXTUREACCESS_STREAMING && format == SDL_PIXELFORMAT_RGBA32 &&
+    // Both formats ours are made in keep alpha in the fourth byte.
+    if (serial && access == SDL_TEXTUREACCESS_STREAMING &&
+        (format == SDL_PIXELFORMAT_RGBA32 || format == SDL_PIXELFORMAT_ARGB8888) &&
         SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
         int x0 = w, y0 = h, x1 = 0, y1 = 0;
         for (int y = 0; y < h; ++y) {

@@ -68,6 +68,10 @@ public:
     // A blended texture of the surface (left to the caller). On a software renderer it is a
     // streaming RGBA32 one, whose pixels the draw context blends itself.
     static SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* surface);
+    // The byte order of textures made for a software renderer: the one of the picture it draws
+    // into (RGBA32 off-screen, ARGB8888 straight into a window), so blending needs no swap.
+    static void setSoftwareFormat(Uint32 format);
+    static Uint32 softwareFormat();
 
     // While collecting, a texture not made yet is only noted (get() and getPart() hand back a
     // blank stand-in); loadCollected() then rasterises all the noted ones at once on worker

@@ -193,9 +193,12 @@ void KeyboardFocus::update() {
     }
     if (in.pad && boardShown) padCamera(in);
     if (padInHand && !boardShown && !focus_ && !list.empty()) {
-        // A screen opened over the board: a pad has no pointer to go and find its controls.
+        // A screen opened over the board: a pad has no pointer to go and find its controls. The
+        // press that met the screen only shows where the ring is.
         hideCursor();
         focusOn(list.front());
+        showRing();
+        return;
     }
 
     const bool onSlider = focus_ && focus_->getComponent<engine::Slider>();

@@ -122,6 +122,27 @@ TEST_F(UiTest, AWideWindowLaysTheCanvasOutInThePlayColumnAndOnlyBackdropsCoverIt
     EXPECT_NEAR(rectOf(skip)[0], 320 - 10 - 20, 0.01f);
 }
 
+// A node with a landscape shape takes it on the whole window while the window is landscape, and
+// its phone shape in the column otherwise, switching as the window is resized; what code moves
+// in one shape stays in that shape.
+TEST_F(UiTest, ALandscapeShapeIsLaidOutOnTheWholeWindowOnlyWhileTheWindowIsLandscape) {
+    SceneNode* canvas = screenCanvas();
+    SceneNode* pill = uiChild(canvas, "Pill", {0.5f, 1}, {0, -50}, {100, 40});
+    RectShape wide = *pill->rect;
+    wide.anchorMin = wide.anchorMax = wide.pivot = {0, 1};
+    wide.anchoredPosition = {20, -20};
+    pill->rect->landscape = wide;
+    renderer.resize(1600, 568);                                       // half scale
+    EXPECT_EQ(rectOf(pill), (std::array<float, 4>{10, 10, 50, 20}));  // top-left of the window
+    pill->localPosition.x += 40;                                      // a tween, in landscape
+    EXPECT_NEAR(rectOf(pill)[0], 30, 0.01f);
+    renderer.resize(640, 1136);
+    EXPECT_EQ(rectOf(pill), (std::array<float, 4>{270, 30, 100, 40}));  // the phone's place
+    EXPECT_EQ(pill->rect->anchoredPosition, (Vec2{0, -50}));
+    renderer.resize(1600, 568);
+    EXPECT_NEAR(rectOf(pill)[0], 30, 0.01f);  // the move stayed with the landscape shape
+}
+
 TEST_F(UiTest, LocalPositionFollowsTheRectAndMovingItMovesTheRect) {
     SceneNode* canvas = screenCanvas();
     SceneNode* top = uiChild(canvas, "Top", {0.5f, 1}, {0, -100}, {100, 100});

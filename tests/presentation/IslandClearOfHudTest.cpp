@@ -9,9 +9,12 @@
 #include "core/DatabaseManager.hpp"
 #include "master/MasterManager.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/Screen.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "platform/ui/UiLayout.hpp"
+#include "presentation/CameraManager.hpp"
+#include "presentation/PinchCamera.hpp"
 #include "support/GameHarness.hpp"
 
 using namespace engine;
@@ -141,4 +144,38 @@ TEST(IslandClearOfHudTest, EveryMapLevelIsFramedBetweenThePillsAndTheBar) {
             EXPECT_LE(island.xMax(), (shape.w + column) / 2 - sea) << "runs to the edge of the play column";
         }
     }
+}
+
+// Resizing the window between phone and landscape shapes moves the HUD at once, and the island
+// keeps the player's pan and zoom through the switch.
+TEST(IslandClearOfHudTest, TheShapeSwitchesLiveKeepingThePlayersPanAndZoom) {
+    GameHarness h;
+    ASSERT_TRUE(h.start()) << h.error();
+    h.step(2);
+    Camera* cam = Camera::main();
+    auto* pinch = cam->node()->getComponent<Tumblepaw::PinchCamera>();
+    auto* framing = h.scene().findObjectOfType<Tumblepaw::CameraManager>(true);
+    ASSERT_TRUE(pinch && framing);
+    const Rect pills = hudRect(h, "UIManager/Wrapper/Top/GoldBack");
+    pinch->zoomStep(0.8f);
+    const float zoom = pinch->zoom();
+    cam->node()->setPosition(cam->node()->position() + Vec3{0.1f, -0.1f, 0});
+    h.step();
+    const Vec3 panned = cam->node()->position() - *framing->framedPosition();
+
+    Screen::setSize(1280, 800);
+    h.step(2);
+    EXPECT_LT(hudRect(h, "UIManager/Wrapper/Top/GoldBack").x, 40) << "the pills sit top left";
+    EXPECT_GT(hudRect(h, "UIManager/Wrapper/ButtonsBackground").x, 1100) << "the bar is a rail on the right";
+    EXPECT_NEAR(pinch->zoom(), zoom, 1e-5);
+    const Vec3 now = cam->node()->position() - *framing->framedPosition();
+    EXPECT_NEAR(now.x, panned.x, 1e-4);
+    EXPECT_NEAR(now.y, panned.y, 1e-4);
+
+    Screen::setSize(540, 960);
+    h.step(2);
+    const Rect back = hudRect(h, "UIManager/Wrapper/Top/GoldBack");
+    EXPECT_NEAR(back.x, pills.x, 0.5f);
+    EXPECT_NEAR(back.y, pills.y, 0.5f);
+    EXPECT_NEAR(pinch->zoom(), zoom, 1e-5);
 }

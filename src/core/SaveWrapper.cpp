@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "core/DatabaseManager.hpp"
@@ -16,7 +17,10 @@ engine::PreferenceStore& store() {
 // What a damaged store file gives back: a record only when its own checksum passes.
 const bool valueCheckSet = [] {
     engine::PreferenceStore::setValueCheck([](const std::string& key, const std::string& text) {
-        return key.rfind(Tumblepaw::DatabaseManager::KEY_PREFIX, 0) != 0 ||
+        const size_t skip =
+            key.rfind(SaveWrapper::PREVIOUS_PREFIX, 0) == 0 ? std::strlen(SaveWrapper::PREVIOUS_PREFIX) : 0;
+        return key.compare(skip, std::strlen(Tumblepaw::DatabaseManager::KEY_PREFIX),
+                           Tumblepaw::DatabaseManager::KEY_PREFIX) != 0 ||
                Tumblepaw::RecordCodec::intact(text);
     });
     return true;

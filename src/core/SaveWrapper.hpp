@@ -39,8 +39,10 @@ public:
     static void deleteKey(const std::string& key);
 
     // Each record keeps the generation before its newest under this key, so that one damaged value
-    // costs one save, not the record.
-    static std::string previousKey(const std::string& key) { return key + "~previous"; }
+    // costs one save, not the record. The keys sort apart from the newest ones, so the two
+    // generations of a record never share a page of the store's file.
+    static constexpr const char* PREVIOUS_PREFIX = "PREVIOUS_";
+    static std::string previousKey(const std::string& key) { return PREVIOUS_PREFIX + key; }
 
     // The record under `key`; null when the key is missing. A value that can't be decoded is kept
     // and logged once as a warning naming the key; the previous generation stands in for it, and

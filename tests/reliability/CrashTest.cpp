@@ -149,12 +149,34 @@ const char* const kKeys[] = {
     DatabaseManager::PLAYER_DATA,      DatabaseManager::MAP_DATA,           DatabaseManager::BOX_DATA,
     DatabaseManager::BOX_ITEM_DATA,    DatabaseManager::PLAYER_ANIMAL_DATA, DatabaseManager::USER_OPTION_DATA,
     DatabaseManager::USER_ANIMAL_DATA, DatabaseManager::USER_CONFIG_DATA,   DatabaseManager::USER_TOOL_DATA};
-const char* const kDamages[] = {"flipped bit", "truncated", "emptied", "not Base64", "another record"};
+const char* const kDamages[] = {"flipped bit",    "truncated",     "emptied",     "not Base64",
+                                "another record", "file bit flip", "log bit flip"};
+constexpr int kFileFlip = 5, kLogFlip = 6;
+
+// One random bit of the store's file, or of its log when there is one, flipped as a bad sector
+// would. SQLite is not opened first: closing it would fold the log into the file.
+bool flipFileBit(const std::filesystem::path& dataDir, bool log, std::mt19937& rng) {
+    std::filesystem::path file = dataDir / engine::PreferenceStore::kFileName;
+    std::error_code ec;
+    if (log && std::filesystem::file_size(file.string() + "-wal", ec) > 0 && !ec) file += "-wal";
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size == 0) return false;
+    std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+    const auto at = static_cast<std::streamoff>(std::uniform_int_distribution<uintmax_t>(0, size - 1)(rng));
+    char byte = 0;
+    io.seekg(at);
+    io.read(&byte, 1);
+    byte = static_cast<char>(byte ^ (1 << (rng() % 8)));
+    io.seekp(at);
+    io.write(&byte, 1);
+    return static_cast<bool>(io);
+}
 
 // Damages one stored record in place, as a bad sector or a stray write would. False when the key
 // isn't stored yet.
 bool damageRecord(const std::filesystem::path& dataDir, const std::string& key, int damage,
                   std::mt19937& rng) {
+    if (damage == kFileFlip || damage == kLogFlip) return flipFileBit(dataDir, damage == kLogFlip, rng);
     SQLite::Database db((dataDir / engine::PreferenceStore::kFileName).string(), SQLite::OPEN_READWRITE,
                         2000);
     auto valueOf = [&](const std::string& k) -> std::optional<std::string> {
@@ -334,7 +356,7 @@ TEST(CrashTest, EveryRestartAfterARandomRecordIsDamagedPlays) {
         v << "dump " << before.string() << "\nwait 180\ndump " << after.string() << "\n";
     }
 
-    int damaged = 0, mends = 0, undecodable = 0, dropsWanted = 0, dropsLanded = 0;
+    int damaged = 0, mends = 0, undecodable = 0, dropsWanted = 0, dropsLanded = 0, fellBack = 0, salvaged = 0;
     std::map<std::string, int> byKey;
     for (int r = 0; r < rounds; ++r) {
         SCOPED_TRACE("round " + std::to_string(r + 1) + " of " + std::to_string(rounds) + ", seed " +
@@ -348,7 +370,8 @@ TEST(CrashTest, EveryRestartAfterARandomRecordIsDamagedPlays) {
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
 
         const std::string key = DatabaseManager::key(kKeys[rng() % 9]);
-        const int damage = static_cast<int>(rng() % 5);
+        const int damage = static_cast<int>(rng() % std::size(kDamages));
+        const nlohmann::json undamaged = reliability::dumpSave(dataDir);
         if (std::filesystem::exists(dataDir / engine::PreferenceStore::kFileName) &&
             damageRecord(dataDir, key, damage, rng)) {
             ++damaged;
@@ -364,12 +387,22 @@ TEST(CrashTest, EveryRestartAfterARandomRecordIsDamagedPlays) {
                               verify.string() + "'");
         ASSERT_EQ(run.exitCode, 0) << run.output;
         mends += static_cast<int>(countOf(run.output, "mended the loaded records"));
+        fellBack += static_cast<int>(countOf(run.output, "its previous generation stands in"));
+        salvaged += static_cast<int>(countOf(run.output, "and recovered"));
         undecodable += static_cast<int>(countOf(run.output, "can't decode the saved value"));
         nlohmann::json a = nlohmann::json::parse(std::ifstream(before), nullptr, false);
         nlohmann::json b = nlohmann::json::parse(std::ifstream(after), nullptr, false);
         ASSERT_TRUE(a.is_object() && b.is_object());
         EXPECT_EQ(boardFault(a), "") << key << " " << kDamages[damage];
         EXPECT_EQ(boardFault(b), "") << key << " " << kDamages[damage];
+        // A damaged record costs at most its newest generation, a save a second old: the level
+        // found is the stored one, or one below when that second's merge raised it.
+        const bool recordDamage = damage < kFileFlip;
+        if (recordDamage && undamaged.is_object() && undamaged["playerData"].is_object()) {
+            EXPECT_GE(a["playerData"]["level"].get<int>(), undamaged["playerData"]["level"].get<int>() - 1)
+                << key << " " << kDamages[damage];
+            EXPECT_TRUE(a["userConfigData"].is_object()) << key << " " << kDamages[damage];
+        }
         // Drops land at once where a start finds room (a new game's board fills in its first
         // moments), and on the timer after that.
         bool freeTile = false;
@@ -385,7 +418,8 @@ TEST(CrashTest, EveryRestartAfterARandomRecordIsDamagedPlays) {
         }
     }
     std::cout << "crash-test --damage: " << rounds << " rounds, " << damaged << " records damaged, "
-              << undecodable << " undecodable at restart, " << mends << " mends logged; drops landed on "
+              << undecodable << " undecodable at restart (" << fellBack << " from the generation before), "
+              << salvaged << " damaged files salvaged, " << mends << " mends logged; drops landed on "
               << dropsLanded << " of " << dropsWanted << " restarts with room for one\n";
     for (const auto& [what, n] : byKey) std::cout << "  " << what << ": " << n << "\n";
 }

@@ -19,7 +19,7 @@ public:
     // Missed drops are placed for at most this long: the island fills long before.
     static constexpr double DROP_SECONDS = 3600;
     // A treasure chest pays this many minutes of income.
-    static constexpr double TREASURE_MINUTES = 2;
+    static constexpr double TREASURE_MINUTES = 0.5;
 
     // Seconds of absence that count: 0 below the floor, at most the cap.
     static double paidSeconds(double awaySeconds);

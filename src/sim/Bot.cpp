@@ -61,6 +61,19 @@ bool pressable(engine::SceneNode* node) {
     return !b || b->isInteractable();
 }
 
+// Whether a press at the node's centre reaches it, or whether another screen lies on top.
+bool onTop(engine::SceneNode* node) {
+    if (!node || !node->rect) return true;
+    auto r = engine::UiLayout::screenRectTopLeft(*node);
+    if (!r) return false;
+    const engine::Vec2 at{(*r)[0] + (*r)[2] / 2, (*r)[1] + (*r)[3] / 2};
+    auto hits = engine::UiHitTest::raycastAll(engine::Screen::fromTopLeft(at));
+    if (hits.empty()) return false;
+    for (engine::SceneNode* n = hits.front().node; n; n = n->parent())
+        if (n == node) return true;
+    return false;
+}
+
 bool inShopRow(engine::SceneNode* n) {
     for (; n; n = n->parent())
         if (n->getComponent<Tumblepaw::UIModule::UIAnimalShopNode>()) return true;
@@ -339,9 +352,9 @@ engine::SceneNode* Bot::overlayButton(bool& busy) {
         engine::SceneNode* panel = scene.find(bonus);
         if (!panel || !panel->activeInHierarchy()) continue;
         engine::SceneNode* movie = panel->find("MovieButton");
-        if (strategy_.bonusVideos && pressable(movie)) return movie;
+        if (strategy_.bonusVideos && pressable(movie) && onTop(movie)) return movie;
         engine::SceneNode* close = panel->find("CloseButton");
-        if (pressable(close)) return close;
+        if (pressable(close) && onTop(close)) return close;
     }
     if (strategy_.bonusVideos)
         for (auto* n : activeNodes(scene, "MovieButton"))
@@ -349,7 +362,7 @@ engine::SceneNode* Bot::overlayButton(bool& busy) {
     // The daily gift's calendar: take the gift first, then close it.
     for (const char* name : {"ClaimButton", "SkipButton", "OKButton", "CloseButton"})
         for (auto* n : activeNodes(scene, name))
-            if (pressable(n)) return n;
+            if (pressable(n) && onTop(n)) return n;
     return nullptr;
 }
 

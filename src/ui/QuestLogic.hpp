@@ -10,7 +10,7 @@ class QuestLogic {
 public:
     enum class Kind { MERGE, OPEN_BASKETS, BUY, MINI_GAME, TAP };
     static constexpr int COUNT = 3;
-    static constexpr double REWARD_MINUTES = 3;
+    static constexpr double REWARD_MINUTES = 2;
     static constexpr const char* KEY = "DAILY_QUESTS";
 
     struct Quest {

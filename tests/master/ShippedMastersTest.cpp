@@ -137,12 +137,13 @@ TEST_F(ShippedMastersTest, AnimalLevelsClimbWithIncomeRoughlyDoublingAndQuickPay
         EXPECT_EQ(a.sprite_file_name, numbered("dog_", a.level));
         EXPECT_FALSE(a.animal_name.empty());
         EXPECT_TRUE(names.insert(a.animal_name).second) << a.animal_name;
-        // A bought animal earns its price back within one to about ten minutes, except the first
-        // levels, priced dear (up to an hour and a half) so that the opening is about merging the
-        // drops (docs/balance.md).
+        // A bought animal earns its price back within a minute to half a day: the first levels
+        // dear (up to an hour and a half) so that the opening is about merging the drops, the
+        // later ones dearer with each level so that the nights away don't end the first run in
+        // days (docs/balance.md).
         float payback = a.shop_gold / a.attack;
         EXPECT_GE(payback, 60.0f);
-        EXPECT_LE(payback, a.level <= 6 ? 5400.0f : 700.0f);
+        EXPECT_LE(payback, a.level <= 6 ? 5400.0f : 12 * 3600.0f);
         if (i > 0) {
             float growth = a.attack / animals[i - 1]->attack;
             EXPECT_GE(growth, 1.8f);

@@ -6,8 +6,11 @@
 
 #include "core/DatabaseManager.hpp"
 #include "platform/input/Gamepad.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/input/Keyboard.hpp"
 #include "platform/render/Screen.hpp"
 #include "platform/scene/SceneNode.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/UiLayout.hpp"
 #include "presentation/KeyboardFocus.hpp"
@@ -112,6 +115,7 @@ TEST_F(GamepadWalkTest, EveryScreenIsPlayedByPadAloneFromAFreshGame) {
     ASSERT_TRUE(merged) << "no merge by pad";
     auto* card = h->scene().findObjectOfType<Tumblepaw::UIModule::AnimalLevelupCanvas>(true);
     ASSERT_TRUE(card && card->node()->activeInHierarchy()) << "no new level's card";
+    EXPECT_EQ(Gamepad::rumbles(), 2) << "the merge and the new level rumble the pad";
     press("CloseButton");
     EXPECT_FALSE(card->node()->activeInHierarchy()) << "the new level's card didn't close";
 
@@ -161,6 +165,40 @@ TEST_F(GamepadWalkTest, EveryScreenIsPlayedByPadAloneFromAFreshGame) {
     ASSERT_TRUE(result && result->activeInHierarchy()) << "no roulette result";
     press("CloseButton", 1.0);
     EXPECT_FALSE(result->activeInHierarchy()) << "the result didn't close";
+}
+
+// The focused control wears the glyph of A while the pad is the last thing touched, in the pad's
+// own lettering; the keyboard or the mouse takes it away, the pad brings it back.
+TEST_F(GamepadWalkTest, TheFocusedControlShowsThePadsGlyphOnlyWhileThePadIsInHand) {
+    auto glyph = [&]() -> engine::SceneNode* {
+        engine::SceneNode* f = focus->focused();
+        engine::SceneNode* ring = f ? f->find(KeyboardFocus::RING) : nullptr;
+        return ring ? ring->find(KeyboardFocus::GLYPH) : nullptr;
+    };
+    auto sprite = [&] { return glyph()->getComponent<engine::Image>()->sprite; };
+    pad("a");
+    ASSERT_NE(glyph(), nullptr);
+    EXPECT_TRUE(glyph()->activeInHierarchy());
+    EXPECT_EQ(sprite(), "Sprites/UI/pad_xbox_a");
+    Gamepad::injectConnected(Gamepad::Style::PlayStation);
+    h->step();
+    EXPECT_EQ(sprite(), "Sprites/UI/pad_playstation_a");
+
+    ASSERT_TRUE(engine::Keyboard::injectKey("Tab"));
+    h->step();
+    ASSERT_NE(glyph(), nullptr);
+    EXPECT_FALSE(glyph()->activeInHierarchy()) << "the keyboard leaves the pad's glyph up";
+    pad("dpup");
+    EXPECT_TRUE(glyph()->activeInHierarchy());
+    engine::Input::injectMouseMove(5, 5);
+    engine::Input::injectMouseDown(5, 5);
+    h->step();
+    engine::Input::injectMouseUp(5, 5);
+    h->step();
+    // The click may move the ring away too; if it stays, it stays without the glyph.
+    if (engine::SceneNode* g = glyph()) {
+        EXPECT_FALSE(g->activeInHierarchy()) << "a click leaves the pad's glyph up";
+    }
 }
 
 }  // namespace

@@ -155,7 +155,6 @@ void Engine::handleEvent(const SDL_Event& e) {
     Gamepad::handleEvent(e);
     const bool other =
         Input::isPointerEvent(e) || e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
-    if (other && e.type != SDL_MOUSEMOTION) Gamepad::otherInput();
     if (other || (e.type >= SDL_CONTROLLERAXISMOTION && e.type <= SDL_CONTROLLERDEVICEREMAPPED))
         lastInput_ = std::chrono::steady_clock::now();
     if (e.type == SDL_QUIT) {

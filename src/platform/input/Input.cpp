@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/input/Gamepad.hpp"
 #include "platform/render/Screen.hpp"
 
 namespace engine {
@@ -247,6 +248,8 @@ void Input::beginFrame() {
 void Input::handleEvent(const SDL_Event& e) {
     State& s = st();
     if (!isPointerEvent(e) && e.type != SDL_WINDOWEVENT) return;
+    // A press, a finger or the wheel: the pointer is in use, not a gamepad.
+    if (isPointerEvent(e) && e.type != SDL_MOUSEMOTION) Gamepad::otherInput();
     // Once one event waits for the next frame, the rest follow it, so order is kept.
     if (isPointerEvent(e) && (s.deferring || conflicts(e))) {
         s.deferring = true;

@@ -1,9 +1,12 @@
 #include "platform/input/Keyboard.hpp"
 
+#include "platform/input/Gamepad.hpp"
+
 namespace engine {
 
 void Keyboard::handleEvent(const SDL_Event& e) {
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        Gamepad::otherInput();  // the keyboard is in use: a pad's glyphs give way
         down_.insert(e.key.keysym.sym);
         held_.insert(e.key.keysym.sym);
     } else if (e.type == SDL_KEYUP) {

@@ -453,6 +453,36 @@ TEST_F(PreferenceStoreTest, DamagedFileGivesBackEveryValueThatPassesItsCheck) {
     EXPECT_EQ(reopen(dir)->getString(some), originals[some]);
 }
 
+// The log is folded into the file every few seconds of saves, so a damaged one can take back only
+// those; and when it does, the log says so.
+TEST_F(PreferenceStoreTest, ADamagedLogCostsAFewSecondsOfSavesAndIsTold) {
+    auto s = reopen(dir);
+    for (int i = 0; i < 300; ++i) {
+        s->setString("TEST__Record", base64Text(6000, static_cast<unsigned>(i)));
+        s->setInt("count", i);
+        ASSERT_TRUE(s->commitFrame());
+    }
+    const fs::path wal = file.string() + "-wal";
+    EXPECT_LT(fs::file_size(wal), 100u * (4096 + 24)) << "the log grows past its checkpoints";
+    // What a crash leaves: the file and its log, copied while the store is open.
+    const fs::path copy = dir / "copy";
+    fs::create_directory(copy);
+    fs::copy_file(file, copy / PreferenceStore::kFileName);
+    fs::copy_file(wal, copy / (std::string(PreferenceStore::kFileName) + "-wal"));
+    {
+        std::fstream io(copy / (std::string(PreferenceStore::kFileName) + "-wal"),
+                        std::ios::in | std::ios::out | std::ios::binary);
+        io.seekp(32 + 24 + 100);  // inside the first frame's page
+        io.put('\x7f');
+    }
+    logLines.clear();
+    auto t = reopen(copy);
+    EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(), [](const std::string& l) {
+        return l.find("the log beside") != std::string::npos && l.find("is damaged") != std::string::npos;
+    }));
+    EXPECT_GE(t->getInt("count", -1), 200) << "more than the last few seconds of saves went";
+}
+
 // Rows a store can't take as values (another kind, a blob) are kept before the game replaces them.
 TEST_F(PreferenceStoreTest, AnUnreadableRowIsKeptBeforeAnythingReplacesIt) {
     { reopen(dir)->setInt("other", 1); }

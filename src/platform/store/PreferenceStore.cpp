@@ -79,6 +79,52 @@ void makePrivate(const std::string& path) {
     }
 }
 
+uint32_t be32(const unsigned char* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// SQLite's log checksum: pairs of 32-bit words (in the byte order the log's magic names) summed
+// into two running values.
+void walChecksum(const unsigned char* p, size_t n, bool bigEndian, uint32_t& s0, uint32_t& s1) {
+    auto word = [&](const unsigned char* w) {
+        return bigEndian ? be32(w) : uint32_t(w[3]) << 24 | uint32_t(w[2]) << 16 | uint32_t(w[1]) << 8 | w[0];
+    };
+    for (size_t i = 0; i + 8 <= n; i += 8) {
+        s0 += word(p + i) + s1;
+        s1 += word(p + i + 4) + s0;
+    }
+}
+
+// The frames of the log that a damaged one keeps SQLite from reading: those of the current log
+// (its salt) after the first frame whose checksum fails. SQLite stops at that frame without a word.
+int framesLostInLog(const std::string& walPath) {
+    std::ifstream in(walPath, std::ios::binary);
+    std::string wal((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (wal.size() < 32) return 0;
+    const auto* h = reinterpret_cast<const unsigned char*>(wal.data());
+    const uint32_t magic = be32(h);
+    if (magic != 0x377f0682 && magic != 0x377f0683) return 0;
+    const bool big = magic & 1;
+    const uint32_t pageSize = be32(h + 8);
+    if (pageSize < 512 || pageSize > 65536) return 0;
+    uint32_t s0 = 0, s1 = 0;
+    walChecksum(h, 24, big, s0, s1);
+    const bool headerOk = s0 == be32(h + 24) && s1 == be32(h + 28);
+    int lost = 0;
+    bool damaged = !headerOk;
+    for (size_t at = 32; at + 24 + pageSize <= wal.size(); at += 24 + pageSize) {
+        const unsigned char* f = h + at;
+        if (be32(f + 8) != be32(h + 16) || be32(f + 12) != be32(h + 20)) break;  // left from an older log
+        if (!damaged) {
+            walChecksum(f, 8, big, s0, s1);
+            walChecksum(f + 24, pageSize, big, s0, s1);
+            damaged = s0 != be32(f + 16) || s1 != be32(f + 20);
+        }
+        lost += damaged;
+    }
+    return lost;
+}
+
 std::string localStamp() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
@@ -344,6 +390,9 @@ void PreferenceStore::connect() {
     db_->exec("PRAGMA journal_mode=WAL");
     db_->exec("PRAGMA synchronous=NORMAL");
     db_->exec("PRAGMA journal_size_limit=1048576");
+    // The log is folded into the file every 64 pages (a few seconds of play): a damaged log can
+    // only take back what it holds since then.
+    db_->exec("PRAGMA wal_autocheckpoint=64");
     db_->exec(
         "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
         "WITHOUT ROWID");
@@ -533,6 +582,13 @@ void PreferenceStore::reportUnread(const std::string& why) {
 }
 
 bool PreferenceStore::attach() {
+    if (!loaded_ && !failing_) {  // once, at the first try
+        if (int lost = framesLostInLog(path_ + "-wal"))
+            log::warning(
+                "preference store: the log beside {} is damaged; the last {} page write(s) in it, a few "
+                "seconds of play at most, are lost",
+                path_, lost);
+    }
     try {
         connect();
         if (!loaded_) load(*db_);

@@ -497,7 +497,9 @@ TEST_F(PreferenceStoreTest, AnUnreadableRowIsKeptBeforeAnythingReplacesIt) {
     EXPECT_EQ(s->getInt("other"), 1);
     const std::map<std::string, std::string> raw = {
         {"TEST__A", "QkFSU01BUktFUjEyMw=="}, {"TEST__B", std::string("\x00\xff", 2)}, {"TEST__C", "x"}};
-    for (const auto& [key, text] : raw) {
+    for (const auto& entry : raw) {
+        const std::string& key = entry.first;
+        const std::string& text = entry.second;
         EXPECT_FALSE(s->hasKey(key));
         auto said = std::find_if(logLines.begin(), logLines.end(), [&](const std::string& l) {
             return l.find("unreadable value of " + key + " in ") != std::string::npos;

@@ -206,7 +206,7 @@ TEST_F(HudTest, EveryFanEntryIsLabelledAndClosesTheFanWhenItOpensItsScreen) {
         h.advance(0.3);
         engine::SceneNode* entry = hudNode(std::string("Wrapper/Tools/ToolList/") + c.entry);
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->find("Caption")->getComponent<engine::Text>()->text, c.caption);
+        EXPECT_EQ(entry->find("Caption/Label")->getComponent<engine::Text>()->text, c.caption);
         tap(std::string("**/") + c.entry);
         EXPECT_FALSE(hud->toolsShowing);
         h.advance(0.3);

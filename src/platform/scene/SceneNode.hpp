@@ -55,6 +55,8 @@ public:
         // The first enabled graphic (hit tests), and whether there is more than one.
         Component* graphic = nullptr;
         bool moreGraphics = false;
+        // A control or a panel, which holds the texts below it.
+        bool holds = false;
     };
     mutable UiScan uiScan;
     RectTransform& rectTransform();

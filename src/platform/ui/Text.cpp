@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
@@ -11,6 +12,7 @@
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Screen.hpp"
 #include "platform/render/TextureCache.hpp"
+#include "platform/scene/SceneNode.hpp"
 #include "platform/ui/TextRasterizer.hpp"
 #include "platform/ui/UiFrame.hpp"
 #include "platform/ui/UiLayout.hpp"
@@ -46,6 +48,11 @@ struct TextFields {
         if (!layout_detail::readScalar(v, t.key)) return ctx.fail("expected a text key");
         t.applyKey();
     }
+    // Listed at once, so that a member measured before any other is drawn knows its group.
+    static void group(Text& t, const Json& v, LoadContext& ctx) {
+        if (!layout_detail::readScalar(v, t.group)) return ctx.fail("expected a group name");
+        t.joinGroup();
+    }
 };
 
 namespace {
@@ -65,6 +72,7 @@ const bool registered =
         .field("outline", &Text::outline)
         .field("outlineColor", &Text::outlineColor)
         .field("outlineWidth", &Text::outlineWidth)
+        .field("group", std::function<void(Text&, const Json&, LoadContext&)>(TextFields::group))
         .done();
 
 HorizontalAlign horizontal(TextAnchor a) {
@@ -100,6 +108,7 @@ uint64_t Text::rasterizations() {
 }
 
 Text::~Text() {
+    leaveGroup();
     releaseTexture();
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -141,15 +150,63 @@ TextStyle baseStyle(const Text& t, const UiFrame& f, Color c) {
 }
 }  // namespace
 
-Text::Fit Text::fit(const UiFrame& f) const {
+namespace {
+// The room a text's glyphs may take, in pixels, measured from where its alignment anchors
+// them: its rect, narrowed to the control or panel that holds it. `outside`: the anchor itself
+// lies outside the holder, so no size can keep the glyphs in.
+struct Room {
+    float w = 0, h = 0;
+    bool outside = false;
+};
+Room roomOf(const Text& t, const UiFrame& f) {
+    Room r{f.box.w * f.toScreen.scaleX(), f.box.h * f.toScreen.scaleY(), false};
+    if (!f.room) return r;
+    const Rect box = f.screenBounds();
+    const Rect in = Rect::intersect(box, *f.room);
+    if (in.w <= 0 || in.h <= 0) {
+        r.outside = true;
+        return r;
+    }
+    // side 0: anchored at the low edge, 1: centred, 2: anchored at the high edge.
+    auto span = [&r](int side, float lo, float hi, float inLo, float inHi) {
+        constexpr float kSlack = 0.5f;
+        if (side == 0) {
+            if (lo < inLo - kSlack) r.outside = true;
+            return inHi - lo;
+        }
+        if (side == 2) {
+            if (hi > inHi + kSlack) r.outside = true;
+            return hi - inLo;
+        }
+        float c = (lo + hi) * 0.5f;
+        return std::max(0.0f, 2 * std::min(c - inLo, inHi - c));
+    };
+    int col = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
+    r.w = span(col, box.x, box.xMax(), in.x, in.xMax());
+    // Screen y grows upwards: an upper-aligned text hangs from the top edge.
+    r.h = span(row == 0 ? 2 : row == 1 ? 1 : 0, box.y, box.yMax(), in.y, in.yMax());
+    return r;
+}
+
+std::unordered_map<std::string, std::vector<Text*>>& groupTable() {
+    static std::unordered_map<std::string, std::vector<Text*>> table;
+    return table;
+}
+}  // namespace
+
+Text::Fit Text::fitAlone(const UiFrame& f) const {
     Fit out;
     out.shown = text;
     float scale = f.toScreen.scaleY();
     if (text.empty() || scale <= 0) return out;
     TextStyle style = baseStyle(*this, f, drawColor());
+    const Room room = roomOf(*this, f);
+    if (wrap) style.wrapWidth = std::max(1, static_cast<int>(std::floor(room.w)) - 2 * style.outline);
+    out.wrapWidth = style.wrapWidth;
     out.pixelSize = style.pixelSize;
+    out.overflow = room.outside;
     if (style.pixelSize < 1) return out;
-    const float maxW = f.box.w * f.toScreen.scaleX() + 0.5f, maxH = f.box.h * scale + 0.5f;
+    const float maxW = room.w + 0.5f, maxH = room.h + 0.5f;
     auto fits = [&](std::string_view s) {
         bool cut = false;
         Vec2 m = TextRasterizer::measure(s, style, &cut);
@@ -194,11 +251,98 @@ Text::Fit Text::fit(const UiFrame& f) const {
     return out;
 }
 
+Text::Fit Text::fitAt(const UiFrame& f, int pixelSize) const {
+    Fit out = fitAlone(f);
+    // A text cut at its floor keeps its cut; one that fits fits smaller too.
+    if (out.overflow || pixelSize >= out.pixelSize) return out;
+    out.pixelSize = std::max(1, pixelSize);
+    return out;
+}
+
+void Text::joinGroup() {
+    if (joined_ == group) return;
+    leaveGroup();
+    if (group.empty()) return;
+    groupTable()[group].push_back(this);
+    joined_ = group;
+}
+
+void Text::leaveGroup() {
+    if (joined_.empty()) return;
+    auto it = groupTable().find(joined_);
+    if (it != groupTable().end()) {
+        std::erase(it->second, this);
+        if (it->second.empty()) groupTable().erase(it);
+    }
+    joined_.clear();
+}
+
+std::vector<const Text*> Text::groupMembers(const std::string& group) {
+    std::vector<const Text*> out;
+    auto it = groupTable().find(group);
+    if (it == groupTable().end()) return out;
+    for (const Text* t : it->second)
+        if (t->enabled() && !t->isDestroyed() && t->node() && t->node()->activeInHierarchy() &&
+            !t->text.empty())
+            out.push_back(t);
+    return out;
+}
+
+Text::Fit Text::fit(const UiFrame& f) const {
+    if (group.empty()) return fitAlone(f);
+    // Out of the draw: every member laid out in its frame now.
+    int size = fitAlone(f).pixelSize;
+    for (const Text* m : groupMembers(group))
+        if (m != this)
+            if (auto mf = UiLayout::frame(*m->node())) size = std::min(size, m->fitAlone(*mf).pixelSize);
+    return fitAt(f, size);
+}
+
 std::optional<Text::Fit> Text::fit() const {
     if (!node()) return std::nullopt;
+    const_cast<Text*>(this)->joinGroup();
     auto f = UiLayout::frame(*node());
     if (!f) return std::nullopt;
     return fit(*f);
+}
+
+std::optional<Rect> Text::drawnBounds() const {
+    if (!node() || text.empty()) return std::nullopt;
+    auto f = UiLayout::frame(*node());
+    if (!f) return std::nullopt;
+    std::optional<Fit> laid = fit();
+    if (!laid || laid->pixelSize < 1) return std::nullopt;
+    TextStyle style = baseStyle(*this, *f, drawColor());
+    style.pixelSize = laid->pixelSize;
+    style.wrapWidth = laid->wrapWidth;
+    SDL_Surface* s = TextRasterizer::rasterize(laid->shown, style);
+    if (!s) return std::nullopt;
+    // The inked pixels' bounds, in the raster's rows from the top.
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) > 24) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    }
+    SDL_UnlockSurface(s);
+    const int sw = s->w, sh = s->h;
+    SDL_FreeSurface(s);
+    if (x1 < 0) return std::nullopt;
+    // Placed as draw places the raster, then mapped to the screen.
+    const float sx = f->toScreen.scaleX(), sy = f->toScreen.scaleY();
+    const float tw = static_cast<float>(sw) / sx, th = static_cast<float>(sh) / sy;
+    int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+    const Rect& b = f->box;
+    float x = col == 0 ? b.x : col == 1 ? b.x + (b.w - tw) * 0.5f : b.xMax() - tw;
+    float y = row == 0 ? b.yMax() - th : row == 1 ? b.y + (b.h - th) * 0.5f : b.y;
+    UiFrame ink = *f;
+    ink.box = {x + static_cast<float>(x0) / sx, y + static_cast<float>(sh - 1 - y1) / sy,
+               static_cast<float>(x1 - x0 + 1) / sx, static_cast<float>(y1 - y0 + 1) / sy};
+    return ink.screenBounds();
 }
 
 void Text::draw(DrawContext& ctx, const UiFrame& f) {
@@ -222,15 +366,43 @@ void Text::draw(DrawContext& ctx, const UiFrame& f) {
     add(static_cast<long>(style.align));
     add(std::lround(lineSpacing * 1000));
     add(bestFit ? minSize : -minSize);
+    const Room room = roomOf(*this, f);
+    add(std::lround(room.w));
+    add(std::lround(room.h));
+    add(room.outside);
     if (outline) {
         add(style.outline);
         for (float v :
              {style.fill.r, style.fill.g, style.fill.b, outlineColor.r, outlineColor.g, outlineColor.b})
             add(std::lround(v * 255));
     }
+    Fit laid;
+    bool laidOut = false;
+    if (!group.empty()) {
+        joinGroup();
+        // The size alone is laid out again only when what it depends on changed; the group's
+        // size comes from what each member needed when it was last drawn.
+        if (key != needKey_) {
+            laid = fitAlone(f);
+            laidOut = true;
+            need_ = laid.pixelSize;
+            needKey_ = key;
+        }
+        int size = need_;
+        for (const Text* m : groupMembers(group))
+            if (m != this && m->need_ > 0) size = std::min(size, m->need_);
+        add(size);
+        if (key != rasterKey_) {
+            laid = fitAt(f, size);
+            laidOut = true;
+        }
+    } else if (!joined_.empty()) {
+        leaveGroup();
+    }
     if (key != rasterKey_) {
-        Fit laid = fit(f);
+        if (!laidOut) laid = fit(f);
         style.pixelSize = laid.pixelSize;
+        style.wrapWidth = laid.wrapWidth;
         // Draws of this frame may still read the old texture's pixels.
         if (texture_ && textureGeneration_ == ctx.generation()) ctx.retire(texture_);
         texture_ = nullptr;

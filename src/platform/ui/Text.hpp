@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/render/Rect.hpp"
 #include "platform/ui/Graphic.hpp"
 
 namespace engine {
@@ -29,9 +31,11 @@ struct UiFrame;
 // shows changes (string, pixel size, rect, alignment, outline, or the colour of an outlined
 // text); alpha and the colour of a plain text are applied when drawn.
 //
-// Every text fits its rect: laid out glyph by glyph, it shrinks to the largest size that fits,
-// down to a floor, and past the floor it is cut and ends in "…". A word is never split across
-// lines to fit. Rects that should make room for a larger text size grow (GrowWithText).
+// Every text fits its room: its rect, and inside the control or panel that holds it (see
+// UiFrame::room). Laid out glyph by glyph, it shrinks to the largest size that fits, down to a
+// floor, and past the floor it is cut and ends in "…". A word is never split across lines to
+// fit. Rects that should make room for a larger text size grow (GrowWithText), so that text
+// shrinks only once its row or button can grow no more.
 class Text : public Graphic {
 public:
     std::string text;
@@ -50,6 +54,9 @@ public:
     bool outline = false;
     Color outlineColor = Color::fromHex("#8A5A2B");
     float outlineWidth = 3;  // reference units
+    // Texts of one group (a column of labels, a row of buttons, the rows of a list) share one
+    // size: the smallest any shown member needs. Empty: the text sizes on its own.
+    std::string group;
 
     // How the text is laid out in a frame: the pixel size it shrank to, what it shows (the text,
     // or a cut one ending in "…") and whether the whole text failed to fit.
@@ -57,7 +64,9 @@ public:
         int pixelSize = 0;
 
         std::string shown;
+        // The whole text failed to fit its room: it was cut, or it starts outside it.
         bool overflow = false;
+        int wrapWidth = -1;  // pixels; negative: one line per paragraph
     };
 
     ~Text() override;
@@ -79,12 +88,25 @@ public:
     // Laid out in the node's current frame; none when it has none.
     std::optional<Fit> fit() const;
     Fit fit(const UiFrame& frame) const;
+    // Where the drawn glyphs land, in screen pixels (origin bottom-left): the inked pixels of the
+    // text as laid out now; none when nothing would be drawn.
+    std::optional<Rect> drawnBounds() const;
+    // The shown members of a group, this text's included when it is shown.
+    static std::vector<const Text*> groupMembers(const std::string& group);
     // The tree dump's "text" and "overflow" (and "shown" when it was cut).
     void inspect(nlohmann::json& out) const override;
 
 private:
     static inline float userScale_ = 1;
     void releaseTexture();
+    // The fit of this text on its own, before its group has its say.
+    Fit fitAlone(const UiFrame& frame) const;
+    Fit fitAt(const UiFrame& frame, int pixelSize) const;
+    void joinGroup();
+    void leaveGroup();
+    std::string joined_;  // the group this text is listed in
+    int need_ = 0;        // the pixel size it took alone when last drawn
+    std::string needKey_;
     friend struct TextFields;
     std::string keyedText_;  // the text the layout or the last lookup gave
     std::string rasterKey_;

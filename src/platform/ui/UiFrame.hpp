@@ -15,6 +15,9 @@ struct UiFrame {
     // Where the node's children are laid out when that is not its own rect, in its own space: the
     // play column of a screen canvas wider than its reference layout (see UiLayout).
     std::optional<Rect> column;
+    // Screen bounds of the nearest control (a selectable) or picture (a panel, a button, a
+    // banner) above the node: a text's glyphs keep inside it as well as inside their own rect.
+    std::optional<Rect> room;
 
     // Axis-aligned bounds of the mapped rect in screen pixels (origin bottom-left).
     Rect screenBounds() const;

@@ -10,7 +10,9 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/GrowWithText.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/Selectable.hpp"
 #include "platform/ui/VerticalLayout.hpp"
 
 namespace engine {
@@ -66,9 +68,11 @@ const SceneNode::UiScan& scanOf(const SceneNode& n) {
         s.grow = enabledComponent<GrowWithText>(n);
         s.graphic = nullptr;
         s.moreGraphics = false;
+        s.holds = enabledComponent<Selectable>(n) != nullptr;
         for (auto& c : n.components()) {
             auto* g = componentCast<Graphic>(c.get());
             if (!g || !g->enabled() || g->isDestroyed()) continue;
+            if (componentCast<Image>(c.get())) s.holds = true;
             if (s.graphic) {
                 s.moreGraphics = true;
                 break;
@@ -99,6 +103,7 @@ bool isBackdrop(const RectTransform& rt) {
 UiFrame resolveChild(const UiFrame& parent, SceneNode& n) {
     UiFrame f;
     f.clip = parent.clip;
+    f.room = parent.room;
     Vec2 pivotPos;
     VerticalLayout* vl = n.rect ? layoutOn(n) : nullptr;
     if (n.rect) {
@@ -145,6 +150,14 @@ std::optional<Rect> childClip(const UiFrame& f, const SceneNode& n) {
     return f.clip ? Rect::intersect(*f.clip, b) : b;
 }
 
+// The room of a node's children: the node's bounds when it holds texts. Below a scroll viewport
+// the rows move and the viewport's clip decides what is drawn, so the room starts over there.
+std::optional<Rect> roomBelow(const UiFrame& f, const SceneNode& n) {
+    if (clipsChildren(n)) return std::nullopt;
+    if (scanOf(n).holds) return f.screenBounds();
+    return f.room;
+}
+
 struct NoClip {
     static constexpr bool kTracks = false;
     void operator()(const std::optional<Rect>&) const {}
@@ -169,6 +182,7 @@ void walk(SceneNode& n, const UiFrame& f, bool includeInactive, Visit& visit, On
     UiFrame inner = f;
     inner.clip = childClip(f, n);
     if (onClip.prunes(inner.clip)) return;
+    inner.room = roomBelow(f, n);
     bool clipped = OnClip::kTracks && inner.clip != f.clip;
     if (clipped) onClip(inner.clip);
     for (auto& ch : n.children()) {
@@ -200,6 +214,7 @@ void walk(SceneNode& n, const UiFrame& f, bool includeInactive, Visit&& visit) {
 bool rootOf(const Canvas& canvas, const Camera* cam, UiFrame& f) {
     f.clip.reset();
     f.column.reset();
+    f.room.reset();
     if (!canvas.rootFrame(cam, f.toScreen, f.box)) return false;
     if (canvas.renderMode == CanvasRenderMode::Screen) {
         // A window wider than the reference layout lays it out in a centred strip of its shape.
@@ -299,6 +314,7 @@ std::optional<UiFrame> UiLayout::frame(const SceneNode& node, const Camera* came
     for (size_t k = 0; k < depth; ++k) {
         UiFrame inner = f;
         inner.clip = childClip(f, *parent);
+        inner.room = roomBelow(f, *parent);
         f = resolveChild(inner, *chain[k]);
         parent = chain[k];
     }

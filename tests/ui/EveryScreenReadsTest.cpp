@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "master/StringMasterManager.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/scene/SceneNode.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/UiLayout.hpp"
+#include "support/ScreenTour.hpp"
+
+namespace {
+
+struct Case {
+    std::string language;
+    int width;
+    int height;
+    float textScale;
+};
+
+std::string nameOf(const Case& c) {
+    std::string n = c.language + "_" + std::to_string(c.width) + "x" + std::to_string(c.height) + "_text" +
+                    std::to_string(int(std::lround(c.textScale * 100)));
+    for (char& ch : n)
+        if (ch == '-') ch = '_';
+    return n;
+}
+
+float luminance(const engine::Color& c) {
+    auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+float contrast(const engine::Color& a, const engine::Color& b) {
+    float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+std::string px(const engine::Rect& r) {
+    auto i = [](float v) { return std::to_string(int(std::lround(v))); };
+    return "x " + i(r.x) + "–" + i(r.xMax()) + ", y " + i(r.y) + "–" + i(r.yMax());
+}
+
+struct Shown {
+    const engine::Text* text;
+    std::string path;
+    engine::Rect ink;   // where the glyphs land, less what a scroll view clips away
+    engine::Rect seen;  // and within the window
+    int pixelSize;
+};
+
+// Every text a player can see on one screen, measured on what is drawn: where its glyphs land,
+// how big they are and what they stand out against.
+class EveryScreenReadsTest : public testing::TestWithParam<Case> {
+protected:
+    std::vector<std::string> faults;
+
+    void look(GameHarness& game, const std::string& screen) {
+        const Case& c = GetParam();
+        if (const char* dir = std::getenv("SNOUTVILLE_SCREEN_SHOTS")) {
+            std::string file = screen;
+            for (char& ch : file)
+                if (ch == ' ') ch = '-';
+            game.engine().screenshot(std::string(dir) + "/" + nameOf(c) + "-" + file + ".png");
+        }
+        const engine::Rect window{0, 0, float(c.width), float(c.height)};
+        std::vector<Shown> shown;
+        std::function<void(engine::SceneNode&, const std::string&)> walk = [&](engine::SceneNode& n,
+                                                                               const std::string& path) {
+            if (!n.activeInHierarchy() || n.isDestroyed()) return;
+            const std::string here = path + "/" + n.name;
+            auto* t = n.getComponent<engine::Text>();
+            if (t && t->enabled() && !t->text.empty() && t->drawColor().a >= 0.5f)
+                if (auto f = engine::UiLayout::frame(n))
+                    if (auto ink = t->drawnBounds()) {
+                        engine::Rect seen = engine::Rect::intersect(*ink, window);
+                        if (f->clip) seen = engine::Rect::intersect(seen, *f->clip);
+                        if (seen.w > 0 && seen.h > 0 && !covered(game, n, seen)) {
+                            engine::Rect kept = f->clip ? engine::Rect::intersect(*ink, *f->clip) : *ink;
+                            shown.push_back({t, here, kept, seen, t->fit()->pixelSize});
+                            checkPlace(screen, shown.back(), *f, window);
+                        }
+                    }
+            for (auto& ch : n.children()) walk(*ch, here);
+        };
+        for (auto& r : game.scene().roots()) walk(*r, "");
+        checkSizes(screen, shown);
+        checkContrast(game, screen, shown);
+    }
+
+    // Whether another screen lies over the text: the top-most thing the pointer would hit at
+    // its middle is neither the text's own control nor a piece beside it.
+    static bool covered(GameHarness& game, const engine::SceneNode& text, const engine::Rect& ink) {
+        auto hits = engine::UiLayout::raycastAll(game.scene(), ink.center());
+        if (hits.empty()) return false;
+        const engine::SceneNode* top = hits.front().node;
+        for (const engine::SceneNode* a = &text; a; a = a->parent())
+            if (a == top) return false;
+        for (const engine::SceneNode* a = top; a; a = a->parent())
+            if (a == text.parent()) return false;
+        return true;
+    }
+
+    // No glyph outside the control or picture that holds the text, nor outside the window.
+    void checkPlace(const std::string& screen, const Shown& s, const engine::UiFrame& f,
+                    const engine::Rect& window) {
+        const engine::Rect& ink = s.ink;
+        auto inside = [&](const engine::Rect& r) {
+            return ink.x >= r.x - 1 && ink.xMax() <= r.xMax() + 1 && ink.y >= r.y - 1 &&
+                   ink.yMax() <= r.yMax() + 1;
+        };
+        if (f.room && !inside(*f.room))
+            faults.push_back(screen + ": " + s.path + " \"" + s.text->text + "\" draws at " + px(ink) +
+                             ", outside what holds it, " + px(*f.room));
+        else if (!inside(window))
+            faults.push_back(screen + ": " + s.path + " \"" + s.text->text + "\" draws at " + px(ink) +
+                             ", outside the window");
+    }
+
+    // Nothing under 12 px on a phone or a handheld; one size for the texts of one group: texts
+    // of one role (name, size, colour, look and alignment as designed) in the children of one
+    // parent: a column of labels, a row of buttons, the rows of a list.
+    void checkSizes(const std::string& screen, const std::vector<Shown>& shown) {
+        const Case& c = GetParam();
+        const bool smallChecked = (c.width == 540 && c.height == 960) || (c.width == 1280 && c.height == 800);
+        std::map<std::tuple<const engine::SceneNode*, std::string, int, std::string, bool, int>,
+                 std::vector<const Shown*>>
+            groups;
+        for (const Shown& s : shown) {
+            if (smallChecked && s.pixelSize < 12)
+                faults.push_back(screen + ": " + s.path + " \"" + s.text->text + "\" is drawn " +
+                                 std::to_string(s.pixelSize) + " px tall");
+            const engine::SceneNode* parent = s.text->node()->parent();
+            const engine::SceneNode* grand = parent ? parent->parent() : nullptr;
+            if (!grand) continue;
+            const engine::Color& k = s.text->color;
+            std::string colour = std::to_string(int(k.r * 255)) + "," + std::to_string(int(k.g * 255)) + "," +
+                                 std::to_string(int(k.b * 255));
+            // A row's "UnlockedCaption" plays the part its neighbour's "TimeplayCaption" plays.
+            std::string role = s.text->node()->name;
+            if (role.starts_with(parent->name) && role.size() > parent->name.size())
+                role = role.substr(parent->name.size());
+            groups[{grand, role, s.text->fontSize, colour, s.text->outline, int(s.text->alignment)}]
+                .push_back(&s);
+        }
+        for (auto& [key, members] : groups) {
+            auto [lo, hi] = std::minmax_element(members.begin(), members.end(),
+                                                [](auto* a, auto* b) { return a->pixelSize < b->pixelSize; });
+            if ((*lo)->pixelSize != (*hi)->pixelSize)
+                faults.push_back(screen + ": \"" + (*lo)->text->text + "\" (" + (*lo)->path + ") is " +
+                                 std::to_string((*lo)->pixelSize) + " px beside \"" + (*hi)->text->text +
+                                 "\" (" + (*hi)->path + ") at " + std::to_string((*hi)->pixelSize) + " px");
+        }
+    }
+
+    // 4.5 : 1 against what is drawn behind the glyphs (an outlined text: against its outline).
+    void checkContrast(GameHarness& game, const std::string& screen, const std::vector<Shown>& shown) {
+        engine::Renderer* r = game.engine().renderer();
+        if (!r) return;
+        // The frame without its texts, to read what each one stands on.
+        std::vector<std::pair<engine::Text*, float>> alphas;
+        for (const Shown& s : shown) {
+            auto* t = const_cast<engine::Text*>(s.text);
+            alphas.push_back({t, t->color.a});
+            t->color.a = 0;
+        }
+        engine::Scene::setCurrent(&game.scene());
+        r->render(game.scene());
+        for (auto& [t, a] : alphas) t->color.a = a;
+        const int height = GetParam().height;
+        for (const Shown& s : shown) {
+            engine::Color fill = s.text->drawColor();
+            float worst = 21;
+            if (s.text->outline) {
+                worst = contrast(fill, s.text->outlineColor);
+            } else {
+                std::vector<float> seen;
+                for (float y = s.seen.y + 1; y < s.seen.yMax() - 1; y += 2)
+                    for (float x = s.seen.x + 1; x < s.seen.xMax() - 1; x += 2)
+                        if (auto back = r->pixel(int(x), height - 1 - int(y))) {
+                            engine::Color over{fill.r * fill.a + back->r * (1 - fill.a),
+                                               fill.g * fill.a + back->g * (1 - fill.a),
+                                               fill.b * fill.a + back->b * (1 - fill.a), 1};
+                            seen.push_back(contrast(over, *back));
+                        }
+                if (seen.empty()) continue;
+                // Most of what lies behind: a corner of a neighbouring picture does not decide it.
+                std::sort(seen.begin(), seen.end());
+                worst = seen[seen.size() / 10];
+            }
+            if (worst < 4.5f) {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "%.1f", worst);
+                faults.push_back(screen + ": " + s.path + " \"" + s.text->text + "\" stands out " + buf +
+                                 " : 1 against what is behind it");
+            }
+        }
+    }
+};
+
+TEST_P(EveryScreenReadsTest, EveryTextFitsIsBigEnoughAndStandsOut) {
+    const Case& c = GetParam();
+    ScreenTour::run({c.language, c.width, c.height, c.textScale},
+                    [this](GameHarness& game, const std::string& screen) { look(game, screen); });
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+std::vector<Case> cases() {
+    std::vector<Case> out;
+    for (const auto& l : StringMasterManager::languages()) {
+        std::string code = l.code;
+        if (code == "korean") code = "ko";
+        if (code == "taiwan") code = "zh-hans";
+        if (code == "china") code = "zh-hant";
+        for (auto [w, h] : {std::pair{540, 960}, std::pair{400, 1000}, std::pair{1280, 800}})
+            for (float scale : {1.0f, 1.5f}) out.push_back({code, w, h, scale});
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EveryScreenReadsTest, testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<Case>& i) { return nameOf(i.param); });
+
+}  // namespace

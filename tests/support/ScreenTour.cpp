@@ -165,7 +165,7 @@ void ScreenTour::run(const Options& options, const Look& look) {
     t.game().advance(1.0);
     t.look("level-up");
     t.start();
-    UIModule::DialogManager::i()->showResumeBonus(4.5e7);
+    UIModule::DialogManager::i()->showResumeBonus(4.5e7, 29520);
     t.game().advance(1.0);
     t.look("resume bonus");
     t.start();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -32,6 +33,10 @@ std::string nameOf(const Case& c) {
     for (char& ch : n)
         if (ch == '-') ch = '_';
     return n;
+}
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << nameOf(c);
 }
 
 float luminance(const engine::Color& c) {

@@ -1,6 +1,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -170,27 +172,48 @@ TEST_F(RenderTest, WindowedRendererDrawsAndCapturesUnderTheDummyDriver) {
 }
 
 // A picture too big to decode (30000 x 30000, a small file that unpacks to gigabytes) is refused
-// from its header: one warning naming the file, nothing drawn, and the frame goes on.
+// from its header: one warning naming the file, nothing drawn, and the frame goes on. So is an SVG
+// that asks for as much, one whose size the decoder mishandles, and PNG bytes under an .svg name.
 TEST_F(RenderTest, AHugePictureIsRefusedFromItsHeaderWithOneWarning) {
-    std::filesystem::copy_file(std::filesystem::path(SNOUTVILLE_TEST_DATA) / "images" / "huge.png",
-                               assets_ / "Sprites" / "huge.png");
-    std::vector<std::string> log;
-    engine::log::captureInto(&log);
-    Camera* cam = addCamera(scene, {0, 0, -10}, 4.8f);
-    cam->backgroundColor = rgb(47, 127, 193);
-    addSprite(nullptr, scene, "huge", {0, 0, 0}, "Default", 0);
-    addSprite(nullptr, scene, "red", {1, 1, 0}, "Default", 0);
-    frame();
-    frame();
-    engine::log::captureInto(nullptr);
-    EXPECT_FALSE(renderer.textures().naturalSize("Sprites/huge"));
-    expectPixel(270, 480, rgb(47, 127, 193));
-    expectPixel(370, 380, rgb(255, 0, 0));
-    int warnings = 0;
-    for (const std::string& l : log)
-        if (l.find("huge.png") != std::string::npos) {
-            ++warnings;
-            EXPECT_NE(l.find("30000 x 30000"), std::string::npos) << l;
-        }
-    EXPECT_EQ(warnings, 1);
+    namespace fs = std::filesystem;
+    const fs::path huge = fs::path(SNOUTVILLE_TEST_DATA) / "images" / "huge.png";
+    struct Case {
+        const char* file;
+        const char* says;
+    } cases[] = {{"huge.png", "30000 x 30000"},
+                 {"hugepng.svg", "30000 x 30000"},
+                 {"wide.svg", "100000 x 10"},
+                 {"negative.svg", "not a whole number"}};
+    fs::copy_file(huge, assets_ / "Sprites" / "huge.png");
+    fs::copy_file(huge, assets_ / "Sprites" / "hugepng.svg");
+    std::ofstream(assets_ / "Sprites" / "wide.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100000\" height=\"10\"><rect width=\"9\" "
+           "height=\"9\"/></svg>";
+    std::ofstream(assets_ / "Sprites" / "negative.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"-5\" height=\"10\"><rect width=\"9\" "
+           "height=\"9\"/></svg>";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string name = fs::path(c.file).stem().string();
+        std::vector<std::string> log;
+        engine::log::captureInto(&log);
+        scene.clear();
+        Camera* cam = addCamera(scene, {0, 0, -10}, 4.8f);
+        cam->backgroundColor = rgb(47, 127, 193);
+        addSprite(nullptr, scene, name, {0, 0, 0}, "Default", 0);
+        addSprite(nullptr, scene, "red", {1, 1, 0}, "Default", 0);
+        frame();
+        frame();
+        engine::log::captureInto(nullptr);
+        EXPECT_FALSE(renderer.textures().naturalSize("Sprites/" + name));
+        expectPixel(270, 480, rgb(47, 127, 193));
+        expectPixel(370, 380, rgb(255, 0, 0));
+        int warnings = 0;
+        for (const std::string& l : log)
+            if (l.find(c.file) != std::string::npos) {
+                ++warnings;
+                EXPECT_NE(l.find(c.says), std::string::npos) << l;
+            }
+        EXPECT_EQ(warnings, 1);
+    }
 }

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +16,7 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 class ResourcesTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         savedRoot_ = Resources::root();
         Resources::setRoot(assets);
@@ -35,7 +38,7 @@ class ResourcesTest : public ::testing::Test {
     inline static const fs::path assets = SNOUTVILLE_TEST_DATA "/resources/assets";
     std::vector<std::string> logLines;
 
-  private:
+private:
     fs::path savedRoot_;
 };
 
@@ -110,6 +113,24 @@ TEST_F(ResourcesTest, AMalformedTemplateIsLoggedWithTheFileAndTheJsonError) {
     EXPECT_EQ(Resources::loadTemplate("Templates/Malformed", &error), nullptr);
     EXPECT_THAT(error, ::testing::StartsWith("Templates/Malformed.json: parse error at line 2, column 17"));
     EXPECT_EQ(countLines("error: can't parse layout " + error), 1);
+}
+
+// A layout nested fifty thousand deep is refused as it is read, before anything copies it.
+TEST_F(ResourcesTest, ATemplateNestedFarTooDeepIsRefused) {
+    std::string tmpl = (fs::temp_directory_path() / "snoutville-deep-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const fs::path dir = tmpl;
+    fs::create_directories(dir / "Templates");
+    std::string deep;
+    for (int i = 0; i < 50000; ++i) deep += "{\"name\":\"n\",\"children\":[";
+    for (int i = 0; i < 50000; ++i) deep += "]}";
+    std::ofstream(dir / "Templates" / "Deep.json") << deep;
+    Resources::setRoot(dir);
+    std::string error;
+    EXPECT_EQ(Resources::loadTemplate("Templates/Deep", &error), nullptr);
+    EXPECT_EQ(error, "Templates/Deep.json: nested deeper than 512 levels");
+    Resources::clearTemplateCache();
+    fs::remove_all(dir);
 }
 
 TEST_F(ResourcesTest, DefaultRootFollowsTheEnvironment) {

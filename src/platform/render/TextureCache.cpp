@@ -26,6 +26,9 @@ bool endsWithSvg(const std::string& f) {
     return f.size() >= 4 &&
            (f.compare(f.size() - 4, 4, ".svg") == 0 || f.compare(f.size() - 4, 4, ".SVG") == 0);
 }
+// What the root tag of an SVG says of its size, read without rasterising the picture.
+enum class SvgSize { Sized, Unsized, Bad };
+
 // The whole-pixel width and height on the root tag of an SVG (ours all carry them), read without
 // rasterising the picture; false sends the caller to the full load.
 bool svgSize(const std::string& file, int& w, int& h) {
@@ -53,6 +56,22 @@ bool svgSize(const std::string& file, int& w, int& h) {
         return false;
     };
     return attribute("width=\"", w) && attribute("height=\"", h);
+}
+
+// Sized with both sizes whole and positive; Bad when the tag gives a size that isn't (a negative
+// width, a unit), which the decoder mishandles; Unsized without either, or without an <svg> tag.
+SvgSize svgSizeOf(const std::string& file, int& w, int& h) {
+    if (svgSize(file, w, h)) return SvgSize::Sized;
+    std::ifstream in(file, std::ios::binary);
+    char head[1024] = {};
+    in.read(head, sizeof head - 1);
+    std::string_view text(head, static_cast<size_t>(in.gcount()));
+    size_t open = text.find("<svg");
+    if (open == std::string_view::npos) return SvgSize::Unsized;
+    std::string_view tag = text.substr(open, text.find('>', open) - open);
+    return tag.find(" width=") != std::string_view::npos || tag.find(" height=") != std::string_view::npos
+               ? SvgSize::Bad
+               : SvgSize::Unsized;
 }
 
 // Pictures beyond this on a side are refused: decoding one would take gigabytes (or crash the
@@ -158,16 +177,29 @@ const TextureCache::Source& TextureCache::source(std::string_view resourcePath) 
         s.file = file->string();
         s.svg = endsWithSvg(s.file);
         int64_t w = 0, h = 0;
-        if (s.svg && svgSize(s.file, s.w, s.h)) {
+        // Whatever the name says, a file that holds a raster picture is judged and drawn as one.
+        const bool raster = rasterSize(s.file, w, h);
+        if (raster) s.svg = false;
+        const SvgSize svg = s.svg ? svgSizeOf(s.file, s.w, s.h) : SvgSize::Unsized;
+        if (s.svg && svg == SvgSize::Sized && (s.w > kMaxImageSide || s.h > kMaxImageSide)) {
+            log::warning("can't load sprite: {} ({} is {} x {} pixels; at most {} a side is drawn)",
+                         resourcePath, s.file, s.w, s.h, kMaxImageSide);
+        } else if (s.svg && svg == SvgSize::Sized) {
             s.ok = true;
-        } else if (!s.svg && !rasterSize(s.file, w, h)) {
-            log::warning("can't load sprite: {} ({}: not a PNG, JPEG, GIF or BMP picture)", resourcePath,
-                         s.file);
-        } else if (!s.svg && (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide)) {
+        } else if (s.svg && svg == SvgSize::Bad) {
+            log::warning("can't load sprite: {} ({}: its size is not a whole number of pixels above 0)",
+                         resourcePath, s.file);
+        } else if (raster && (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide)) {
             log::warning("can't load sprite: {} ({} is {} x {} pixels; at most {} a side is drawn)",
                          resourcePath, s.file, w, h, kMaxImageSide);
+        } else if (!s.svg && !raster) {
+            log::warning("can't load sprite: {} ({}: not a PNG, JPEG, GIF or BMP picture)", resourcePath,
+                         s.file);
         } else if (SDL_Surface* surf = IMG_Load(s.file.c_str())) {
-            s.ok = true;
+            s.ok = surf->w <= kMaxImageSide && surf->h <= kMaxImageSide;
+            if (!s.ok)
+                log::warning("can't load sprite: {} ({} is {} x {} pixels; at most {} a side is drawn)",
+                             resourcePath, s.file, surf->w, surf->h, kMaxImageSide);
             s.w = surf->w;
             s.h = surf->h;
             SDL_FreeSurface(surf);

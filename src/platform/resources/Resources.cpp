@@ -179,8 +179,19 @@ std::shared_ptr<const Template> Resources::loadTemplate(std::string_view path, s
     if (!text) return fail(file + ": can't read it");
     auto t = std::make_shared<Template>();
     t->file = file;
+    // A layout nests a node and its children list per level, and the loader stops at a hundred
+    // levels anyway; far deeper JSON would only overflow the stack of whatever copies it.
+    constexpr int kMaxJsonDepth = 512;
+    struct TooDeep {};
     try {
-        t->root = Json::parse(*text);
+        t->root = Json::parse(*text, [](int depth, Json::parse_event_t, Json&) {
+            if (depth > kMaxJsonDepth) throw TooDeep{};
+            return true;
+        });
+    } catch (const TooDeep&) {
+        std::string message = file + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        log::error("can't parse layout {}", message);
+        return fail(message);
     } catch (const Json::parse_error& e) {
         // Drop the library's "[json.exception.parse_error.101] " tag; keep where and why.
         std::string what = e.what();

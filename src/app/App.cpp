@@ -288,10 +288,12 @@ std::string missingDisplay() {
         return "no display to open the window on (DISPLAY is not set)";
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {};  // the window's own start says why
     std::string found = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (found == "offscreen" || found == "dummy")
+    if (found == "offscreen" || found == "dummy") {
+        SDL_Quit();  // the game ends here: all of SDL goes, its session-bus connection too
         return "no display to open the window on (" + std::string(x11 && *x11 ? x11 : wayland) +
                " can't be reached)";
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return {};
 }
 

@@ -501,7 +501,7 @@ TEST_F(PreferenceStoreTest, AnUnreadableRowIsKeptBeforeAnythingReplacesIt) {
         const std::string& key = entry.first;
         const std::string& text = entry.second;
         EXPECT_FALSE(s->hasKey(key));
-        auto said = std::find_if(logLines.begin(), logLines.end(), [&](const std::string& l) {
+        auto said = std::find_if(logLines.begin(), logLines.end(), [&, &key = key](const std::string& l) {
             return l.find("unreadable value of " + key + " in ") != std::string::npos;
         });
         ASSERT_NE(said, logLines.end()) << key;

@@ -13,9 +13,9 @@ public:
     // A balloon bigger than this has popped.
     static constexpr float BALLOON_MAX = 5;
     // Darts and balloon at their best; the gold roulette's reel runs over these minutes.
-    static constexpr double TOP_MINUTES = 3;
+    static constexpr double TOP_MINUTES = 2;
     static constexpr double REEL_MIN_MINUTES = 1;
-    static constexpr double REEL_MAX_MINUTES = 5;
+    static constexpr double REEL_MAX_MINUTES = 3;
 
     // The store key of a game's clock ("MINI_GAME_PRIZE_TIME_DARTS").
     static std::string key(Game game);

@@ -11,6 +11,7 @@
 #include "core/PlayerData.hpp"
 #include "master/MasterManager.hpp"
 #include "master/StringMasterManager.hpp"
+#include "minigame/MiniGameMenuCanvas.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
@@ -272,6 +273,9 @@ void Bot::sample() {
 
 void Bot::play(double seconds, const std::function<void(double, const Sample&)>& progress) {
     end_ = time_ + seconds;
+    // Once a session, after the first minute (the board and the rewards come first).
+    miniGamesDue_ = true;
+    miniGamesAt_ = time_ + std::min(60.0, seconds / 4);
     double nextReport = time_ + std::max(60.0, seconds / 20);
     sample();
     nextSample_ = time_ + sampleEvery;
@@ -406,10 +410,54 @@ void Bot::act() {
         claimRewards();
         nextRewards_ = time_ + 30;
     }
+    if (strategy_.playsMiniGames && miniGamesDue_ && time_ >= miniGamesAt_) {
+        miniGamesDue_ = false;
+        playMiniGames();
+    }
     if (strategy_.buysUpgrades && time_ >= nextUpgrade_) {
         buyUpgrades();
         nextUpgrade_ = time_ + 60;
     }
+}
+
+void Bot::playMiniGames() {
+    using Menu = Tumblepaw::UIModule::MiniGameMenuCanvas;
+    struct Play {
+        Menu::Entry entry;
+        double untilStop;  // seconds from the start to the press that stops or throws
+        bool stopButton;   // the press is the game's stop button, else a tap at the middle
+        double untilResult;
+    };
+    const Play plays[] = {{Menu::Entry::ROULETTE, 4, true, 10},
+                          {Menu::Entry::GOLD_ROULETTE, 1, true, 4},
+                          {Menu::Entry::DARTS, 0.6, false, 1},
+                          {Menu::Entry::BALLOON, 1.2, false, 1.5}};
+    for (const Play& p : plays) {
+        if (done() || !Menu::entryState(p.entry).interactable) continue;
+        if (!openFromTools("MiniGameButton")) return;
+        engine::SceneNode* button = engine_.scene().find(std::string("MiniGameMenuCanvas/Wrapper/Panel/") +
+                                                         Menu::buttonName(p.entry));
+        if (!pressable(button) || !tapNode(button)) {
+            clearOverlays();
+            continue;
+        }
+        wait(p.untilStop);
+        if (p.stopButton) {
+            if (engine::SceneNode* stop = engine_.scene().find("**/StopButton"); pressable(stop))
+                tapNode(stop);
+        } else {
+            tap({engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f});
+        }
+        wait(p.untilResult);
+        clearOverlays();
+        wait(0.5);
+    }
+    // The menu stays open behind the last result.
+    if (engine::SceneNode* close = engine_.scene().find("MiniGameMenuCanvas/Wrapper/Panel/CloseButton");
+        pressable(close))
+        tapNode(close);
+    wait(0.4);
+    clearOverlays();
 }
 
 void Bot::buyUpgrades() {

@@ -48,6 +48,8 @@ private:
     int purchases_ = 0;
     int restarts_ = 0;
     bool restarting_ = false;
+    bool miniGamesDue_ = false;
+    double miniGamesAt_ = 0;
     double nextUpgrade_ = 0;
     bool upgradedBasket_ = false;
     bool wantVideo_ = false;
@@ -94,6 +96,8 @@ private:
     bool openFromTools(const char* entry);
     void speedTaps();
     void buyUpgrades();
+    // Plays each mini-game whose prize is ready, from the tools fan's menu.
+    void playMiniGames();
 };
 
 }  // namespace sim

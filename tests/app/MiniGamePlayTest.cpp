@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "minigame/MiniGamePrize.hpp"
 #include "platform/time/Clock.hpp"
 #include "support/RunGame.hpp"
 
@@ -110,7 +111,8 @@ TEST_F(MiniGamePlayTest, EachGameOpensFromTheMenuPlaysToItsResultAndGivesTheBoar
                  g2 = darts["playerData"]["gold"], g3 = balloon["playerData"]["gold"];
     // Dogs earn meanwhile, so only the darts' floor is exact.
     EXPECT_GT(g1 - g0, 1) << "gold roulette";
-    EXPECT_GT(g2 - g1, 1.5 * 60 * 110 - 1) << "darts: at least half of three minutes of a level-7 dog";
+    EXPECT_GT(g2 - g1, 0.5 * Tumblepaw::MiniGamePrize::TOP_MINUTES * 60 * 110 - 1)
+        << "darts: at least half of the top prize's minutes of a level-7 dog";
     EXPECT_GT(g3 - g2, 10) << "balloon";
 
     json tree = read("tree.json");

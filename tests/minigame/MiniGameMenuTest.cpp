@@ -118,7 +118,8 @@ TEST_F(MiniGameMenuTest, EntriesOfferPrizesInMinutesOfIncome) {
     db->playerData->level = 7;
     menu->show();
     const double top = MiniGamePrize::topPrize();
-    EXPECT_GE(top, 3 * 60 * 110 - 1e-6) << "three minutes of at least one level-7 dog";
+    EXPECT_GE(top, MiniGamePrize::TOP_MINUTES * 60 * 110 - 1e-6)
+        << "the top minutes of at least one level-7 dog";
     EXPECT_EQ(note(Menu::Entry::DARTS), "Win up to " + GoldLogic::getGoldStr(top));
     EXPECT_EQ(note(Menu::Entry::BALLOON), "Win up to " + GoldLogic::getGoldStr(top));
     EXPECT_EQ(note(Menu::Entry::GOLD_ROULETTE),

@@ -85,7 +85,7 @@ TEST_F(MiniGamePrizeTest, PrizesAreMinutesOfTheBoardsIncome) {
         SCOPED_TRACE(c.board);
         db->playerData->level = c.playerLevel;
         boardOf(c.dogs);
-        const double top = 3 * 60 * c.perSecond;
+        const double top = MiniGamePrize::TOP_MINUTES * 60 * c.perSecond;
         EXPECT_NEAR(MiniGamePrize::topPrize(), top, 1e-6);
         struct Prize {
             const char* what;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -64,6 +65,16 @@ bool parseWindow(const std::string& s, int& w, int& h) {
     return true;
 }
 
+// A dump or a script is a few hundred kilobytes at most; one far larger is refused before it is
+// read, rather than parsed for minutes in gigabytes of memory. Empty when the size is fine.
+std::string tooLarge(const std::string& file) {
+    constexpr std::uintmax_t kMaxInput = 16u << 20;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size <= kMaxInput) return {};
+    return "larger than 16 MiB (" + std::to_string(size >> 20) + " MiB); not read";
+}
+
 int runHeadless(const Cli& cli, engine::EngineOptions options) {
     std::string source;
     ScriptParse parsed;
@@ -71,6 +82,10 @@ int runHeadless(const Cli& cli, engine::EngineOptions options) {
         std::ifstream in(cli.script, std::ios::binary);
         if (!in) {
             std::cerr << "snoutville: can't read the script " << cli.script << "\n";
+            return 2;
+        }
+        if (std::string why = tooLarge(cli.script); !why.empty()) {
+            std::cerr << "snoutville: " << cli.script << ": " << why << "\n";
             return 2;
         }
         std::ostringstream buf;
@@ -137,6 +152,10 @@ int runLoad(const std::string& dataDir, const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::cerr << "snoutville: can't read " << file << "\n";
+        return 2;
+    }
+    if (std::string why = tooLarge(file); !why.empty()) {
+        std::cerr << "snoutville: " << file << ": " << why << " (nothing was written)\n";
         return 2;
     }
     std::string err;

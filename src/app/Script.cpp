@@ -88,8 +88,11 @@ ScriptParse parseScript(const std::string& source) {
     std::istringstream in(source);
     std::string raw;
     int lineNo = 0;
+    // No command is longer; a longer line is refused, and quoted in part.
+    constexpr size_t kMaxLine = 4096, kQuoted = 80;
     auto fail = [&](const std::string& msg) {
-        result.error = "line " + std::to_string(lineNo) + ": " + msg + " (\"" + raw + "\")";
+        const std::string quoted = raw.size() > kQuoted ? raw.substr(0, kQuoted) + "..." : raw;
+        result.error = "line " + std::to_string(lineNo) + ": " + msg + " (\"" + quoted + "\")";
         result.errorLine = lineNo;
         result.commands.clear();
         return result;
@@ -97,6 +100,7 @@ ScriptParse parseScript(const std::string& source) {
     while (std::getline(in, raw)) {
         ++lineNo;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        if (raw.size() > kMaxLine) return fail("longer than " + std::to_string(kMaxLine) + " characters");
         std::string line = raw.substr(0, raw.find('#'));
         std::istringstream words(line);
         std::vector<std::string> w;

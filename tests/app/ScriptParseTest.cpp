@@ -65,4 +65,9 @@ TEST(ScriptParseTest, ABadLineIsReportedWithItsNumber) {
         EXPECT_NE(p.error.find(c.says), std::string::npos) << p.error;
         EXPECT_TRUE(p.commands.empty());
     }
+    // A line of a hundred thousand characters is refused and quoted in part, not echoed whole.
+    auto p = parseScript("frames 1\nwait " + std::string(100000, '1') + "\n");
+    EXPECT_EQ(p.errorLine, 2);
+    EXPECT_NE(p.error.find("longer than 4096 characters"), std::string::npos) << p.error.substr(0, 200);
+    EXPECT_LT(p.error.size(), 200u);
 }

@@ -85,3 +85,40 @@ TEST(SaveDumpTest, ASaveOnAReadOnlyMountIsDumped) {
     EXPECT_TRUE(d["playerData"].is_object());
     m.remount(false);
 }
+
+// `save load` on a document it refuses exits with 2, says why, and writes nothing: not JSON, a
+// value the game can't hold, a mission list out of its table, a file far larger than any dump.
+TEST(SaveDumpTest, ARefusedDocumentExitsNonZeroAndWritesNothing) {
+    reliability::TempDir tmp;
+    const fs::path data = tmp.path() / "data";
+    ASSERT_EQ(runGame("--headless --frames 90 --data-dir '" + data.string() + "'").exitCode, 0);
+    const fs::path doc = tmp.path() / "save.json";
+    struct Case {
+        const char* name;
+        std::string text;  // empty: a sparse file of 17 MiB
+        const char* says;
+    } cases[] = {
+        {"not JSON", "{\"playerData\": ", "not JSON"},
+        {"negative gold",
+         R"({"playerData": {"level": 1, "gold": -5, "lastUpdated": {"ticks": 1, "kind": "local"}}})", "gold"},
+        {"mission rank 999",
+         R"({"playerMissionDataList": [{"category": "TAP", "rank": 999, "progress": 0, "lastDate": {"ticks": 0, "kind": "local"}}]})",
+         "rank: 999"},
+        {"far too large", "", "larger than 16 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.text.empty()) {
+            std::ofstream(doc).close();
+            fs::resize_file(doc, 17u << 20);
+        } else {
+            std::ofstream(doc) << c.text;
+        }
+        const auto before = snapshot(data);
+        GameRun run = runGame("save load '" + doc.string() + "' --data-dir '" + data.string() + "'");
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("nothing was written"), std::string::npos) << run.output;
+        EXPECT_EQ(snapshot(data), before);
+    }
+}

@@ -184,6 +184,7 @@ void AudioDevice::openInBackground() {
     s.done = false;
     s.worker = std::thread([&s, silent = s.wantSilent] {
         findDevice(silent, s.result, s.resultSilent, s.reason);
+        SDL_TLSCleanup();  // SDL keeps an error buffer per thread; ours isn't SDL's, so it frees it here
         s.done = true;
     });
 }

@@ -65,7 +65,12 @@ void SpriteRenderer::draw(DrawContext& ctx, const Camera& camera) const {
     Rect box{-sz.x * 0.5f, -sz.y * 0.5f, sz.x, sz.y};
     float drawW = m.scaleX() * sz.x, drawH = m.scaleY() * sz.y;
     if (drawPart(ctx, m, box, drawW, drawH)) return;
-    SDL_Texture* tex = ctx.textures().get(lookup_, sprite, drawW, drawH);
+    // The whole pixels the quad covers, as the draw snaps its edges.
+    Vec2 c = m.apply(box.center());
+    float top = static_cast<float>(Screen::height()) - c.y - drawH * 0.5f, left = c.x - drawW * 0.5f;
+    int pw = static_cast<int>(std::round(left + drawW) - std::round(left));
+    int ph = static_cast<int>(std::round(top + drawH) - std::round(top));
+    SDL_Texture* tex = ctx.textures().get(lookup_, sprite, drawW, drawH, pw, ph);
     if (!tex) return;
     ctx.drawQuad(tex, m, box, color, flipX, flipY);
 }
@@ -85,7 +90,7 @@ bool SpriteRenderer::drawPart(DrawContext& ctx, const Affine2D& m, const Rect& b
     // uv with v running down the image, so its top is the screen's higher y.
     Rect want{(vx0 - lo.x) / sw, (hi.y - vy1) / sh, (vx1 - vx0) / sw, (vy1 - vy0) / sh};
     Rect got;
-    SDL_Texture* tex = ctx.textures().getPart(lookup_, sprite, drawW, drawH, want, got);
+    SDL_Texture* tex = ctx.textures().getPart(lookup_, sprite, drawW, drawH, want, got, lo.x, screenH - hi.y);
     if (!tex) return false;
     Rect part{box.x + got.x * box.w, box.yMax() - got.yMax() * box.h, got.w * box.w, got.h * box.h};
     ctx.drawQuad(tex, m, part, color);

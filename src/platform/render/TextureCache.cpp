@@ -345,8 +345,11 @@ SDL_Texture* TextureCache::get(std::string_view resourcePath, float drawW, float
     return e->texture;
 }
 
-SDL_Texture* TextureCache::get(Lookup& memo, std::string_view resourcePath, float drawW, float drawH) {
-    const bool same = memo.path == resourcePath && memo.drawW == drawW && memo.drawH == drawH;
+SDL_Texture* TextureCache::get(Lookup& memo, std::string_view resourcePath, float drawW, float drawH,
+                               int pixelW, int pixelH) {
+    // A draw that only moves keeps its size; its whole-pixel size may step by one as it moves.
+    const bool same = memo.path == resourcePath && memo.drawW == drawW && memo.drawH == drawH &&
+                      (!memo.exact || (memo.cells[0] == pixelW && memo.cells[1] == pixelH));
     memo.still = same ? memo.still + 1 : 0;
     bool wantExact = memo.still >= kStillFrames;
     if (same && memo.epoch == epoch_ && memo.entry &&
@@ -364,9 +367,11 @@ SDL_Texture* TextureCache::get(Lookup& memo, std::string_view resourcePath, floa
     int w = 0, h = 0;
     if (s.svg) {
         wantExact = wantExact && exactLeft_ > 0 && exactCount_ < kMaxExact;
-        auto exact = [](float px) { return std::max(1, static_cast<int>(std::lround(std::fabs(px)))); };
-        w = wantExact ? exact(drawW) : stepUp(std::fabs(drawW));
-        h = wantExact ? exact(drawH) : stepUp(std::fabs(drawH));
+        auto exact = [](float px, int pixels) {
+            return pixels > 0 ? pixels : std::max(1, static_cast<int>(std::lround(std::fabs(px))));
+        };
+        w = wantExact ? exact(drawW, pixelW) : stepUp(std::fabs(drawW));
+        h = wantExact ? exact(drawH, pixelH) : stepUp(std::fabs(drawH));
     }
     std::string key = std::string(resourcePath) + "|" + std::to_string(w) + "|" + std::to_string(h);
     const bool known = textures_.count(key) != 0;
@@ -381,6 +386,7 @@ SDL_Texture* TextureCache::get(Lookup& memo, std::string_view resourcePath, floa
     memo.entry = e;
     memo.epoch = epoch_;
     memo.exact = s.svg && wantExact;
+    memo.cells[0] = pixelW, memo.cells[1] = pixelH;
     return memo.texture = e->texture;
 }
 
@@ -408,7 +414,7 @@ SDL_Texture* TextureCache::getPart(std::string_view resourcePath, float drawW, f
 }
 
 SDL_Texture* TextureCache::getPart(Lookup& memo, std::string_view resourcePath, float drawW, float drawH,
-                                   const Rect& wantUv, Rect& gotUv) {
+                                   const Rect& wantUv, Rect& gotUv, float left, float top) {
     const bool same = memo.path == resourcePath && memo.drawW == drawW && memo.drawH == drawH;
     memo.still = same ? memo.still + 1 : 0;
     const Source& s = source(resourcePath);
@@ -419,7 +425,8 @@ SDL_Texture* TextureCache::getPart(Lookup& memo, std::string_view resourcePath, 
     int h = exact ? std::max(1, static_cast<int>(std::lround(std::fabs(drawH)))) : stepUp(std::fabs(drawH));
     int cells[4];
     Entry* made = nullptr;
-    SDL_Texture* t = part(s, resourcePath, w, h, wantUv, gotUv, &made, cells);
+    const float place[4] = {left, top, std::fabs(drawW), std::fabs(drawH)};
+    SDL_Texture* t = part(s, resourcePath, w, h, wantUv, gotUv, &made, cells, exact ? place : nullptr);
     if (made && exact && !made->exact && !(same && memo.exact && std::equal(cells, cells + 4, memo.cells))) {
         made->exact = true;
         --exactLeft_;
@@ -435,7 +442,8 @@ SDL_Texture* TextureCache::getPart(Lookup& memo, std::string_view resourcePath, 
 }
 
 SDL_Texture* TextureCache::part(const Source& s, std::string_view resourcePath, int w, int h,
-                                const Rect& wantUv, Rect& gotUv, Entry** made, int cells[4]) {
+                                const Rect& wantUv, Rect& gotUv, Entry** made, int cells[4],
+                                const float* place) {
     constexpr int kCell = 64;  // pixels of the whole raster
     auto cellDown = [](float px, int limit) {
         int v = static_cast<int>(std::floor(px / kCell)) * kCell;
@@ -449,12 +457,30 @@ SDL_Texture* TextureCache::part(const Source& s, std::string_view resourcePath, 
     int y0 = cellDown(wantUv.y * h, h), y1 = cellUp(wantUv.yMax() * h, h);
     cells[0] = x0, cells[1] = y0, cells[2] = x1, cells[3] = y1;
     if (x1 <= x0 || y1 <= y0) return nullptr;
+    int outW = 0, outH = 0;
+    if (place) {
+        // The piece's whole pixels on screen, as the draw will snap its edges.
+        auto px = [](float origin, int cell, int of, float size) {
+            return std::round(origin + static_cast<float>(cell) / static_cast<float>(of) * size);
+        };
+        outW = static_cast<int>(px(place[0], x1, w, place[2]) - px(place[0], x0, w, place[2]));
+        outH = static_cast<int>(px(place[1], y1, h, place[3]) - px(place[1], y0, h, place[3]));
+        if (outW <= 0 || outH <= 0) outW = outH = 0;
+    }
     std::string key = std::string(resourcePath) + "|" + std::to_string(w) + "|" + std::to_string(h) + "|" +
                       std::to_string(x0) + "|" + std::to_string(y0) + "|" + std::to_string(x1) + "|" +
-                      std::to_string(y1);
-    Entry* e = entry(
-        key,
-        Job{.key = {}, .source = &s, .w = w, .h = h, .part = true, .x0 = x0, .y0 = y0, .x1 = x1, .y1 = y1});
+                      std::to_string(y1) + "|" + std::to_string(outW) + "|" + std::to_string(outH);
+    Entry* e = entry(key, Job{.key = {},
+                              .source = &s,
+                              .w = w,
+                              .h = h,
+                              .part = true,
+                              .x0 = x0,
+                              .y0 = y0,
+                              .x1 = x1,
+                              .y1 = y1,
+                              .outW = outW,
+                              .outH = outH});
     if (e && !e->texture) return nullptr;
     if (e) e->lastFrame = frame_;
     if (made) *made = e;
@@ -485,7 +511,7 @@ SDL_Surface* TextureCache::rasterizePart(const Job& job) {
     doc.replace(0, root.size(), tag);
     SDL_Surface* surf = nullptr;
     if (SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()))) {
-        surf = IMG_LoadSizedSVG_RW(rw, x1 - x0, y1 - y0);
+        surf = IMG_LoadSizedSVG_RW(rw, job.outW > 0 ? job.outW : x1 - x0, job.outH > 0 ? job.outH : y1 - y0);
         SDL_RWclose(rw);
     }
     return surf;

@@ -45,7 +45,10 @@ public:
     std::optional<Vec2> naturalSize(Lookup& memo, std::string_view resourcePath);
     // A texture to draw the sprite at (about) drawW x drawH pixels; null when it can't load.
     SDL_Texture* get(std::string_view resourcePath, float drawW, float drawH);
-    SDL_Texture* get(Lookup& memo, std::string_view resourcePath, float drawW, float drawH);
+    // `pixelW` x `pixelH`: the whole pixels the draw covers on screen, the size an exact raster
+    // gets (so it is copied 1:1); 0 for the rounded draw size.
+    SDL_Texture* get(Lookup& memo, std::string_view resourcePath, float drawW, float drawH, int pixelW = 0,
+                     int pixelH = 0);
     // Drops the rasters made at exact drawn sizes (the view zoomed or the window resized: those
     // sizes won't come back).
     void dropExactSizes();
@@ -58,8 +61,10 @@ public:
     // widened to a grid, so small pans reuse it). Null when the sprite can't be cut this way.
     SDL_Texture* getPart(std::string_view resourcePath, float drawW, float drawH, const Rect& wantUv,
                          Rect& gotUv);
+    // `left`, `top`: where the whole sprite's top-left corner falls on screen (pixels, y down), so
+    // that an exact piece is rasterised at the whole pixels it covers.
     SDL_Texture* getPart(Lookup& memo, std::string_view resourcePath, float drawW, float drawH,
-                         const Rect& wantUv, Rect& gotUv);
+                         const Rect& wantUv, Rect& gotUv, float left, float top);
 
     // The rasterisation size for a drawn size: the next step up (steps are a quarter of the
     // power of two below the size, at least 8 px), so sizes stay within 25 % of the need.
@@ -110,13 +115,14 @@ private:
         int w = 0, h = 0;
         bool part = false;
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        int outW = 0, outH = 0;  // a part's raster size; 0: x1 - x0 by y1 - y0
         SDL_Surface* surface = nullptr;
     };
     const Source& source(std::string_view resourcePath);
     static SDL_Surface* rasterize(const Job& job);
     static SDL_Surface* rasterizePart(const Job& job);
     SDL_Texture* part(const Source& s, std::string_view resourcePath, int w, int h, const Rect& wantUv,
-                      Rect& gotUv, Entry** made, int cells[4]);
+                      Rect& gotUv, Entry** made, int cells[4], const float* place = nullptr);
     SDL_Texture* standIn();
     SDL_Texture* finish(SDL_Surface* surface);
     // The entry for `key`, made now, or while collecting noted for later (null then).

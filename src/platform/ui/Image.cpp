@@ -1,5 +1,9 @@
 #include "platform/ui/Image.hpp"
 
+#include <cmath>
+
+#include "platform/render/Screen.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include "platform/layout/ComponentRegistry.hpp"
@@ -92,7 +96,13 @@ void Image::draw(DrawContext& ctx, const UiFrame& f) {
     Rect box = drawBox(f.box);
     SDL_Texture* tex = nullptr;
     if (!sprite.empty()) {
-        tex = ctx.textures().get(lookup_, sprite, f.toScreen.scaleX() * box.w, f.toScreen.scaleY() * box.h);
+        float w = f.toScreen.scaleX() * box.w, h = f.toScreen.scaleY() * box.h;
+        // The whole pixels the quad covers, as the draw snaps its edges.
+        Vec2 c = f.toScreen.apply(box.center());
+        float top = static_cast<float>(Screen::height()) - c.y - h * 0.5f, left = c.x - w * 0.5f;
+        tex = ctx.textures().get(lookup_, sprite, w, h,
+                                 static_cast<int>(std::round(left + w) - std::round(left)),
+                                 static_cast<int>(std::round(top + h) - std::round(top)));
         if (!tex) return;  // already logged by the cache
     }
     if (type != ImageType::Filled) {

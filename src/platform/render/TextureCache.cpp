@@ -347,12 +347,13 @@ SDL_Texture* TextureCache::get(std::string_view resourcePath, float drawW, float
 
 SDL_Texture* TextureCache::get(Lookup& memo, std::string_view resourcePath, float drawW, float drawH,
                                int pixelW, int pixelH) {
-    // A draw that only moves keeps its size; its whole-pixel size may step by one as it moves.
-    const bool same = memo.path == resourcePath && memo.drawW == drawW && memo.drawH == drawH &&
-                      (!memo.exact || (memo.cells[0] == pixelW && memo.cells[1] == pixelH));
+    // A draw that only moves keeps its size (and stays still); its whole-pixel size may step by
+    // one as it moves, and an exact raster follows that.
+    const bool same = memo.path == resourcePath && memo.drawW == drawW && memo.drawH == drawH;
+    const bool samePixels = !memo.exact || (memo.cells[0] == pixelW && memo.cells[1] == pixelH);
     memo.still = same ? memo.still + 1 : 0;
     bool wantExact = memo.still >= kStillFrames;
-    if (same && memo.epoch == epoch_ && memo.entry &&
+    if (same && samePixels && memo.epoch == epoch_ && memo.entry &&
         (memo.exact || !wantExact || exactLeft_ <= 0 || exactCount_ >= kMaxExact)) {
         static_cast<Entry*>(memo.entry)->lastFrame = frame_;
         return memo.texture;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <functional>
 
 #include <array>
 #include <cstdio>
@@ -51,7 +54,8 @@ TEST_F(PlaythroughTest, ANewPlayerMergesTwoDogsAndANewLevelIsCelebrated) {
     // dragged onto its twin above the building.
     ASSERT_NO_FATAL_FAILURE(play("wait 2\ntap-node **/SkipButton\nwait 1\ndump " + path("before.json") +
                                  "\ndrag-world -0.82 0.65 0 0.65 0.5\nwait 1\nscreenshot " +
-                                 path("celebration.png") + "\ndump " + path("after.json") + "\nquit\n"));
+                                 path("celebration.png") + "\ntree " + path("tree.json") + "\ndump " +
+                                 path("after.json") + "\nquit\n"));
     json before = read("before.json");
     json left = savedump::itemOn(before, savedump::tileAt(before, -1, 1)),
          target = savedump::itemOn(before, savedump::tileAt(before, 0, 1));
@@ -70,7 +74,20 @@ TEST_F(PlaythroughTest, ANewPlayerMergesTwoDogsAndANewLevelIsCelebrated) {
     EXPECT_EQ(after["playerData"]["level"], 2);
     EXPECT_EQ(savedump::openTiles(after), savedump::openTiles(before) + 1);
     ASSERT_TRUE(fs::exists(path("celebration.png")));
-    EXPECT_GT(fs::file_size(path("celebration.png")), 10000u);
+    // Celebrated: the new-level screen is up and shows the new dog's texts.
+    std::vector<std::string> shown;
+    std::function<void(const json&, bool)> walk = [&](const json& n, bool inside) {
+        inside = inside || n.value("name", "") == "AnimalLevelupCanvas";
+        if (inside && n.value("visible", false) && n.contains("text") &&
+            !n["text"].get<std::string>().empty())
+            shown.push_back(n["text"]);
+        for (const json& c : n.value("children", json::array())) walk(c, inside);
+    };
+    const json tree = read("tree.json");
+    for (const json& root : tree["nodes"]) walk(root, false);
+    for (const char* text : {"NEW LEVEL!", "LEVEL.2"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end())
+            << text << ": no new-level screen on show";
 }
 
 TEST_F(PlaythroughTest, AGiftBasketTappedOpensThroughTheEggSceneIntoAnAnimal) {

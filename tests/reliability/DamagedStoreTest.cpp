@@ -13,8 +13,10 @@
 #include "core/Base64.hpp"
 #include "core/DatabaseManager.hpp"
 #include "core/SaveJson.hpp"
+#include "game/SaveNotice.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/store/PreferenceStore.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
 #include "reliability/ReliabilitySupport.hpp"
 #include "support/GameHarness.hpp"
@@ -314,4 +316,25 @@ TEST(RecordGenerationTest, ASaveOfANewerFormatIsPlayedInMemoryAndNeverWrittenOve
     store().open(dataDir);
     for (const auto& [key, text] : newer) EXPECT_EQ(store().getString(key), text) << key;
     store().close();
+}
+
+// Saves that keep failing (a full disk, a read-only folder, a store that is a folder) are told to
+// the player once, after a few seconds; a failure that clears at once is not.
+TEST(RecordGenerationTest, SavesThatKeepFailingAreToldOnce) {
+    reliability::TempDir tmp;
+    const std::string dataDir = (tmp.path() / "data").string();
+    std::filesystem::create_directories(std::filesystem::path(dataDir) / engine::PreferenceStore::kFileName);
+    GameHarness::Options o;
+    o.dataDir = dataDir;
+    GameHarness h(o);
+    ASSERT_TRUE(h.start()) << h.error();
+    if (auto* skip = h.find("**/SkipButton")) skip->getComponent<engine::Button>()->onClick.invoke();
+    h.advance(1);
+    EXPECT_EQ(shownDialog(), "") << "told before the failure lasted";
+    h.advance(GameModule::SaveNotice::kFailingSeconds + 1);
+    EXPECT_NE(shownDialog().find("Your progress can't be saved right now"), std::string::npos)
+        << shownDialog();
+    UIModule::DialogManager::i()->dialogCanvas->child(0)->setActive(false);
+    h.advance(10);
+    EXPECT_EQ(shownDialog(), "") << "told twice";
 }

@@ -89,9 +89,9 @@ TEST(GoldLogicPriceTest, TreasureIsFortyTimesThreeToTheLevelAboveFive) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         EXPECT_NEAR(GoldLogic::makeTreasureBonus(c.level), c.amount, c.amount * 1e-6);
-        EXPECT_EQ(GoldLogic::makeTreasureBonus(c.level),
-                  GoldLogic::makeTreasureBonus(static_cast<float>(c.level)));
     }
+    // Between two levels the bonus grows by the same factor of three, smoothly.
+    EXPECT_NEAR(GoldLogic::makeTreasureBonus(5.5f), 40 * std::sqrt(3.0), 1e-4);
 }
 
 TEST_F(GoldLogicTest, BoardIncomeCountsAnimalsOnly) {

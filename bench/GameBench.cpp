@@ -83,6 +83,24 @@ void BM_GameRender(benchmark::State& state) {
 }
 BENCHMARK(BM_GameRender)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
+// One frame of play by window, its update and its render (of what changed): the phone, and the
+// landscape layout at a handheld's 1280 x 800 and a full-HD monitor. 16.7 ms is a 60 Hz frame.
+void BM_GameFrameByWindow(benchmark::State& state) {
+    auto b =
+        board(state, {.width = static_cast<int>(state.range(0)), .height = static_cast<int>(state.range(1))});
+    if (!b) return;
+    for (auto _ : state) {
+        b->update(kDt);
+        b->render();
+    }
+}
+BENCHMARK(BM_GameFrameByWindow)
+    ->Args({540, 960})
+    ->Args({1280, 800})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
 // DatabaseManager.save() on the full board with the store's commit to its file; median per save.
 void BM_GameSave(benchmark::State& state) {
     auto b = board(state);

@@ -21,9 +21,10 @@ struct PermanentUserConfigData {
     int32_t rewardCount = 0;
     engine::DateTime registDate{0, engine::DateTime::Kind::Unspecified};
     bool vibration = true;
-    // Comfort options, all off (text at its usual size) until the player picks them.
+    // Comfort options, off (text at its usual size) until the player picks them; level numbers
+    // show from the start, since some levels differ only by a bow or a colour, and can be hidden.
     bool tapToMove = false;
-    bool showLevels = false;
+    bool showLevels = true;
     bool reducedMotion = false;
     float textScale = 1.0f;  // one of TEXT_SCALES
     // The house hint is told once; saves from before it have not told it yet.

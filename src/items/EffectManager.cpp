@@ -302,7 +302,8 @@ void EffectManager::showMerge(engine::SceneNode* o, double incomeGain, int combo
     // first, so gold pops in their way make room.
     std::vector<std::pair<std::string, engine::Color>> lines;
     if (incomeGain > 0)
-        lines.emplace_back("+" + GoldLogic::getGoldStr(incomeGain) + "|sec", engine::Color::white());
+        lines.emplace_back(StringMasterManager::get("HUD_EARN_PER_SEC", {GoldLogic::getGoldStr(incomeGain)}),
+                           engine::Color::white());
     if (combo > 1)
         lines.emplace_back(StringMasterManager::get(
                                "EFFECT_COMBO", {std::to_string(combo), GoldLogic::getGoldStr(comboBonus)}),

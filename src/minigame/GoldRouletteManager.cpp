@@ -137,6 +137,10 @@ double GoldRouletteManager::makePrize() const {
     return RewardLogic::roundGold(hit->gold * hitOption->percent);
 }
 
+bool GoldRouletteManager::isJackpot() const {
+    return hitOption && hitOption->percent >= MULTIPLIERS[std::size(MULTIPLIERS) - 1];
+}
+
 double GoldRouletteManager::topPrize() {
     return RewardLogic::roundGold(RewardLogic::incomePerSecond() * 60 * MiniGamePrize::REEL_MAX_MINUTES *
                                   MULTIPLIERS[std::size(MULTIPLIERS) - 1]);
@@ -172,6 +176,10 @@ void GoldRouletteManager::refreshPrize() {
     engine::SceneNode* wrapper = part("ResultCanvas/Wrapper");
     if (!wrapper) return;
     if (onPrizeShown) onPrizeShown(prize);
+    // Only the top multiplier is a jackpot; a half or a single win is not celebrated as one.
+    setText(wrapper->find("ResultFrame/Title/Label"),
+            isJackpot() ? StringWrapper::get("Jackpot!", "GOLD_ROULETTE_JACKPOT")
+                        : StringWrapper::get("Nice spin!", "GOLD_ROULETTE_WIN"));
     setText(wrapper->find("ResultFrame/PrizeWrapper/PrizeLabel"),
             StringWrapper::get("You win [p1]", "PRIZE_YOU_WIN", {GoldLogic::getGoldStr(prize)}));
     engine::SceneNode* upgradeButton = wrapper->find("ResultFrame/ButtonWrapper/UpgradeButton");

@@ -55,6 +55,10 @@ public:
     static constexpr float MULTIPLIERS[] = {0.5f, 1, 2, 3};
     // The most one game can pay before a video: the top of the gold reel times the top multiplier.
     static double topPrize();
+    // The most a game can pay with the video that doubles it: what the menu promises.
+    static double topPrizeWithVideo() { return 2 * topPrize(); }
+    // The reels stopped on the top multiplier.
+    bool isJackpot() const;
 
     void awake() override;
     void update() override;

@@ -83,8 +83,9 @@ MiniGameMenuCanvas::EntryState MiniGameMenuCanvas::entryState(Entry entry) {
         }
         case Entry::GOLD_ROULETTE:
             if (!MiniGame::GoldRouletteManager::i()) return s;
-            s.note = StringWrapper::get("Win up to [p1]", "MINIGAME_NOTE_WIN_UP_TO",
-                                        {GoldLogic::getGoldStr(MiniGame::GoldRouletteManager::topPrize())});
+            s.note = StringWrapper::get(
+                "Win up to [p1]", "MINIGAME_NOTE_WIN_UP_TO",
+                {GoldLogic::getGoldStr(MiniGame::GoldRouletteManager::topPrizeWithVideo())});
             break;
         case Entry::DARTS:
         case Entry::BALLOON:

@@ -7,6 +7,7 @@
 
 #include "core/DatabaseManager.hpp"
 #include "master/MasterLogic.hpp"
+#include "master/StringMasterManager.hpp"
 
 namespace Tumblepaw {
 
@@ -84,6 +85,14 @@ std::vector<std::string> GoldLogic::getUnits() {
     return std::vector<std::string>(kUnits, kUnits + kUnitCount);
 }
 
+bool GoldLogic::usesDecimalComma() {
+    const std::optional<std::string>& lang = StringMasterManager::getLang();
+    if (!lang) return false;
+    for (const char* code : {"fr", "de", "es", "it", "pt-BR"})
+        if (*lang == code) return true;
+    return false;
+}
+
 std::string GoldLogic::getGoldStr(double gold) {
     // Damaged gold must still draw as something readable.
     if (std::isnan(gold)) return "0";
@@ -102,8 +111,11 @@ std::string GoldLogic::getGoldStr(double gold) {
         }
     }
     // Shortest digits that read back as n, never grouped; an exponent only from 1e16 on, far
-    // beyond any amount the game reaches.
-    return fmt::format("{}{}", n, kUnits[unit]);
+    // beyond any amount the game reaches. The decimal mark is the player's language's.
+    std::string out = fmt::format("{}{}", n, kUnits[unit]);
+    if (usesDecimalComma())
+        if (size_t dot = out.find('.'); dot != std::string::npos) out[dot] = ',';
+    return out;
 }
 
 }  // namespace Tumblepaw

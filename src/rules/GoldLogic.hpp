@@ -37,6 +37,8 @@ public:
     static std::vector<std::string> getUnits();
     // The amount with two decimals at most and a unit letter: 1234 reads "1.23k".
     static std::string getGoldStr(double gold);
+    // Whether the player's language writes a decimal comma (de, fr, es, it, pt-BR).
+    static bool usesDecimalComma();
 };
 
 }  // namespace Tumblepaw

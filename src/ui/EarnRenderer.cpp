@@ -17,7 +17,7 @@ void EarnRenderer::update() {
     if (!t) return;
     double e = GoldLogic::getEarnGoldSeconds();
     if (ToolLogic::isDoubleMode()) e *= 2;
-    constexpr std::string_view kDefault = "+[p1]|sec";
+    constexpr std::string_view kDefault = "+[p1]/s";
     const std::optional<std::string>* raw = StringMasterManager::rawValue("HUD_EARN_PER_SEC");
     std::string_view pattern = raw && *raw && !(*raw)->empty() ? std::string_view(**raw) : kDefault;
     if (e == shownEarn_ && pattern == shownPattern_) return;

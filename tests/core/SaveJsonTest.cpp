@@ -113,7 +113,7 @@ TEST_F(SaveJsonTest, SettingsAddedLaterHaveTheirNamesAndADumpWithoutThemLoadsThe
     loaded->load();
     ASSERT_NE(loaded->userConfigData, nullptr);
     EXPECT_FALSE(loaded->userConfigData->tapToMove);
-    EXPECT_FALSE(loaded->userConfigData->showLevels);
+    EXPECT_TRUE(loaded->userConfigData->showLevels);
     EXPECT_FALSE(loaded->userConfigData->reducedMotion);
     EXPECT_EQ(loaded->userConfigData->textScale, 1.0f);
     EXPECT_FALSE(loaded->userConfigData->buildingHintSeen);

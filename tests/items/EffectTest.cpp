@@ -220,7 +220,7 @@ TEST_F(EffectTest, AMergeBurstsPopsAndFloatsItsIncomeAndCombo) {
     drag(worldOf(3), worldOf(2));
     ASSERT_EQ(animalOn(2)->level, 4);
     EXPECT_EQ(bursts(), 1u);
-    EXPECT_EQ(floatTexts(), std::vector<std::string>{"+" + GoldLogic::getGoldStr(gain) + "|sec"});
+    EXPECT_EQ(floatTexts(), std::vector<std::string>{"+" + GoldLogic::getGoldStr(gain) + "/s"});
     engine::SceneNode* picture = objectOn(2)->find("RENDER");
     h->advance(0.1);
     EXPECT_GT(picture->localScale.x, 0.75f);  // the pop, past the picture's 0.7

@@ -25,6 +25,9 @@ TEST_F(LevelBadgeTest, EveryDogShowsItsLevelWhileTheOptionIsOnAndAMergeUpdatesIt
     Board b;
     b.animals = {{3, 9}, {2, 9}, {8, 12}, {5, 1}};
     boot(b);
+    EXPECT_EQ(badge(3), "9") << "a new game shows the levels";
+    db->userConfigData->showLevels = false;
+    h->step(2);
     for (int tile : {3, 2, 8, 5}) EXPECT_EQ(badge(tile), "") << tile;
 
     db->userConfigData->showLevels = true;

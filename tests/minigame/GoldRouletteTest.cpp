@@ -187,3 +187,21 @@ TEST_F(GoldRouletteTest, ASecondGameStartsBothReelsAfresh) {
 }
 
 }  // namespace
+
+// The result's banner says "Jackpot!" on the top multiplier only, whatever the gold reel shows.
+TEST_F(GoldRouletteTest, OnlyTheTopMultiplierIsAJackpot) {
+    for (float percent : GoldRouletteManager::MULTIPLIERS) {
+        SCOPED_TRACE(percent);
+        play();
+        for (auto& o : game->itemOptionList) o.percent = percent;
+        h.step(7);
+        tap(part("Canvas/StopButton"));
+        h.advance(2.5);
+        ASSERT_TRUE(shown(part("ResultCanvas/Wrapper")));
+        const bool top =
+            percent == GoldRouletteManager::MULTIPLIERS[std::size(GoldRouletteManager::MULTIPLIERS) - 1];
+        EXPECT_EQ(text("ResultCanvas/Wrapper/ResultFrame/Title/Label"), top ? "Jackpot!" : "Nice spin!");
+        tap(part("ResultCanvas/Wrapper/ResultFrame/ButtonWrapper/CloseButton"));
+        h.step();
+    }
+}

@@ -123,7 +123,8 @@ TEST_F(MiniGameMenuTest, EntriesOfferPrizesInMinutesOfIncome) {
     EXPECT_EQ(note(Menu::Entry::DARTS), "Win up to " + GoldLogic::getGoldStr(top));
     EXPECT_EQ(note(Menu::Entry::BALLOON), "Win up to " + GoldLogic::getGoldStr(top));
     EXPECT_EQ(note(Menu::Entry::GOLD_ROULETTE),
-              "Win up to " + GoldLogic::getGoldStr(MiniGame::GoldRouletteManager::topPrize()));
+              "Win up to " + GoldLogic::getGoldStr(2 * MiniGame::GoldRouletteManager::topPrize()))
+        << "the video that doubles the win counts";
 }
 
 TEST_F(MiniGameMenuTest, DartsFromTheMenuPayTheirScoreAndTheBoardComesBackWithTheHud) {

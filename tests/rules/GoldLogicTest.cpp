@@ -8,6 +8,7 @@
 #include "RulesFixture.hpp"
 #include "core/BasketData.hpp"
 #include "core/BuildingData.hpp"
+#include "master/StringMasterManager.hpp"
 #include "rules/GoldLogic.hpp"
 
 using Tumblepaw::GoldLogic;
@@ -53,6 +54,23 @@ TEST(GoldLogicStrTest, RoundsToTwoDecimalsAndPicksTheUnit) {
         SCOPED_TRACE(c.gold);
         EXPECT_EQ(GoldLogic::getGoldStr(c.gold), c.text);
     }
+}
+
+// Amounts follow the player's language: a decimal comma where it writes one.
+TEST(GoldLogicStrTest, TheDecimalMarkFollowsTheLanguage) {
+    const std::optional<std::string> was = StringMasterManager::language;
+    struct Case {
+        const char* language;
+        const char* text;
+    } cases[] = {{"en", "7.33k"}, {"ja", "7.33k"}, {"korean", "7.33k"}, {"de", "7,33k"},
+                 {"fr", "7,33k"}, {"es", "7,33k"}, {"it", "7,33k"},     {"pt-BR", "7,33k"}};
+    for (const Case& c : cases) {
+        StringMasterManager::language = c.language;
+        EXPECT_EQ(GoldLogic::getGoldStr(7330), c.text) << c.language;
+    }
+    StringMasterManager::language = "de";
+    EXPECT_EQ(GoldLogic::getGoldStr(12), "12") << "a whole number has no mark";
+    StringMasterManager::language = was;
 }
 
 TEST(GoldLogicStrTest, UnitsAreNineFactorsOfAThousand) {

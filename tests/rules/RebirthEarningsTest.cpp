@@ -52,7 +52,7 @@ TEST(RebirthEarningsTest, TheRebirthFactorMultipliesWhatTheDogsEarnEverywhere) {
 
     h.step();
     auto* earn = h.find("UIManager/Wrapper/Top/EarnBack/EarnLabel")->getComponent<engine::Text>();
-    EXPECT_EQ(earn->text, "+" + GoldLogic::getGoldStr(plain * factor) + "|sec");
+    EXPECT_EQ(earn->text, "+" + GoldLogic::getGoldStr(plain * factor) + "/s");
     EXPECT_EQ(DexCanvas::earnText(*one),
               GoldLogic::getGoldStr(GoldLogic::makeGold(*one) * factor) + " (200%)");
 

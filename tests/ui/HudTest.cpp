@@ -93,7 +93,7 @@ TEST_F(HudTest, ReadOutsFollowGoldIncomeDoubleModeAndTheDropTimer) {
         EXPECT_EQ(text("Wrapper/Top/GoldBack/GoldLabel"), GoldLogic::getGoldStr(c.gold));
         double e = GoldLogic::getEarnGoldSeconds() * (c.doubleMode ? 2 : 1);
         EXPECT_GT(e, 0);
-        EXPECT_EQ(text("Wrapper/Top/EarnBack/EarnLabel"), "+" + GoldLogic::getGoldStr(e) + "|sec");
+        EXPECT_EQ(text("Wrapper/Top/EarnBack/EarnLabel"), "+" + GoldLogic::getGoldStr(e) + "/s");
     }
     // Free a tile so the drop timer runs, then the bar follows it.
     db->boxItemDataList.clear();

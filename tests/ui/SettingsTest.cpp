@@ -372,11 +372,12 @@ TEST_F(SettingsTest, TheComfortPageSetsEachOptionTheWayAPlayerTapsIt) {
     EXPECT_FALSE(settings->node()->find("Wrapper/MenuPanel")->activeSelf());
 
     const PermanentUserConfigData& c = *db->userConfigData;
-    EXPECT_FALSE(c.tapToMove || c.showLevels || c.reducedMotion);
+    EXPECT_FALSE(c.tapToMove || c.reducedMotion);
+    EXPECT_TRUE(c.showLevels) << "level numbers show until the player hides them";
     EXPECT_EQ(c.textScale, 1.0f);
     for (const char* row : {"TapToMove", "ShowLevels", "ReducedMotion"})
         press(page->find(std::string(row) + "/Toggle"));
-    EXPECT_TRUE(c.tapToMove && c.showLevels && c.reducedMotion);
+    EXPECT_TRUE(c.tapToMove && !c.showLevels && c.reducedMotion);
     EXPECT_TRUE(engine::TweenManager::instance().reducedMotion());
 
     struct Size {
@@ -404,7 +405,7 @@ TEST_F(SettingsTest, TheComfortPageSetsEachOptionTheWayAPlayerTapsIt) {
     EXPECT_TRUE(screen()->activeSelf());
     settings->hide();
     settings->show();
-    EXPECT_TRUE(settings->tapToMoveToggle->isOn && settings->showLevelsToggle->isOn &&
+    EXPECT_TRUE(settings->tapToMoveToggle->isOn && !settings->showLevelsToggle->isOn &&
                 settings->reducedMotionToggle->isOn);
 }
 

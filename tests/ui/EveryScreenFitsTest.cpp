@@ -29,12 +29,14 @@
 #include "ui/DexCanvas.hpp"
 #include "ui/DialogManager.hpp"
 #include "ui/MissionCanvas.hpp"
+#include "ui/RestartOffer.hpp"
 #include "ui/UIAnimalListCanvas.hpp"
 #include "ui/UIAnimalShopCanvas.hpp"
 #include "ui/UIDoubleButton.hpp"
 #include "ui/UIManager.hpp"
 #include "ui/UISettingCanvas.hpp"
 #include "ui/UITutorialCanvas.hpp"
+#include "ui/UpgradeCanvas.hpp"
 
 using namespace Tumblepaw;
 
@@ -246,6 +248,11 @@ TEST_P(EveryScreenFitsTest, NoTextOverflowsItsRect) {
     h->advance(0.5);
     check("missions");
     missions->hide();
+    auto* upgrades = find<UIModule::UpgradeCanvas>();
+    upgrades->show();
+    h->advance(0.5);
+    check("upgrades");
+    upgrades->hide();
     auto* settings = find<UISettingCanvas>();
     settings->show();
     h->advance(0.3);
@@ -257,6 +264,9 @@ TEST_P(EveryScreenFitsTest, NoTextOverflowsItsRect) {
     click(settings, "RestoreButton");
     h->advance(0.5);
     check("restart question");
+    UIModule::RestartOffer::ask(true);
+    h->advance(0.5);
+    check("top of the island");
 
     // Dialogs and bonuses.
     startGame();

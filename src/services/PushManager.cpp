@@ -1,6 +1,8 @@
 #include "services/PushManager.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "core/DatabaseManager.hpp"
 #include "core/DateUtil.hpp"
@@ -58,22 +60,38 @@ void PushManager::setPushNotification() {
     engine::log::info("PUSH NOTIFICATION");
     std::string body = makeReminderBody();
     engine::DateTime now = engine::Clock::now();
+    std::vector<LocalNotificationWrapper::Param> planned;
     if (TutorialLogic::isTutor()) {
         LocalNotificationWrapper::Param p = LocalNotificationWrapper::createParam();
         p.title = StringWrapper::get("Let's play!", "PUSH_TITLE_TUTORIAL");
         p.body = StringMasterManager::get("PUSH_TUTORIAL");
         p.fireDate = now.addSeconds(TUTORIAL_DELAY_SECONDS);
-        LocalNotificationWrapper::setLocalNotification(p);
+        planned.push_back(p);
     }
     for (int days : REMINDER_DAYS) {
         LocalNotificationWrapper::Param p = LocalNotificationWrapper::createParam();
-        p.title = StringWrapper::get("INFO", "PUSH_TITLE_INFO");
+        p.title = StringWrapper::get("Snoutville Stars", "APP_TITLE");
         p.body = body;
         p.fireDate = LocalNotificationWrapper::toSafeDateTime(now.addSeconds(days * 86400.0));
-        LocalNotificationWrapper::setLocalNotification(p);
+        planned.push_back(p);
     }
     LocalNotificationWrapper::Param gift;
-    if (makeGiftReminder(now, gift)) LocalNotificationWrapper::setLocalNotification(gift);
+    const bool hasGift = makeGiftReminder(now, gift);
+    // One reminder at a time: one that would come within the gap of another gives way, and the
+    // gift's, which asks for something particular, goes before a general one.
+    std::vector<engine::DateTime> taken;
+    if (hasGift) taken.push_back(gift.fireDate);
+    auto clashes = [&taken](const engine::DateTime& t) {
+        for (const engine::DateTime& o : taken)
+            if (std::abs(t.secondsSince(o)) < REMINDER_GAP_SECONDS) return true;
+        return false;
+    };
+    for (const auto& p : planned) {
+        if (clashes(p.fireDate)) continue;
+        taken.push_back(p.fireDate);
+        LocalNotificationWrapper::setLocalNotification(p);
+    }
+    if (hasGift) LocalNotificationWrapper::setLocalNotification(gift);
 }
 
 void PushManager::cancel() {

@@ -16,6 +16,8 @@ public:
     static constexpr int REMINDER_DAYS[] = {1, 2, 7, 30};
     // A reminder for today's gift comes no sooner than this after leaving.
     static constexpr double GIFT_REMINDER_MIN_DELAY = 600;
+    // No two reminders come closer together than this.
+    static constexpr double REMINDER_GAP_SECONDS = 3600;
 
     // Replaces the scheduled reminders with a fresh set; the app calls it after saving on pause.
     void setPushNotification();

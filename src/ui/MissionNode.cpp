@@ -79,7 +79,9 @@ void MissionNode::render() {
     auto record = MissionLogic::getMissionData(category);
     auto current = MissionLogic::getCurrentMission(category);
     const int progress = record ? record->progress : 0;
-    if (engine::Text* t = rankLabel.get()) t->text = std::to_string(record ? record->rank : 0);
+    // The medal counts the ranks claimed; with none yet it stays blank rather than reading "0".
+    const int rank = record ? record->rank : 0;
+    if (engine::Text* t = rankLabel.get()) t->text = rank > 0 ? std::to_string(rank) : std::string();
     engine::Button* button = actionButton.get();
     if (!current) {
         // Every rank claimed: the last target stays in view, full.

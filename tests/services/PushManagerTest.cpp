@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,7 +137,7 @@ TEST_F(PushManagerTest, RemindersComeAfterOneTwoSevenAndThirtyDaysAtTheNextFrien
                                  localDate(2027, 1, 4, c.safeHour), localDate(2027, 1, 27, c.safeHour)};
         for (size_t i = 0; i < 4; ++i) {
             EXPECT_EQ(list[i].fireTime, days[i]);
-            EXPECT_EQ(list[i].title, "INFO");
+            EXPECT_EQ(list[i].title, "Snoutville Stars") << "titled with the game's name";
         }
     }
     // Leaving at 22:45 gives a first reminder after 22 h 15 min.
@@ -163,7 +164,7 @@ TEST_F(PushManagerTest, OnlyAPlayerAtTheTopLevelIsToldWhatAnHourWouldEarn) {
         push->setPushNotification();
         ASSERT_EQ(LocalNotifications::list().size(), 5u);
         for (const auto& n : LocalNotifications::list())
-            if (n.title == "INFO") {
+            if (n.title == "Snoutville Stars") {
                 EXPECT_EQ(n.body, c.body);
             }
     }
@@ -228,10 +229,10 @@ TEST_F(PushManagerTest, TheScheduledSetIsKeptInTheDataFolderAndListed) {
         engine::describeScheduledNotifications(dir.path()),
         "6 notifications are scheduled:\n"
         "#0  2026-12-23T22:55:00  [default]  Let's play!: Your pups miss you!\n"
-        "#1  2026-12-24T21:00:00  [default]  INFO: A new dog is waiting!\n"
-        "#2  2026-12-25T21:00:00  [default]  INFO: A new dog is waiting!\n"
-        "#3  2026-12-30T21:00:00  [default]  INFO: A new dog is waiting!\n"
-        "#4  2027-01-22T21:00:00  [default]  INFO: A new dog is waiting!\n"
+        "#1  2026-12-24T21:00:00  [default]  Snoutville Stars: A new dog is waiting!\n"
+        "#2  2026-12-25T21:00:00  [default]  Snoutville Stars: A new dog is waiting!\n"
+        "#3  2026-12-30T21:00:00  [default]  Snoutville Stars: A new dog is waiting!\n"
+        "#4  2027-01-22T21:00:00  [default]  Snoutville Stars: A new dog is waiting!\n"
         "#5  2026-12-24T12:00:00  [default]  Daily gift: Your daily gift is waiting. Come and open it!\n");
 
     // Coming back after a restart still finds them, and the cancel reaches the file.
@@ -272,6 +273,23 @@ TEST_F(PushManagerTest, AnUnclaimedGiftIsRemindedAtTheNextFriendlyHourInThePlaye
     StringMasterManager::setLanguage(std::string("de"));
     push->setPushNotification();
     EXPECT_EQ(LocalNotifications::list().back().body, "de-gift");
+}
+
+// A gift claimed this morning is reminded tomorrow at noon, when the first day's reminder would
+// come too: the player hears from the game once.
+TEST_F(PushManagerTest, TwoRemindersNeverComeTogether) {
+    player(10, {10});
+    engine::Clock::setFixed(localDate(2026, 12, 23, 9, 30));
+    db->dailyGiftData = std::make_shared<DailyGiftData>();
+    *db->dailyGiftData = {1, localDate(2026, 12, 23, 9, 0)};
+    push->setPushNotification();
+    const auto& list = LocalNotifications::list();
+    ASSERT_EQ(list.size(), 4u);
+    for (size_t i = 0; i < list.size(); ++i)
+        for (size_t j = i + 1; j < list.size(); ++j)
+            EXPECT_GE(std::abs(list[i].fireTime.secondsSince(list[j].fireTime)), 3600) << i << " and " << j;
+    EXPECT_EQ(list.back().title, "Daily gift");
+    EXPECT_EQ(list.back().fireTime, localDate(2026, 12, 24, 12));
 }
 
 TEST_F(PushManagerTest, AnUnwritableDataFolderLogsOneErrorAndTheGameGoesOn) {

@@ -170,7 +170,7 @@ TEST_F(MissionTest, FreshPlayerSeesEveryCategoryWithItsProgressAndReward) {
         EXPECT_TRUE(r->node()->activeSelf());
         EXPECT_EQ(r->node()->parent(), canvas->scrollContent.get());
         EXPECT_EQ(r->missionMaster->category, expected[i].category);
-        EXPECT_EQ(r->rankLabel->text, "0");
+        EXPECT_EQ(r->rankLabel->text, "") << "no rank yet, no \"0\" on the medal";
         EXPECT_EQ(r->missionLabel->text, expected[i].text);
         EXPECT_EQ(r->progressLabel->text, expected[i].progress);
         EXPECT_EQ(r->rewardLabel->text.rfind(expected[i].reward, 0), 0u) << r->rewardLabel->text;

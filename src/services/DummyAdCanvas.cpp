@@ -12,8 +12,9 @@
 
 namespace QuillonAD {
 
-void DummyAdCanvas::show(const std::string& title, engine::Color panelColor, float seconds,
+void DummyAdCanvas::show(const std::string& title, engine::Color panelColor, float seconds, bool reward,
                          std::function<void(bool)> cb) {
+    rewarded = reward;
     if (engine::Text* t = titleLabel.get()) t->text = title;
     engine::SceneNode* panel = node()->child(0);
     if (panel)
@@ -31,7 +32,7 @@ void DummyAdCanvas::show(const std::string& title, engine::Color panelColor, flo
 // Both kinds are a break in the game's own look: the island's sea behind a cream card.
 void DummyAdCanvas::showVideo(std::function<void(bool)> cb) {
     show(Tumblepaw::StringWrapper::get("Reward Video", "AD_REWARD_VIDEO"), engine::Color::fromHex("#2F7FC1"),
-         5, std::move(cb));
+         5, true, std::move(cb));
 }
 
 void DummyAdCanvas::showInterstitial() {
@@ -40,7 +41,7 @@ void DummyAdCanvas::showInterstitial() {
 
 void DummyAdCanvas::showInterstitial(std::function<void(bool)> onClosed) {
     show(Tumblepaw::StringWrapper::get("Sponsor break", "AD_SPONSOR_BREAK"),
-         engine::Color::fromHex("#2F7FC1"), 3, std::move(onClosed));
+         engine::Color::fromHex("#2F7FC1"), 3, false, std::move(onClosed));
 }
 
 void DummyAdCanvas::hide() {
@@ -55,11 +56,25 @@ void DummyAdCanvas::hide() {
 }
 
 void DummyAdCanvas::refreshCount() {
-    engine::Text* label = countLabel.get();
-    if (!label) return;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02ld", std::lround(std::max(0.0f, timeMax - time)));
-    label->text = buf;
+    using Tumblepaw::StringWrapper;
+    const bool done = time >= timeMax;
+    if (engine::Text* label = countLabel.get()) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%02ld", std::lround(std::max(0.0f, timeMax - time)));
+        // Once it has run out the number has nothing left to say; the caption says what now.
+        label->text = done ? std::string() : std::string(buf);
+    }
+    // The caption tells what the X does now: during a video's countdown it costs the reward.
+    if (engine::SceneNode* c = node()->find("Panel/CountCaption"))
+        if (auto* caption = c->getComponent<engine::Text>()) {
+            std::string want =
+                rewarded
+                    ? (done ? StringWrapper::get("Reward earned! Close to collect it", "AD_REWARD_EARNED")
+                            : StringWrapper::get("Close now and the reward is lost", "AD_SKIP_LOSES"))
+                    : (done ? StringWrapper::get("Tap X to go back to your dogs", "AD_CLOSE_NOW")
+                            : StringWrapper::get("Back to your dogs in", "AD_BACK_IN"));
+            if (caption->text != want) caption->text = std::move(want);
+        }
 }
 
 void DummyAdCanvas::update() {

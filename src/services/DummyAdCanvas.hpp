@@ -20,6 +20,7 @@ public:
     engine::Ref<engine::Button> button;
     engine::Ref<engine::Text> titleLabel;
     bool isActive = false;
+    bool rewarded = false;  // a reward video, which pays only when watched to the end
     std::function<void(bool)> callback;
 
     void showVideo(std::function<void(bool)> callback);
@@ -32,7 +33,7 @@ public:
     void update() override;
 
 private:
-    void show(const std::string& title, engine::Color panelColor, float seconds,
+    void show(const std::string& title, engine::Color panelColor, float seconds, bool reward,
               std::function<void(bool)> cb);
     void refreshCount();
 };

@@ -56,6 +56,9 @@ protected:
             if (l.find(line) != std::string::npos) return true;
         return false;
     }
+    std::string caption() {
+        return canvas()->node()->find("Panel/CountCaption")->getComponent<engine::Text>()->text;
+    }
     // Presses and releases the ad screen's close button the way a player does.
     void tapClose() {
         auto r = engine::UiLayout::screenRectTopLeft(*canvas()->button->node());
@@ -101,8 +104,11 @@ TEST_F(AdServiceTest, RewardVideoShowsTheAdScreenAndAnswersAfterItClosesPlusATen
         EXPECT_EQ(canvas()->titleLabel->text, "Reward Video");
         EXPECT_EQ(canvas()->countLabel->text, "05");
         EXPECT_TRUE(canvas()->button->interactable);  // a skip is always allowed
+        EXPECT_EQ(caption(), "Close now and the reward is lost") << "the skip says what it costs";
         game.advance(c.closeAfter);
-        EXPECT_EQ(canvas()->countLabel->text, c.closeAfter < 5 ? "03" : "00");
+        EXPECT_EQ(canvas()->countLabel->text, c.closeAfter < 5 ? "03" : "");
+        EXPECT_EQ(caption(), c.closeAfter < 5 ? "Close now and the reward is lost"
+                                              : "Reward earned! Close to collect it");
 
         tapClose();
         EXPECT_FALSE(panelShown());

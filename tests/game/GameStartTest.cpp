@@ -7,6 +7,7 @@
 
 #include "board/MapManager.hpp"
 #include "core/DatabaseManager.hpp"
+#include "core/SaveWrapper.hpp"
 #include "game/DebugManager.hpp"
 #include "game/GameManager.hpp"
 #include "game/GameTimeManager.hpp"
@@ -28,8 +29,8 @@ namespace fs = std::filesystem;
 
 namespace {
 int count(const std::vector<std::string>& log, const std::string& text) {
-    return static_cast<int>(std::count_if(log.begin(), log.end(),
-                                          [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+    return static_cast<int>(std::count_if(
+        log.begin(), log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
 }
 
 bool bonusShown() {
@@ -117,7 +118,8 @@ TEST_F(GameStartTest, TimeAwayPaysAShareOfTheIncomeFromTheFloorUpToTheCap) {
     for (const Case& c : cases) {
         db->playerData->gold = 0;
         AnimalLogic::getPlayerAnimalData(1)->mergeCount = c.merged ? 1 : 0;
-        db->userOptionData->lastDoubleDate = c.doubled ? engine::Clock::now() : engine::Clock::now().addSeconds(-1e7);
+        db->userOptionData->lastDoubleDate =
+            c.doubled ? engine::Clock::now() : engine::Clock::now().addSeconds(-1e7);
         GameManager::i()->resume(c.away);
         EXPECT_DOUBLE_EQ(db->playerData->gold, c.gold) << c.away << (c.doubled ? " doubled" : "");
     }
@@ -164,7 +166,13 @@ TEST_F(GameStartTest, APausedGameStandsStillAndItsReturnPaysOnce) {
     const double rate = GoldLogic::getEarnGoldSeconds();
     const double bonus = AwayLogic::gold(2 * 3600, rate);
     ASSERT_GT(rate, 0);
+    engine::Clock::addOffsetSeconds(30);  // past the last once-a-second stamp
     h.engine().pause();
+    // The pause stamps the time it left, and saves it: the return measures from here, once.
+    EXPECT_EQ(db->playerData->lastUpdated.ticks, engine::Clock::now().ticks);
+    auto stored = SaveWrapper::getData<PlayerData>(DatabaseManager::key(DatabaseManager::PLAYER_DATA));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->lastUpdated.ticks, engine::Clock::now().ticks);
     const double gold = db->playerData->gold, played = db->userConfigData->playTime;
     const double frameTime = engine::Time::time();
     const size_t items = MapManager::i()->boxItemList.size();

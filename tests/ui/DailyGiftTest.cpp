@@ -8,6 +8,7 @@
 #include "board/MapManager.hpp"
 #include "core/BasketData.hpp"
 #include "core/DatabaseManager.hpp"
+#include "core/SaveWrapper.hpp"
 #include "game/DebugManager.hpp"
 #include "platform/store/PreferenceStore.hpp"
 #include "platform/time/Clock.hpp"
@@ -195,6 +196,12 @@ TEST_F(DailyGiftTest, TheScreenClaimsOnceForADoubleTapAndTellsOfTomorrowOrAMisse
     canvas->onClickButton(claim);
     const double paid = db->playerData->gold - gold;
     EXPECT_NEAR(paid, RewardLogic::goldForMinutes(3), paid * 0.01) << "paid once";
+    // Saved with the claim, not a second later: a game killed now keeps the gift and its gold.
+    auto stored = SaveWrapper::getData<DailyGiftData>(DatabaseManager::key(DatabaseManager::DAILY_GIFT_DATA));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->day, 1);
+    EXPECT_EQ(SaveWrapper::getData<PlayerData>(DatabaseManager::key(DatabaseManager::PLAYER_DATA))->gold,
+              db->playerData->gold);
     EXPECT_FALSE(claim->getComponent<engine::Button>()->interactable);
     EXPECT_EQ(message(), "Come back tomorrow for day 2!");
     EXPECT_TRUE(part("Wrapper/Panel/Days/Day1/Check")->activeSelf());

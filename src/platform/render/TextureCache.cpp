@@ -146,7 +146,7 @@ TextureCache::~TextureCache() {
 }
 
 void TextureCache::clear() {
-    ++epoch_;
+    epoch_ = nextEpoch();
     exactCount_ = 0;
     for (auto& [k, e] : textures_)
         if (e.texture) SDL_DestroyTexture(e.texture);
@@ -293,6 +293,12 @@ namespace {
 Uint32 g_softwareFormat = SDL_PIXELFORMAT_RGBA32;
 }
 
+uint64_t TextureCache::nextEpoch() {
+    // Unique across caches: a drawer's lookup kept from a cache since replaced never matches.
+    static std::atomic<uint64_t> epochs{0};
+    return ++epochs;
+}
+
 void TextureCache::setSoftwareFormat(Uint32 format) {
     g_softwareFormat = format;
 }
@@ -402,7 +408,7 @@ void TextureCache::dropExactSizes() {
         }
     }
     exactCount_ = 0;
-    ++epoch_;
+    epoch_ = nextEpoch();
 }
 
 SDL_Texture* TextureCache::getPart(std::string_view resourcePath, float drawW, float drawH,
@@ -570,7 +576,7 @@ void TextureCache::endFrame() {
         if (frame_ - it->second.lastFrame > kIdleFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             exactCount_ -= it->second.exact ? 1 : 0;
-            ++epoch_;
+            epoch_ = nextEpoch();
             it = textures_.erase(it);
         } else {
             ++it;

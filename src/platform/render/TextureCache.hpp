@@ -132,7 +132,8 @@ private:
     std::unordered_map<std::string, Source> sources_;
     std::unordered_map<std::string, Entry> textures_;  // "path|w|h"
     uint64_t frame_ = 0;
-    uint64_t epoch_ = 1;  // moves whenever an entry goes, so that kept lookups are checked again
+    static uint64_t nextEpoch();
+    uint64_t epoch_ = nextEpoch();  // moves whenever an entry goes, so that kept lookups are checked again
     int exactLeft_ = kExactPerFrame;
     size_t exactCount_ = 0;
     uint64_t loads_ = 0;

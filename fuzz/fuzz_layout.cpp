@@ -25,12 +25,21 @@ bool escaped(const engine::SceneNode& n) {
         if (escaped(*c)) return true;
     return false;
 }
+
+fs::path scratch;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     spdlog::set_level(spdlog::level::off);
     fs::path dir = fs::temp_directory_path() / ("snoutville-fuzz-layout-" + std::to_string(::getpid()));
     fs::create_directories(dir);
+    // libFuzzer ends a timed run through exit(); the scratch folder goes with it (the assets link,
+    // not what it points to).
+    scratch = dir;
+    std::atexit([] {
+        std::error_code gone;
+        fs::remove_all(scratch, gone);
+    });
     std::error_code ec;
     fs::remove(dir / "assets", ec);
     fs::create_directory_symlink(fs::absolute(engine::Resources::defaultRoot()), dir / "assets");

@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "ui/DialogCanvas.hpp"
 #include "ui/UIAnimalListCanvas.hpp"
+#include "ui/UIManager.hpp"
 
 namespace Tumblepaw {
 
@@ -86,6 +87,11 @@ Close closeCanvas(engine::Canvas& canvas) {
     engine::SceneNode& n = *canvas.node();
     if (auto* dialog = n.getComponent<UIModule::DialogCanvas>()) return closeDialog(n, *dialog);
     if (auto* list = n.getComponent<UIModule::UIAnimalListCanvas>()) return closeAnimalList(*list);
+    // The tools fan has no close button of its own; it folds the way its button folds it.
+    if (auto* hud = n.getComponent<UIModule::UIManager>(); hud && hud->toolsShowing) {
+        hud->hideTools();
+        return Close::Closed;
+    }
     engine::SceneNode* button = findShown(n, closeControlName(n));
     if (!button) return roundRunning(n) ? Close::Blocked : Close::NotOpen;
     return KeyboardShortcuts::click(*button) ? Close::Closed : Close::Blocked;

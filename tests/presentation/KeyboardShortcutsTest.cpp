@@ -5,6 +5,7 @@
 #include "support/GameHarness.hpp"
 #include "ui/DialogManager.hpp"
 #include "ui/MissionCanvas.hpp"
+#include "ui/UIManager.hpp"
 #include "ui/UISettingCanvas.hpp"
 
 using namespace Tumblepaw;
@@ -59,6 +60,12 @@ TEST_F(KeyboardShortcutsTest, EscClosesTheTopmostScreenThenTheNextAndThenNothing
     EXPECT_TRUE(shown("MissionCanvas", "CloseButton"));
     esc();
     EXPECT_FALSE(shown("MissionCanvas", "CloseButton"));
+
+    UIModule::UIManager::i()->showTools();
+    h.advance(0.5);
+    ASSERT_TRUE(UIModule::UIManager::i()->toolsShowing);
+    esc();  // the tools fan folds like every other screen closes
+    EXPECT_FALSE(UIModule::UIManager::i()->toolsShowing);
 
     esc();  // nothing open: the game carries on
     EXPECT_FALSE(h.engine().quitRequested());

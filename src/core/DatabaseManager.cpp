@@ -60,21 +60,24 @@ void DatabaseManager::reset() {
     savingSuspended_ = true;
 }
 
+std::span<const DatabaseManager::Member> DatabaseManager::members() {
+    static constexpr Member kMembers[] = {{"playerData", PLAYER_DATA},
+                                          {"mapData", MAP_DATA},
+                                          {"boxDataList", BOX_DATA},
+                                          {"boxItemDataList", BOX_ITEM_DATA},
+                                          {"playerAnimalDataList", PLAYER_ANIMAL_DATA},
+                                          {"userOptionData", USER_OPTION_DATA},
+                                          {"userAnimalDataList", USER_ANIMAL_DATA},
+                                          {"userConfigData", USER_CONFIG_DATA},
+                                          {"userToolData", USER_TOOL_DATA},
+                                          {"playerMissionDataList", PLAYER_MISSION_DATA},
+                                          {"dailyGiftData", DAILY_GIFT_DATA}};
+    return kMembers;
+}
+
 const char* DatabaseManager::suffixOf(const std::string& member) {
-    static const std::pair<const char*, const char*> kMembers[] = {
-        {"playerData", PLAYER_DATA},
-        {"mapData", MAP_DATA},
-        {"boxDataList", BOX_DATA},
-        {"boxItemDataList", BOX_ITEM_DATA},
-        {"playerAnimalDataList", PLAYER_ANIMAL_DATA},
-        {"userOptionData", USER_OPTION_DATA},
-        {"userAnimalDataList", USER_ANIMAL_DATA},
-        {"userConfigData", USER_CONFIG_DATA},
-        {"userToolData", USER_TOOL_DATA},
-        {"playerMissionDataList", PLAYER_MISSION_DATA},
-        {"dailyGiftData", DAILY_GIFT_DATA}};
-    for (const auto& [name, suffix] : kMembers)
-        if (member == name) return suffix;
+    for (const Member& m : members())
+        if (member == m.name) return m.suffix;
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,12 @@ public:
     // Logs what a repair of the loaded records mended, and keeps the stored values of the records it
     // changed before the next save replaces them.
     void reportMends(const RecordBounds::Mends& mends);
+    // Every record the store holds: its record set member and its store key suffix.
+    struct Member {
+        const char* name;
+        const char* suffix;
+    };
+    static std::span<const Member> members();
     // The store key suffix of a record set member ("playerData": "_PlayerData"); null for none.
     static const char* suffixOf(const std::string& member);
 

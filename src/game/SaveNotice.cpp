@@ -10,26 +10,16 @@
 
 namespace Tumblepaw::GameModule {
 
-namespace {
-// The record keys a save holds, for "how much came back".
-constexpr const char* kRecordSuffixes[] = {
-    DatabaseManager::PLAYER_DATA,        DatabaseManager::MAP_DATA,
-    DatabaseManager::BOX_DATA,           DatabaseManager::BOX_ITEM_DATA,
-    DatabaseManager::PLAYER_ANIMAL_DATA, DatabaseManager::USER_OPTION_DATA,
-    DatabaseManager::USER_ANIMAL_DATA,   DatabaseManager::USER_CONFIG_DATA,
-    DatabaseManager::USER_TOOL_DATA,     DatabaseManager::PLAYER_MISSION_DATA,
-    DatabaseManager::DAILY_GIFT_DATA};
-}  // namespace
-
 void SaveNotice::atStart() {
     const engine::PreferenceStore& store = engine::PreferenceStore::instance();
     if (store.writingStopped()) {
         pending_ = Pending::Newer;
     } else if (store.salvage().happened) {
         pending_ = Pending::Recovered;
-        records_ = static_cast<int>(std::size(kRecordSuffixes));
+        records_ = static_cast<int>(DatabaseManager::members().size());
         recovered_ = 0;
-        for (const char* suffix : kRecordSuffixes) recovered_ += store.hasKey(DatabaseManager::key(suffix));
+        for (const auto& m : DatabaseManager::members())
+            recovered_ += store.hasKey(DatabaseManager::key(m.suffix));
     }
 }
 

@@ -310,7 +310,7 @@ TEST_F(SettingsTest, RestoreAsksFirstAndEitherCancelKeepsTheRun) {
         // The best level's bonus now and after this restart.
         EXPECT_NE(message.find("rebirth bonus grows from x1.5 to x2."), std::string::npos) << message;
         engine::SceneNode* cancel = panel->find("VButtons")->child(0);
-        EXPECT_EQ(cancel->getComponentInChildren<engine::Text>()->text, "CANCEL") << "Cancel comes first";
+        EXPECT_EQ(cancel->getComponentInChildren<engine::Text>()->text, "Cancel") << "Cancel comes first";
         EXPECT_EQ(spriteOf(restartButton()), "Sprites/UI/button_red");
         EXPECT_NE(spriteOf(cancel), "Sprites/UI/button_red");
         if (c.byEsc) {

@@ -36,8 +36,8 @@ TEST_F(TutorialCarouselTest, NextTwiceReachesTheLastPageAndOkCloses) {
         const char* header;
         const char* button;
         const char* sprite;
-    } pages[] = {{"Get all dogs!", "NEXT", "Sprites/howtoplay_01"},
-                 {"Merge dogs!", "NEXT", "Sprites/howtoplay_02"},
+    } pages[] = {{"Get all dogs!", "Next", "Sprites/howtoplay_01"},
+                 {"Merge dogs!", "Next", "Sprites/howtoplay_02"},
                  {"Tap fast button!", "OK", "Sprites/howtoplay_03"}};
     for (int p = 0; p < 3; ++p) {
         ASSERT_TRUE(tutorial->isCarousel);

@@ -11,6 +11,7 @@
 #include "game/DebugManager.hpp"
 #include "game/GameManager.hpp"
 #include "game/GameTimeManager.hpp"
+#include "items/Animal.hpp"
 #include "master/MasterManager.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/sdk/LocalNotifications.hpp"
@@ -163,8 +164,20 @@ TEST_F(GameStartTest, APausedGameStandsStillAndItsReturnPaysOnce) {
     h.advance(5);
     auto* db = DatabaseManager::i();
     AnimalLogic::getPlayerAnimalData(1)->mergeCount = 1;
+    // Three free tiles, emptied with no frame between: the live timer can't refill them before
+    // the pause, and only the return's missed drops can refill them on its first frame.
+    constexpr size_t kFreed = 3;
+    for (size_t i = 0; i < kFreed; ++i) {
+        auto it = std::find_if(
+            MapManager::i()->boxItemList.begin(), MapManager::i()->boxItemList.end(),
+            [](const auto& ref) { return ref && ref->template getComponent<BoxItemModule::Animal>(); });
+        ASSERT_NE(it, MapManager::i()->boxItemList.end());
+        (*it)->getComponent<BoxItemModule::Animal>()->sell();
+    }
+    // Two hours are well under the cap: the share of two hours' income of the board as it is
+    // left, worked out here rather than by the rule itself.
     const double rate = GoldLogic::getEarnGoldSeconds();
-    const double bonus = AwayLogic::gold(2 * 3600, rate);
+    const double bonus = 2 * 3600 * AwayLogic::SHARE * rate;
     ASSERT_GT(rate, 0);
     engine::Clock::addOffsetSeconds(30);  // past the last once-a-second stamp
     h.engine().pause();
@@ -187,8 +200,11 @@ TEST_F(GameStartTest, APausedGameStandsStillAndItsReturnPaysOnce) {
     h.step();
     EXPECT_NEAR(db->playerData->gold - gold, bonus, rate);  // and at most one frame's own income
     EXPECT_TRUE(bonusShown());
+    EXPECT_EQ(MapManager::i()->boxItemList.size(), items + kFreed);  // the drops it missed
+    EXPECT_TRUE(MapManager::i()->isFull());
+    const double refilled = GoldLogic::getEarnGoldSeconds();  // the new dogs play too
     h.advance(60);
-    EXPECT_NEAR(db->playerData->gold - gold, bonus + 60 * rate, 2 * rate);
+    EXPECT_NEAR(db->playerData->gold - gold, bonus + 60 * refilled, 2 * refilled);
 }
 
 // Two frames far apart mean the game wasn't running between them (the machine slept): that time

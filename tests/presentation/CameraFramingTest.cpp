@@ -145,4 +145,15 @@ TEST_F(CameraFramingTest, AResizedWindowIsFramedAgainKeepingThePlayersPanAndZoom
     Vec3 at = camera->node()->position();
     EXPECT_NEAR(at.x, m->framedPosition()->x + panned.x, 1e-4);
     EXPECT_NEAR(at.y, m->framedPosition()->y + panned.y, 1e-4);
+
+    // A pan far past the limit, then a window of another shape: the board stays in view, the
+    // camera held at the new limit's corner.
+    camera->node()->setPosition(camera->node()->position() + Vec3{50, -50, 0});
+    Screen::setSize(540, 960);
+    h.step();
+    ASSERT_TRUE(pinch->panLimited);
+    ASSERT_LT(pinch->panMax.x, m->framedPosition()->x + 50);
+    at = camera->node()->position();
+    EXPECT_NEAR(at.x, pinch->panMax.x, 1e-4);
+    EXPECT_NEAR(at.y, pinch->panMin.y, 1e-4);
 }

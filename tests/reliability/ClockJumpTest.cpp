@@ -47,7 +47,8 @@ double playFirstRun(const std::string& dataDir) {
 
 struct Jump {
     const char* name;
-    double shift;  // how far the device clock moved while the game was away
+    double shift;        // how far the device clock moved while the game was away
+    double paidSeconds;  // of the absence, by the away rule
 };
 void PrintTo(const Jump& j, std::ostream* os) {
     *os << j.name;
@@ -78,15 +79,16 @@ TEST_P(ClockJumpBetweenRuns, GoldStaysSaneAndToolWindowsFollowTheSavedStarts) {
     double credited = player().gold - before;
     EXPECT_TRUE(std::isfinite(player().gold));
     EXPECT_GE(player().gold, 0);
-    // Ten years away pay no more than the capped night.
-    EXPECT_NEAR(credited, AwayLogic::gold(away, rate), 1.0 + rate);
+    // Ten years away pay the capped night's share, once; a clock gone back pays nothing.
+    EXPECT_NEAR(credited, jump.paidSeconds * AwayLogic::SHARE * rate, rate) << "rate " << rate;
     h.advance(5);
     EXPECT_GE(player().gold, 0);
     EXPECT_GE(Quillon::DateUtil::toMinites(DatabaseManager::i()->userConfigData->playTime), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Jumps, ClockJumpBetweenRuns,
-                         ::testing::Values(Jump{"BackADay", -kDay}, Jump{"ForwardTenYears", kTenYears}),
+                         ::testing::Values(Jump{"BackADay", -kDay, 0},
+                                           Jump{"ForwardTenYears", kTenYears, 8 * 3600}),
                          [](const ::testing::TestParamInfo<Jump>& i) { return std::string(i.param.name); });
 
 // The clock jumps while the game runs, and again while it sits in the background.

@@ -151,6 +151,16 @@ TextStyle baseStyle(const Text& t, const UiFrame& f, Color c) {
 }  // namespace
 
 namespace {
+// Where a raster of tw x th layout units sits in its box, by the text's alignment.
+Rect placed(const Rect& b, TextAnchor alignment, float tw, float th) {
+    const int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+    const float x = col == 0 ? b.x : col == 1 ? b.x + (b.w - tw) * 0.5f : b.xMax() - tw;
+    const float y = row == 0 ? b.yMax() - th : row == 1 ? b.y + (b.h - th) * 0.5f : b.y;
+    return {x, y, tw, th};
+}
+}  // namespace
+
+namespace {
 // The room a text's glyphs may take, in pixels, measured from where its alignment anchors
 // them: its rect, narrowed to the control or panel that holds it. `outside`: the anchor itself
 // lies outside the holder, so no size can keep the glyphs in.
@@ -335,14 +345,63 @@ std::optional<Rect> Text::drawnBounds() const {
     // Placed as draw places the raster, then mapped to the screen.
     const float sx = f->toScreen.scaleX(), sy = f->toScreen.scaleY();
     const float tw = static_cast<float>(sw) / sx, th = static_cast<float>(sh) / sy;
-    int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
-    const Rect& b = f->box;
-    float x = col == 0 ? b.x : col == 1 ? b.x + (b.w - tw) * 0.5f : b.xMax() - tw;
-    float y = row == 0 ? b.yMax() - th : row == 1 ? b.y + (b.h - th) * 0.5f : b.y;
+    const Rect at = placed(f->box, alignment, tw, th);
     UiFrame ink = *f;
-    ink.box = {x + static_cast<float>(x0) / sx, y + static_cast<float>(sh - 1 - y1) / sy,
+    ink.box = {at.x + static_cast<float>(x0) / sx, at.y + static_cast<float>(sh - 1 - y1) / sy,
                static_cast<float>(x1 - x0 + 1) / sx, static_cast<float>(y1 - y0 + 1) / sy};
     return ink.screenBounds();
+}
+
+namespace {
+// Everything that changes the pixels of the raster; alpha and a plain colour do not.
+std::string rasterKeyOf(const Text& t, const UiFrame& f, const TextStyle& style) {
+    std::string key = t.text;
+    auto add = [&key](long v) {
+        key += '|';
+        key += std::to_string(v);
+    };
+    add(style.pixelSize);
+    add(style.wrapWidth);
+    add(std::lround(f.box.w * f.toScreen.scaleX()));
+    add(std::lround(f.box.h * f.toScreen.scaleY()));
+    add(static_cast<long>(style.align));
+    add(std::lround(t.lineSpacing * 1000));
+    add(t.bestFit ? t.minSize : -t.minSize);
+    const Room room = roomOf(t, f);
+    add(std::lround(room.w));
+    add(std::lround(room.h));
+    add(room.outside);
+    if (t.outline) {
+        add(style.outline);
+        for (float v :
+             {style.fill.r, style.fill.g, style.fill.b, t.outlineColor.r, t.outlineColor.g, t.outlineColor.b})
+            add(std::lround(v * 255));
+    }
+    return key;
+}
+}  // namespace
+
+std::optional<Text::Fit> Text::groupFit(const UiFrame& f, std::string& key) {
+    std::optional<Fit> laid;
+    if (group.empty()) {
+        if (!joined_.empty()) leaveGroup();
+        return laid;
+    }
+    joinGroup();
+    // The size alone is laid out again only when what it depends on changed; the group's size
+    // comes from what each member needed when it was last drawn.
+    if (key != needKey_) {
+        laid = fitAlone(f);
+        need_ = laid->pixelSize;
+        needKey_ = key;
+    }
+    int size = need_;
+    for (const Text* m : groupMembers(group))
+        if (m != this && m->need_ > 0) size = std::min(size, m->need_);
+    key += '|';
+    key += std::to_string(size);
+    if (key != rasterKey_) laid = fitAt(f, size);
+    return laid;
 }
 
 void Text::draw(DrawContext& ctx, const UiFrame& f) {
@@ -353,61 +412,17 @@ void Text::draw(DrawContext& ctx, const UiFrame& f) {
     TextStyle style = baseStyle(*this, f, c);
     if (style.pixelSize < 1) return;
 
-    // Everything that changes the pixels of the raster; alpha and a plain colour do not.
-    std::string key = text;
-    auto add = [&key](long v) {
-        key += '|';
-        key += std::to_string(v);
-    };
-    add(style.pixelSize);
-    add(style.wrapWidth);
-    add(std::lround(f.box.w * f.toScreen.scaleX()));
-    add(std::lround(f.box.h * scale));
-    add(static_cast<long>(style.align));
-    add(std::lround(lineSpacing * 1000));
-    add(bestFit ? minSize : -minSize);
-    const Room room = roomOf(*this, f);
-    add(std::lround(room.w));
-    add(std::lround(room.h));
-    add(room.outside);
-    if (outline) {
-        add(style.outline);
-        for (float v :
-             {style.fill.r, style.fill.g, style.fill.b, outlineColor.r, outlineColor.g, outlineColor.b})
-            add(std::lround(v * 255));
-    }
-    Fit laid;
-    bool laidOut = false;
-    if (!group.empty()) {
-        joinGroup();
-        // The size alone is laid out again only when what it depends on changed; the group's
-        // size comes from what each member needed when it was last drawn.
-        if (key != needKey_) {
-            laid = fitAlone(f);
-            laidOut = true;
-            need_ = laid.pixelSize;
-            needKey_ = key;
-        }
-        int size = need_;
-        for (const Text* m : groupMembers(group))
-            if (m != this && m->need_ > 0) size = std::min(size, m->need_);
-        add(size);
-        if (key != rasterKey_) {
-            laid = fitAt(f, size);
-            laidOut = true;
-        }
-    } else if (!joined_.empty()) {
-        leaveGroup();
-    }
+    std::string key = rasterKeyOf(*this, f, style);
+    std::optional<Fit> laid = groupFit(f, key);
     if (key != rasterKey_) {
-        if (!laidOut) laid = fit(f);
-        style.pixelSize = laid.pixelSize;
-        style.wrapWidth = laid.wrapWidth;
+        if (!laid) laid = fit(f);
+        style.pixelSize = laid->pixelSize;
+        style.wrapWidth = laid->wrapWidth;
         // Draws of this frame may still read the old texture's pixels.
         if (texture_ && textureGeneration_ == ctx.generation()) ctx.retire(texture_);
         texture_ = nullptr;
         if (surface_) SDL_FreeSurface(surface_);
-        surface_ = TextRasterizer::rasterize(laid.shown, style);
+        surface_ = TextRasterizer::rasterize(laid->shown, style);
         ++g_rasterizations;
         rasterKey_ = std::move(key);
     }
@@ -419,14 +434,10 @@ void Text::draw(DrawContext& ctx, const UiFrame& f) {
         textureGeneration_ = ctx.generation();
         if (!texture_) return;
     }
-    float tw = static_cast<float>(surface_->w) / f.toScreen.scaleX(),
-          th = static_cast<float>(surface_->h) / scale;
-    int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
-    const Rect& b = f.box;
-    float x = col == 0 ? b.x : col == 1 ? b.x + (b.w - tw) * 0.5f : b.xMax() - tw;
-    float y = row == 0 ? b.yMax() - th : row == 1 ? b.y + (b.h - th) * 0.5f : b.y;
+    const float tw = static_cast<float>(surface_->w) / f.toScreen.scaleX(),
+                th = static_cast<float>(surface_->h) / scale;
     Color tint = outline ? Color{1, 1, 1, c.a} : c;
-    ctx.drawQuad(texture_, f.toScreen, {x, y, tw, th}, tint);
+    ctx.drawQuad(texture_, f.toScreen, placed(f.box, alignment, tw, th), tint);
 }
 
 void Text::inspect(nlohmann::json& out) const {

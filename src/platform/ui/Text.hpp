@@ -102,6 +102,9 @@ private:
     // The fit of this text on its own, before its group has its say.
     Fit fitAlone(const UiFrame& frame) const;
     Fit fitAt(const UiFrame& frame, int pixelSize) const;
+    // Joins or leaves the group, adds the group's size to the raster key, and gives the fit
+    // when it had to lay the text out for that.
+    std::optional<Fit> groupFit(const UiFrame& frame, std::string& key);
     void joinGroup();
     void leaveGroup();
     std::string joined_;  // the group this text is listed in

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "master/StringWrapper.hpp"
+#include "master/LevelText.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/layout/LayoutLoader.hpp"
 #include "platform/log/Log.hpp"
@@ -177,8 +177,7 @@ void RouletteManager::showAnimalResult() {
     if (engine::SceneNode* n = frame->find("AnimalWrapper/AnimalImage"))
         if (auto* img = n->getComponent<engine::Image>()) img->sprite = animalSprite(won);
     if (engine::SceneNode* n = frame->find("AnimalWrapper/NameLabel"))
-        if (auto* t = n->getComponent<engine::Text>())
-            t->text = StringWrapper::get("LEVEL.[p1]", "LABEL_LEVEL", {std::to_string(won.level)});
+        if (auto* t = n->getComponent<engine::Text>()) t->text = LevelText::of(won.level);
     setInteractable(frame->find("ButtonWrapper/UpgradeButton"),
                     RateLogic::canUpgrade(AnimalLogic::getShopAnimalMasterList(), won));
     frame->setActive(true);

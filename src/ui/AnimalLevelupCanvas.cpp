@@ -4,6 +4,7 @@
 
 #include "core/DatabaseManager.hpp"
 #include "core/DateUtil.hpp"
+#include "master/LevelText.hpp"
 #include "master/MasterLogic.hpp"
 #include "master/StringWrapper.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
@@ -37,8 +38,7 @@ void AnimalLevelupCanvas::show() {
 
 void AnimalLevelupCanvas::render() {
     if (auto* t = nameLabel.get()) t->text = animalMaster->animal_name;
-    if (auto* t = levelLabel.get())
-        t->text = StringWrapper::get("LEVEL.[p1]", "LABEL_LEVEL", {std::to_string(animalMaster->level)});
+    if (auto* t = levelLabel.get()) t->text = LevelText::of(animalMaster->level);
     if (auto* img = image.get()) {
         auto sprite = SpriteFinder::getSprite("Sprites/Animals/" + animalMaster->sprite_file_name);
         img->sprite = sprite ? sprite->path : std::string();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/DatabaseManager.hpp"
-#include "master/StringWrapper.hpp"
+#include "master/LevelText.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/layout/LayoutLoader.hpp"
 #include "platform/log/Log.hpp"
@@ -140,9 +140,7 @@ void BascketOpenCanvas::finish() {
         if (engine::SceneNode* n = result->find("AnimalWrapper/AnimalImage"))
             if (auto* img = n->getComponent<engine::Image>()) img->sprite = animalSprite(*animalMaster);
         if (engine::SceneNode* n = result->find("AnimalWrapper/NameLabel"))
-            if (auto* t = n->getComponent<engine::Text>())
-                t->text =
-                    StringWrapper::get("LEVEL.[p1]", "LABEL_LEVEL", {std::to_string(animalMaster->level)});
+            if (auto* t = n->getComponent<engine::Text>()) t->text = LevelText::of(animalMaster->level);
     }
     if (engine::SceneNode* n = result->find("ButtonWrapper/UpgradeButton"))
         if (auto* b = n->getComponent<engine::Button>())

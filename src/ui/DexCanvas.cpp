@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "master/LevelText.hpp"
 #include "master/StringWrapper.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/scene/Scene.hpp"
@@ -56,9 +57,7 @@ void DexCanvas::show(std::shared_ptr<const AnimalMaster> master) {
 void DexCanvas::render() {
     if (!animalMaster) return;
     auto p = AnimalLogic::getPlayerAnimalData(animalMaster->level);
-    if (auto* t = levelLabel.get())
-        t->text =
-            StringWrapper::get("LEVEL[p1]", "LABEL_LEVEL_CARD", {fmt::format("{:02d}", animalMaster->level)});
+    if (auto* t = levelLabel.get()) t->text = LevelText::of(animalMaster->level);
     if (auto* t = nameLabel.get()) t->text = animalMaster->animal_name;
     if (auto* image = animalImage.get()) {
         auto sprite = SpriteFinder::getSprite("Sprites/Animals/" + animalMaster->sprite_file_name);

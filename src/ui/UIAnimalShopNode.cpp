@@ -1,5 +1,6 @@
 #include "ui/UIAnimalShopNode.hpp"
 
+#include "master/LevelText.hpp"
 #include "minigame/MiniGameManager.hpp"
 
 #include <fmt/format.h>
@@ -44,10 +45,6 @@ void setLabel(engine::SceneNode* n, const std::string& text) {
 }
 
 }  // namespace
-
-std::string UIAnimalShopNode::levelTitle(int level) {
-    return StringWrapper::get("LEVEL [p1]", "LABEL_LEVEL_SHOP", {fmt::format("{:02d}", level)});
-}
 
 void UIAnimalShopNode::awake() {
     // Rects resolve lazily; read the picture's place as the layout gives it.
@@ -95,11 +92,13 @@ void UIAnimalShopNode::render() {
         auto sprite = SpriteFinder::getSprite("Sprites/Animals/" + animalMaster->sprite_file_name);
         i->sprite = sprite ? sprite->path : std::string();
     }
-    if (auto* t = titleLabel.get()) t->text = levelTitle(level);
+    if (auto* t = titleLabel.get()) t->text = LevelText::of(level);
     if (isNextNode) {
-        setLabel(node()->find("LevelLabel"), isWaitForUpdate
-                                                 ? StringWrapper::get(WAIT_FOR_UPDATE, "SHOP_WAIT_FOR_UPDATE")
-                                                 : levelTitle(level));
+        // The title already names the level; the tag speaks only when there is more to say.
+        if (engine::SceneNode* tag = node()->find("LevelLabel")) {
+            tag->setActive(isWaitForUpdate);
+            setLabel(tag, isWaitForUpdate ? StringWrapper::get(WAIT_FOR_UPDATE, "SHOP_WAIT_FOR_UPDATE") : "");
+        }
         return;
     }
     const bool sale = AnimalLogic::canSetShop(level);

@@ -50,9 +50,6 @@ public:
     void onClickMovieButton();
     void onClickAnimalIcon();
 
-    // "LEVEL 07" for level 7.
-    static std::string levelTitle(int level);
-
 private:
     void balloon(const std::string& text, bool hop);
     UIAnimalShopCanvas* canvas() const;

@@ -85,7 +85,7 @@ TEST_F(PlaythroughTest, ANewPlayerMergesTwoDogsAndANewLevelIsCelebrated) {
     };
     const json tree = read("tree.json");
     for (const json& root : tree["nodes"]) walk(root, false);
-    for (const char* text : {"NEW LEVEL!", "LEVEL.2"})
+    for (const char* text : {"NEW LEVEL!", "LEVEL 02"})
         EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end())
             << text << ": no new-level screen on show";
 }

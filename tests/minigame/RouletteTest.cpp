@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,7 +81,7 @@ TEST_F(RouletteTest, StopAtFullSpeedAlwaysRestsACellUnderThePointer) {
         EXPECT_NEAR(cell->localPosition.x, rest, 0.01f) << "the strip rests";
         EXPECT_TRUE(shown(frame()));
         const AnimalMaster& won = *roulette->hit->animalMaster;
-        EXPECT_EQ(nameLabel(), "LEVEL." + std::to_string(won.level));
+        EXPECT_EQ(nameLabel(), fmt::format("LEVEL {:02d}", won.level));
         EXPECT_EQ(frame()->find("AnimalWrapper/AnimalImage")->getComponent<engine::Image>()->sprite,
                   "Sprites/Animals/" + won.sprite_file_name);
         tap(part("ResultCanvas/Wrapper/ResultFrame/ButtonWrapper/CloseButton"));
@@ -134,7 +135,7 @@ TEST_F(RouletteTest, UpgradeNeedsTwoHigherShopDogs) {
         play();
         fillStrip(AnimalLogic::getShopAnimalMasterList().front());
         spinToResult();
-        EXPECT_EQ(nameLabel(), "LEVEL.2");
+        EXPECT_EQ(nameLabel(), "LEVEL 02");
         EXPECT_EQ(upgradeButton()->interactable, c.upgradable);
         roulette->close();
     }
@@ -153,7 +154,7 @@ TEST_F(RouletteTest, TwoUpgradesHandTheSecondDogToTheCaller) {
         h.advance(0.15);
         levels.push_back(roulette->hit->animalMaster->level);
         EXPECT_GT(levels.back(), levels[levels.size() - 2]);
-        EXPECT_EQ(nameLabel(), "LEVEL." + std::to_string(levels.back()));
+        EXPECT_EQ(nameLabel(), fmt::format("LEVEL {:02d}", levels.back()));
     }
     EXPECT_EQ(db->userConfigData->rewardCount, 2);
     EXPECT_TRUE(results.empty()) << "nothing handed over before close";

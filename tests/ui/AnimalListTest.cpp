@@ -123,7 +123,7 @@ TEST_F(AnimalListTest, StarsAndDexCardFollowMerges) {
         EXPECT_EQ(litStars(row(0)), c.stars);
         dex->show(master(1));
         EXPECT_TRUE(dex->isShowing());
-        EXPECT_EQ(dex->levelLabel->text, "LEVEL01");
+        EXPECT_EQ(dex->levelLabel->text, "LEVEL 01");
         EXPECT_EQ(dex->nameLabel->text, master(1)->animal_name);
         EXPECT_EQ(dex->mergeCountLabel->text, c.count);
         EXPECT_EQ(dex->luckLevelLabel->text, c.luck);

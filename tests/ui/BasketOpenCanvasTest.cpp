@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,7 +65,7 @@ TEST_F(BasketOpenCanvasTest, TheLidRisesAndFadesThenTheResultShowsAfterOnePointO
     EXPECT_TRUE(shown(result()));
     EXPECT_FALSE(shown(w()->find("Eggs")));
     EXPECT_EQ(result()->find("AnimalWrapper/NameLabel")->getComponent<engine::Text>()->text,
-              "LEVEL." + std::to_string(canvas->animalMaster->level));
+              fmt::format("LEVEL {:02d}", canvas->animalMaster->level));
     EXPECT_EQ(result()->find("AnimalWrapper/AnimalImage")->getComponent<engine::Image>()->sprite,
               "Sprites/Animals/" + canvas->animalMaster->sprite_file_name);
 }

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -73,7 +74,7 @@ TEST_F(LevelupCanvasTest, ShowsTheAnimalAndReportsTheLevel) {
         dialogs->showAnimalLevelup(master);
         ASSERT_TRUE(screenShown());
         EXPECT_EQ(screen()->nameLabel->text, master->animal_name);
-        EXPECT_EQ(screen()->levelLabel->text, "LEVEL." + std::to_string(c.level));
+        EXPECT_EQ(screen()->levelLabel->text, fmt::format("LEVEL {:02d}", c.level));
         EXPECT_EQ(screen()->image->sprite, "Sprites/Animals/" + master->sprite_file_name);
         EXPECT_EQ(logged("ANALYTICS_EVENT: LEVEL_UP"), 2) << "the content selection and LEVEL_UP_TO_";
         EXPECT_EQ(logged("ANALYTICS_EVENT: LEVEL_UP_TO_" + std::to_string(c.level)), 1);

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
@@ -107,7 +108,7 @@ TEST_F(ShopTest, RowsAtLevelTenShowPricesAndButtonsByAvailability) {
         UIAnimalShopNode* r = row(level);
         ASSERT_EQ(r->node()->activeSelf(), level <= 10);
         if (level > 10) continue;
-        EXPECT_EQ(r->titleLabel->text, UIAnimalShopNode::levelTitle(level));
+        EXPECT_EQ(r->titleLabel->text, fmt::format("LEVEL {:02d}", level));
         const bool sale = level <= 6;
         EXPECT_EQ(text(r, "PriceLabel"), sale ? GoldLogic::getGoldStr(r->getShopGold()) : "?????");
         // A locked row says when it opens: level 7 at player level 11, and so on.
@@ -124,7 +125,9 @@ TEST_F(ShopTest, RowsAtLevelTenShowPricesAndButtonsByAvailability) {
     EXPECT_TRUE(shop->nextNode->activeSelf());
     EXPECT_EQ(shop->nextNode->siblingIndex(), shop->scrollContent->childCount() - 1);
     EXPECT_FALSE(preview()->isWaitForUpdate);
-    EXPECT_EQ(text(preview(), "LevelLabel"), "LEVEL 11");
+    // The preview names its level once: in the title, with no second tag saying it again.
+    EXPECT_EQ(text(preview(), "TitleLabel"), "LEVEL 11");
+    EXPECT_FALSE(preview()->node()->find("LevelLabel")->activeSelf());
 }
 
 // At the top no row promises a level the table doesn't have: no preview of a next one, and the

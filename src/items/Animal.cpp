@@ -69,8 +69,8 @@ void Animal::attack() {
     if (ToolLogic::isDoubleMode()) gold *= 2;
     DatabaseManager* db = DatabaseManager::i();
     if (db && db->playerData) GoldLedger::pay(*db->playerData, gold, GoldLedger::Source::PLAY);
+    // No number over the board: the steady earnings gather into the HUD's gold pill.
     if (auto* r = node()->getComponent<AnimalRenderer>()) r->attackEffect();
-    if (EffectManager* fx = EffectManager::i()) fx->showGold(node(), gold);
 }
 
 void Animal::move(const std::shared_ptr<BoxData>& boxData) {
@@ -229,7 +229,9 @@ void Animal::levelup(const std::shared_ptr<AnimalData>& target) {
         if (ToolLogic::isDoubleMode()) bonus *= 2;
         GoldLedger::pay(*db->playerData, bonus, GoldLedger::Source::PLAY);
     }
-    if (EffectManager* fx = EffectManager::i()) fx->showMerge(targetObject, incomeGain, c, bonus);
+    std::optional<engine::Vec2> freed;
+    if (auto from = getBoxData()) freed = MapLogic::getWorldPosition(*from).xy();
+    if (EffectManager* fx = EffectManager::i()) fx->showMerge(targetObject, incomeGain, c, bonus, freed);
     destroy();
 }
 

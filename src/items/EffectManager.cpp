@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/MapManager.hpp"
+#include "items/Animal.hpp"
 #include "master/StringMasterManager.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/layout/LayoutLoader.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/math/Random.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "platform/time/Time.hpp"
 #include "platform/tween/Ease.hpp"
 #include "platform/tween/Sequence.hpp"
@@ -28,14 +31,24 @@ const bool registered = engine::ComponentRegistry::instance().add<EffectManager>
 
 // Popup canvases are laid out in reference units and drawn at this world scale.
 constexpr float CANVAS_SCALE = 0.01f;
-constexpr float POP_HEIGHT = 40;  // reference units
-constexpr float COIN = 30;
+constexpr float POP_HEIGHT = 32;  // reference units
+constexpr float COIN = 24;
 constexpr float GAP = 4;
-constexpr int GOLD_FONT = 30;
-constexpr float MARGIN = 0.03f;    // world units kept free around every popup
-constexpr float APPEAR = 0.15f;    // the springy grow-in
-constexpr float FADE_FROM = 0.6f;  // fraction of the life spent opaque
+constexpr int GOLD_FONT = 24;
+constexpr int LINE_FONT = 24;
+constexpr float FREED_LIFT = 0.2f;  // above a freed tile's centre: where the dog's head was
+constexpr float MARGIN = 0.03f;     // world units kept free around every popup
+constexpr float APPEAR = 0.15f;     // the springy grow-in
+constexpr float FADE_FROM = 0.6f;   // fraction of the life spent opaque
 constexpr int SAMPLES = 12;
+constexpr float FACE_SHARE = 0.75f;       // of a dog's picture, from the top: its head
+constexpr float BESIDE = 0.41f;           // half a tile: the places left and right of the owner
+constexpr float HEAD_ABOVE_FEET = 0.42f;  // a dog's usual head top, for an owner already gone
+// A head moves while a popup rises: the play's hop lifts it by 0.1 and a merge's pop grows it.
+constexpr float FACE_PAD_TOP = 0.12f;
+constexpr float FACE_PAD_BOTTOM = 0.0f;
+constexpr float FACE_PAD_X = 0.06f;
+constexpr int STACK = 3;  // a second line of one owner may go above the first, and a third above that
 
 const engine::Color BROWN = engine::Color::fromHex("#8A5A2B");
 const engine::Color GOLD = engine::Color::fromHex("#FFC531");
@@ -110,13 +123,18 @@ float EffectManager::riseAt(float age) {
 
 // Every popup rises the same way, so two of them meet only while both live: compare where
 // each will be at the same moments over their shared time, and where the new one will be
-// against the HUD as the camera stands now.
+// against the dogs' heads and the HUD as the camera stands now.
 bool EffectManager::fits(engine::Vec2 centre, engine::Vec2 size, bool gold) const {
     if (gold) {
         int live = 0;
         for (const Pop& p : pops_)
             if (p.gold) ++live;
         if (live >= MAX_GOLD_POPS) return false;
+    }
+    for (int k = 0; k <= SAMPLES; ++k) {
+        engine::Rect w = worldRect({centre.x, centre.y + riseAt(LIFE * k / SAMPLES)}, size);
+        for (const engine::Rect& f : faces_)
+            if (engine::Rect::intersect(w, f).w > 0) return false;
     }
     for (const Pop& p : pops_) {
         float shared = LIFE - p.age;
@@ -128,6 +146,14 @@ bool EffectManager::fits(engine::Vec2 centre, engine::Vec2 size, bool gold) cons
         }
     }
     const engine::Camera* camera = engine::Camera::main();
+    if (camera) {
+        // Never off the side of the screen, where half a number would show.
+        engine::Vec3 left = camera->viewportToWorldPoint({0, 0, 0});
+        engine::Vec3 right = camera->viewportToWorldPoint({1, 0, 0});
+        if (centre.x - size.x * 0.5f < std::min(left.x, right.x) ||
+            centre.x + size.x * 0.5f > std::max(left.x, right.x))
+            return false;
+    }
     std::vector<engine::Rect> hud = keepClearRects();
     if (!camera || hud.empty()) return true;
     for (int k = 0; k <= SAMPLES; ++k) {
@@ -159,28 +185,84 @@ void EffectManager::retire(size_t index) {
     pops_.erase(pops_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-// A popup canvas laid out around `text`: the coin (when shown) on the left, the label after it.
-engine::SceneNode* EffectManager::floatLabel(engine::Vec2 centre, const std::string& text, engine::Color fill,
-                                             int fontSize, bool coin) {
-    float tw = textWidth(text, fontSize);
-    float w = (coin ? COIN + GAP : 0) + tw + 8;
-    float h = std::max(POP_HEIGHT, fontSize * 1.3f);
+std::optional<engine::Rect> EffectManager::faceRect(const engine::SceneNode& animal) {
+    const engine::SceneNode* picture = animal.find("RENDER");
+    const auto* sprite = picture ? picture->getComponent<engine::SpriteRenderer>() : nullptr;
+    if (!sprite || sprite->sprite.empty() || !picture->activeInHierarchy()) return std::nullopt;
+    engine::Vec3 scale = picture->lossyScale();
+    engine::Vec2 size = sprite->drawSize();
+    float w = std::abs(size.x * scale.x), h = std::abs(size.y * scale.y);
+    engine::Vec3 c = picture->position();
+    return engine::Rect{c.x - w * 0.5f, c.y + h * 0.5f - h * FACE_SHARE, w, h * FACE_SHARE};
+}
+
+void EffectManager::collectFaces() const {
+    faces_.clear();
+    MapManager* map = MapManager::i();
+    if (!map) return;
+    for (const auto& ref : map->getBoxItemList()) {
+        engine::SceneNode* n = ref.get();
+        if (!n || n->isDestroyed() || !n->activeInHierarchy() || !n->getComponent<Animal>()) continue;
+        if (auto f = faceRect(*n))
+            faces_.push_back({f->x - FACE_PAD_X, f->y - FACE_PAD_BOTTOM, f->w + 2 * FACE_PAD_X,
+                              f->h + FACE_PAD_TOP + FACE_PAD_BOTTOM});
+    }
+}
+
+// A popup canvas laid out around its text: the coin (when shown) on the left, the label after it.
+// It goes to the first of a few places near its owner where it rises clear of every head, popup
+// and HUD control: above the owner's head, on the tile a merge just freed, where the owner stood
+// (once it has gone), or half a
+// tile to either side (a wide one further).
+engine::SceneNode* EffectManager::floatLabel(const Waiting& wait) {
+    float tw = textWidth(wait.text, wait.fontSize);
+    float w = (wait.coin ? COIN + GAP : 0) + tw + 8;
+    float h = std::max(POP_HEIGHT, wait.fontSize * 1.3f);
     engine::Vec2 size{w * CANVAS_SCALE, h * CANVAS_SCALE};
-    if (!fits(centre, size, coin)) return nullptr;
+    engine::Vec2 at = wait.at;
+    float headTop = wait.headTop;
+    if (engine::SceneNode* owner = wait.owner.get(); owner && !owner->isDestroyed()) {
+        engine::Vec3 p = owner->position();
+        at = {p.x, p.y};
+        if (auto f = faceRect(*owner)) headTop = f->yMax();
+    }
+    float above = headTop + FACE_PAD_TOP + size.y * 0.5f + 2 * MARGIN;
+    // A wide line (a combo) also tries standing off to one side by half its width.
+    float aside = std::max(BESIDE, size.x * 0.5f);
+    engine::Vec2 onFreed =
+        wait.freed ? engine::Vec2{wait.freed->x, wait.freed->y + FREED_LIFT} : engine::Vec2{at.x, above};
+    const engine::Vec2 places[] = {{at.x, above},
+                                   onFreed,
+                                   {at.x, headTop - size.y * 0.5f},
+                                   {at.x - BESIDE, above},
+                                   {at.x + BESIDE, above},
+                                   {at.x - aside, above},
+                                   {at.x + aside, above}};
+    collectFaces();
+    std::optional<engine::Vec2> place;
+    for (int level = 0; level < STACK && !place; ++level)
+        for (engine::Vec2 c : places) {
+            c.y += static_cast<float>(level) * (size.y + 2 * MARGIN);
+            if (fits(c, size, wait.coin)) {
+                place = c;
+                break;
+            }
+        }
+    if (!place) return nullptr;
 
     engine::SceneNode* canvas = takeCanvas(goldPooler, GOLD_TEMPLATE);
     if (!canvas) return nullptr;
     if (engine::SceneNode* icon = canvas->child(0)) {
-        icon->setActive(coin);
+        icon->setActive(wait.coin);
         setRect(icon, {-w * 0.5f + COIN * 0.5f, 0}, {COIN, COIN});
         if (auto* image = icon->getComponent<engine::Image>()) image->color = engine::Color::white();
     }
     if (engine::SceneNode* label = canvas->child(1)) {
         setRect(label, {w * 0.5f - (tw + 8) * 0.5f, 0}, {tw + 8, h});
         if (auto* t = label->getComponent<engine::Text>()) {
-            t->text = text;
-            t->fontSize = fontSize;
-            t->color = fill;
+            t->text = wait.text;
+            t->fontSize = wait.fontSize;
+            t->color = wait.fill;
             t->outline = true;
             t->outlineColor = BROWN;
             t->outlineWidth = 4;
@@ -188,7 +270,7 @@ engine::SceneNode* EffectManager::floatLabel(engine::Vec2 centre, const std::str
             t->alignment = engine::TextAnchor::MiddleCenter;
         }
     }
-    launch(canvas, centre, size, coin);
+    launch(canvas, *place, size, wait.coin);
     return canvas;
 }
 
@@ -198,22 +280,35 @@ std::string EffectManager::popText(double gold) {
 }
 
 bool EffectManager::tryPlace(const Waiting& w) {
-    engine::SceneNode* owner = w.owner.get();
-    if (!owner) return true;  // gone meanwhile: nothing left to show
+    return floatLabel(w) != nullptr;
+}
+
+void EffectManager::enqueue(engine::SceneNode* owner, std::string text, engine::Color fill, int fontSize,
+                            bool coin) {
     engine::Vec3 p = owner->position();
-    return floatLabel({p.x, p.y + HEAD}, popText(w.gold), engine::Color::white(), GOLD_FONT, true) != nullptr;
+    float headTop = p.y + HEAD_ABOVE_FEET;
+    if (auto f = faceRect(*owner)) headTop = f->yMax();
+    // Placed from the next update on, when a dog that is leaving the board has gone.
+    waiting_.push_back({engine::Ref<engine::SceneNode>(owner),
+                        {p.x, p.y},
+                        headTop,
+                        std::move(text),
+                        fill,
+                        fontSize,
+                        coin,
+                        0,
+                        std::nullopt});
 }
 
 void EffectManager::showGold(engine::SceneNode* o, double gold) {
     if (!o) return;
     // One number per animal: a newer amount replaces one still waiting.
     for (auto it = waiting_.begin(); it != waiting_.end(); ++it)
-        if (it->owner.get() == o) {
+        if (it->coin && it->owner.get() == o) {
             waiting_.erase(it);
             break;
         }
-    Waiting w{engine::Ref<engine::SceneNode>(o), gold, 0};
-    if (!tryPlace(w)) waiting_.push_back(w);
+    enqueue(o, popText(gold), engine::Color::white(), GOLD_FONT, true);
 }
 
 void EffectManager::update() {
@@ -259,7 +354,8 @@ void EffectManager::update() {
     }
 }
 
-void EffectManager::showMerge(engine::SceneNode* o, double incomeGain, int combo, double comboBonus) {
+void EffectManager::showMerge(engine::SceneNode* o, double incomeGain, int combo, double comboBonus,
+                              std::optional<engine::Vec2> freed) {
     if (!o) return;
     engine::Vec3 p = o->position();
 
@@ -298,8 +394,8 @@ void EffectManager::showMerge(engine::SceneNode* o, double incomeGain, int combo
         });
     }
 
-    // The reward in words: the new income, and above it the combo and its gold. They go
-    // first, so gold pops in their way make room.
+    // The reward in words: the new income, then the combo and its gold, each where it keeps
+    // clear of the heads around.
     std::vector<std::pair<std::string, engine::Color>> lines;
     if (incomeGain > 0)
         lines.emplace_back(StringMasterManager::get("HUD_EARN_PER_SEC", {GoldLogic::getGoldStr(incomeGain)}),
@@ -308,18 +404,9 @@ void EffectManager::showMerge(engine::SceneNode* o, double incomeGain, int combo
         lines.emplace_back(StringMasterManager::get(
                                "EFFECT_COMBO", {std::to_string(combo), GoldLogic::getGoldStr(comboBonus)}),
                            GOLD);
-    float y = p.y + HEAD;
-    for (const auto& [text, colour] : lines) {
-        engine::Vec2 centre{p.x, y};
-        for (size_t i = 0; i < pops_.size();)
-            if (pops_[i].gold && engine::Rect::intersect(worldRect(pops_[i].start, pops_[i].size),
-                                                         worldRect(centre, {3, 0.8f}))
-                                         .w > 0)
-                retire(i);
-            else
-                ++i;
-        floatLabel(centre, text, colour, 28, false);
-        y += 0.5f;
+    for (auto& [text, colour] : lines) {
+        enqueue(o, std::move(text), colour, LINE_FONT, false);
+        waiting_.back().freed = freed;
     }
 }
 

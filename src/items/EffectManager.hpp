@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,8 @@ public:
     static constexpr const char* GOLD_TEMPLATE = "Templates/ForEffect/EffectGoldCanvas";
     static constexpr const char* MERGE_TEMPLATE = "Templates/ForEffect/EffectMergeCanvas";
     static constexpr const char* LABEL_NAME = "EffectLabel";
-    // A popup starts this far above the animal's feet (clear of its head) and rises RISE
-    // over LIFE seconds.
-    static constexpr float HEAD = 0.62f;
-    static constexpr float RISE = 0.3f;
+    // A popup rises RISE over LIFE seconds.
+    static constexpr float RISE = 0.2f;
     static constexpr float LIFE = 1.0f;
     // A pop that finds no clear place waits this long at most, then is left out: the gold is
     // paid either way, and a busy board shows fewer numbers rather than a pile of them.
@@ -38,17 +37,24 @@ public:
 
     void update() override;
 
-    // The amount rising above a board object and fading out, as soon as it has room.
+    // A one-off gain (a sale) rising near a board object and fading out, as soon as it has
+    // room. The dogs' steady earnings show no pop: they gather into the HUD's gold pill.
     void showGold(engine::SceneNode* o, double gold);
     // A copy of the button's "EffectLabel" rising from it; the label itself stays hidden.
     void showBaketsu(engine::SceneNode* o);
-    // A merge's reward: sparks, a pop of the merged animal, its new income and the combo.
-    void showMerge(engine::SceneNode* o, double incomeGain, int combo, double comboBonus);
+    // A merge's reward: sparks, a pop of the merged animal, its new income and the combo. The
+    // words may rise from `freed`, the tile the dragged dog left (its feet there).
+    void showMerge(engine::SceneNode* o, double incomeGain, int combo, double comboBonus,
+                   std::optional<engine::Vec2> freed = std::nullopt);
     void seTouch();
     void seMerge();
 
     // Screen controls no popup may cover (the HUD registers its pills and buttons).
     void keepClearOf(engine::SceneNode* control);
+
+    // The world rect of a dog's head, which no popup may cover: the top three quarters of its
+    // picture (the paws and the level badge sit in the rest). Absent for a node with no picture.
+    static std::optional<engine::Rect> faceRect(const engine::SceneNode& animal);
 
     // The popups on screen now, with their world rects (for the HUD and tests).
     struct Pop {
@@ -62,11 +68,20 @@ public:
     size_t waitingPops() const { return waiting_.size(); }
 
 private:
+    // A popup waiting for room. It rises near its owner, or where the owner stood once it has
+    // gone (a dog sold, or merged into another).
     struct Waiting {
         engine::Ref<engine::SceneNode> owner;
-        double gold = 0;
+        engine::Vec2 at;    // the owner's feet when asked
+        float headTop = 0;  // the top of the owner's head then
+        std::string text;
+        engine::Color fill;
+        int fontSize = 0;
+        bool coin = true;  // a gold amount (with its coin) rather than a merge's words
         float waited = 0;
+        std::optional<engine::Vec2> freed;
     };
+    void enqueue(engine::SceneNode* owner, std::string text, engine::Color fill, int fontSize, bool coin);
 
     engine::SceneNode* newCanvas(const char* templatePath);
     engine::SceneNode* takeCanvas(Pooler& pool, const char* templatePath);
@@ -75,9 +90,10 @@ private:
     bool fits(engine::Vec2 centre, engine::Vec2 size, bool gold) const;
     void launch(engine::SceneNode* canvas, engine::Vec2 centre, engine::Vec2 size, bool gold);
     void retire(size_t index);
-    engine::SceneNode* floatLabel(engine::Vec2 centre, const std::string& text, engine::Color fill,
-                                  int fontSize, bool coin);
+    engine::SceneNode* floatLabel(const Waiting& w);
     std::vector<engine::Rect> keepClearRects() const;
+    // The heads of the dogs on the board now (a dog sold or merged away this frame is gone).
+    void collectFaces() const;
     static engine::Rect worldRect(engine::Vec2 centre, engine::Vec2 size);
     static float riseAt(float age);
     static void playOneOf(const char* a, const char* b);
@@ -85,6 +101,7 @@ private:
     std::vector<Pop> pops_;
     std::vector<Waiting> waiting_;
     std::vector<engine::Ref<engine::SceneNode>> keepClear_;
+    mutable std::vector<engine::Rect> faces_;
 };
 
 }  // namespace Tumblepaw::BoxItemModule

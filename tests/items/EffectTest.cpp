@@ -7,6 +7,7 @@
 #include "items/EffectManager.hpp"
 #include "items/MergeFixture.hpp"
 #include "master/MasterLogic.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiLayout.hpp"
@@ -48,24 +49,26 @@ protected:
 
 TEST_F(EffectTest, GoldPopupsRiseFadeAndGoBackToTheirPool) {
     Board b;
-    b.animals = {{2, 1}, {3, 1}};
+    b.animals = {{5, 1}, {4, 1}};  // the bottom row, far from the HUD
     boot(b);
     auto* fx = EffectManager::i();
     ASSERT_NE(fx, nullptr);
-    engine::SceneNode* a = objectOn(2);
-    size_t before = popups().size();  // the animals may have played already
+    engine::SceneNode* a = objectOn(5);
+    const float headTop = EffectManager::faceRect(*a)->yMax();
 
     fx->showGold(a, 1234);
-    fx->showGold(objectOn(3), 5);
+    fx->showGold(objectOn(4), 5);
+    h->step();
     auto shown = shownPopups();
-    ASSERT_EQ(popups().size(), std::max<size_t>(before, 2));
+    ASSERT_EQ(popups().size(), 2u);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(text(shown[0])->text, GoldLogic::getGoldStr(1234));  // "1.23k"
-    EXPECT_FLOAT_EQ(shown[0]->position().y, a->position().y + EffectManager::HEAD);
+    float startY = shown[0]->position().y;
+    EXPECT_GT(startY, headTop);
 
     h->advance(0.8);
     EXPECT_LT(text(shown[0])->color.a, 1.0f);
-    EXPECT_GT(shown[0]->position().y, a->position().y + EffectManager::HEAD);
+    EXPECT_GT(shown[0]->position().y, startY);
     h->advance(0.3);
     EXPECT_TRUE(shownPopups().empty());
     EXPECT_EQ(fx->goldPooler.list.size(), popups().size());
@@ -74,7 +77,8 @@ TEST_F(EffectTest, GoldPopupsRiseFadeAndGoBackToTheirPool) {
     // Reused in the order they were put back, and opaque again.
     size_t total = popups().size();
     fx->showGold(a, 7);
-    fx->showGold(objectOn(3), 8);
+    fx->showGold(objectOn(4), 8);
+    h->step();
     EXPECT_EQ(popups().size(), total);
     auto again = shownPopups();
     ASSERT_EQ(again.size(), 2u);
@@ -82,24 +86,28 @@ TEST_F(EffectTest, GoldPopupsRiseFadeAndGoBackToTheirPool) {
         EXPECT_FLOAT_EQ(text(p)->color.a, 1.0f);
         EXPECT_FLOAT_EQ(image(p)->color.a, 1.0f);
     }
-    EXPECT_FLOAT_EQ(again[0]->position().y, a->position().y + EffectManager::HEAD);
+    EXPECT_GT(again[0]->position().y, headTop);
 }
 
-TEST_F(EffectTest, APlayAndASaleShowTheirGoldAboveTheAnimal) {
+TEST_F(EffectTest, APlayFloatsNoNumberAndASaleDoes) {
     Board b;
     b.animals = {{2, 4}, {3, 4}};
     boot(b);
-    for (int i = 0; i < 300 && db->playerData->gold == 0; ++i) h->step();  // the first play
-    double play = 3 * GoldLogic::makeGold(*animalOn(2));
     auto shownTexts = [&] {
         std::vector<std::string> out;
         for (auto* p : shownPopups()) out.push_back(text(p)->text);
         return out;
     };
-    EXPECT_EQ(shownTexts(), std::vector<std::string>(2, EffectManager::popText(play)));
+    for (int i = 0; i < 300 && db->playerData->gold == 0; ++i) {
+        h->step();  // up to the first play
+        EXPECT_TRUE(shownTexts().empty());
+    }
+    ASSERT_GT(db->playerData->gold, 0);
+    h->advance(0.5);
+    EXPECT_TRUE(shownTexts().empty());
 
-    h->advance(1.2);
     objectOn(2)->getComponent<BoxItemModule::Animal>()->sell();
+    h->step();
     EXPECT_EQ(shownTexts(), std::vector<std::string>{
                                 EffectManager::popText(MasterLogic::getAnimalMaster(4)->shop_gold / 2)});
 }
@@ -150,9 +158,11 @@ TEST_F(EffectTest, TheSpeedUpButtonFloatsCopiesOfItsHiddenLabel) {
     EXPECT_TRUE(fx->baketsuPooler.list.empty());
 }
 
-// At a dozen animals every pop shown keeps clear of every other pop and of the HUD's gold and
-// income pills, also once the camera has moved the top of the board under the HUD.
-TEST_F(EffectTest, AtADozenDogsNoGoldPopCoversAnotherOrTheHud) {
+// On a crowded board, sales and merges keep popping up numbers: every pop shown keeps clear of
+// every dog's face, of every other pop and of the HUD's gold and income pills, also once the
+// camera has moved the top of the board under the HUD. A face here is the top half of the dog's
+// picture, from its node's bounds.
+TEST_F(EffectTest, OnACrowdedBoardNoPopCoversAFaceAnotherPopOrTheHud) {
     Board b;
     b.mapLevel = 3;  // tiles 1..15
     b.playerLevel = 13;
@@ -165,6 +175,20 @@ TEST_F(EffectTest, AtADozenDogsNoGoldPopCoversAnotherOrTheHud) {
     ASSERT_TRUE(fx && goldPill && incomePill);
     auto rectOf = [](engine::SceneNode* n) { return *engine::UiLayout::screenRect(*n); };
     auto meet = [](engine::Rect a, engine::Rect c) { return engine::Rect::intersect(a, c).w > 0; };
+    std::vector<engine::SceneNode*> dogs;
+    for (int tile = 2; tile <= 13; ++tile) dogs.push_back(objectOn(tile));
+    auto face = [](engine::SceneNode* dog) {
+        engine::SceneNode* picture = dog->find("RENDER");
+        auto* sprite = picture->getComponent<engine::SpriteRenderer>();
+        engine::Vec2 size = sprite->drawSize();
+        engine::Vec3 scale = picture->lossyScale(), c = picture->position();
+        float w = size.x * std::abs(scale.x), hgt = size.y * std::abs(scale.y);
+        const engine::Camera* camera = engine::Camera::main();
+        engine::Vec3 lo = camera->worldToScreenPoint({c.x - w / 2, c.y, 0});
+        engine::Vec3 hi = camera->worldToScreenPoint({c.x + w / 2, c.y + hgt / 2, 0});
+        return engine::Rect{std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::abs(hi.x - lo.x),
+                            std::abs(hi.y - lo.y)};
+    };
 
     std::set<engine::SceneNode*> seen;
     size_t samples = 0;
@@ -176,31 +200,39 @@ TEST_F(EffectTest, AtADozenDogsNoGoldPopCoversAnotherOrTheHud) {
             cam->setPosition({p.x, p.y - 1.6f, p.z});
         }
         for (int frame = 0; frame < 4 * 60; ++frame) {
+            if (frame % 20 == 0) {
+                engine::SceneNode* dog = dogs[static_cast<size_t>(frame / 20 + phase * 5) % dogs.size()];
+                if (frame % 40 == 0)
+                    fx->showGold(dog, 1650);
+                else
+                    fx->showMerge(dog, 12, 2, 340);
+            }
             h->step();
             std::vector<engine::Rect> shown;
             for (const auto& pop : fx->pops()) {
-                if (!pop.canvas || !pop.gold) continue;
+                if (!pop.canvas) continue;
                 seen.insert(pop.canvas.get());
                 shown.push_back(rectOf(pop.canvas.get()));
             }
             for (size_t i = 0; i < shown.size(); ++i) {
-                EXPECT_FALSE(meet(shown[i], rectOf(goldPill))) << "frame " << frame << " phase " << phase;
-                EXPECT_FALSE(meet(shown[i], rectOf(incomePill))) << "frame " << frame << " phase " << phase;
-                for (size_t j = i + 1; j < shown.size(); ++j)
-                    EXPECT_FALSE(meet(shown[i], shown[j])) << "frame " << frame << " phase " << phase;
+                std::string where = "frame " + std::to_string(frame) + " phase " + std::to_string(phase);
+                EXPECT_FALSE(meet(shown[i], rectOf(goldPill))) << where;
+                EXPECT_FALSE(meet(shown[i], rectOf(incomePill))) << where;
+                for (engine::SceneNode* dog : dogs) EXPECT_FALSE(meet(shown[i], face(dog))) << where;
+                for (size_t j = i + 1; j < shown.size(); ++j) EXPECT_FALSE(meet(shown[i], shown[j])) << where;
             }
             samples += shown.size();
         }
     }
     // Thinned, not silenced: numbers keep coming, a few at a time.
     EXPECT_GE(seen.size(), 3u);
-    EXPECT_GT(samples, 8u * 60);
+    EXPECT_GT(samples, 60u);
     EXPECT_LE(fx->waitingPops(), 12u);
 }
 
 TEST_F(EffectTest, AMergeBurstsPopsAndFloatsItsIncomeAndCombo) {
     Board b;
-    b.animals = {{2, 3}, {3, 3}, {4, 3}, {5, 3}};
+    b.animals = {{4, 3}, {5, 3}, {6, 3}, {9, 3}};  // the lower rows: room above for the words
     boot(b);
     auto* fx = EffectManager::i();
     auto floatTexts = [&] {
@@ -217,21 +249,24 @@ TEST_F(EffectTest, AMergeBurstsPopsAndFloatsItsIncomeAndCombo) {
     };
     double gain = MasterLogic::getAnimalMaster(4)->attack - 2 * MasterLogic::getAnimalMaster(3)->attack;
 
-    drag(worldOf(3), worldOf(2));
-    ASSERT_EQ(animalOn(2)->level, 4);
+    drag(worldOf(5), worldOf(4));
+    ASSERT_EQ(animalOn(4)->level, 4);
     EXPECT_EQ(bursts(), 1u);
     EXPECT_EQ(floatTexts(), std::vector<std::string>{"+" + GoldLogic::getGoldStr(gain) + "/s"});
-    engine::SceneNode* picture = objectOn(2)->find("RENDER");
+    engine::SceneNode* picture = objectOn(4)->find("RENDER");
     h->advance(0.1);
     EXPECT_GT(picture->localScale.x, 0.75f);  // the pop, past the picture's 0.7
     h->advance(0.6);
     EXPECT_FLOAT_EQ(picture->localScale.x, 0.7f);
     EXPECT_EQ(bursts(), 0u);
 
-    drag(worldOf(5), worldOf(4));  // within the combo window
+    drag(worldOf(6), worldOf(9));  // within the combo window
     double bonus = 2 * 3 * MasterLogic::getAnimalMaster(3)->attack;
-    auto texts = floatTexts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "Combo x2! +" + GoldLogic::getGoldStr(bonus)),
-              texts.end())
-        << ::testing::PrintToString(texts);
+    // The combo's line is wide: it waits for room a moment at most.
+    std::set<std::string> texts;
+    for (float t = 0; t < EffectManager::MAX_WAIT + 0.1f; t += 1.0f / 60) {
+        for (const std::string& s : floatTexts()) texts.insert(s);
+        h->step();
+    }
+    EXPECT_TRUE(texts.count("Combo x2! +" + GoldLogic::getGoldStr(bonus))) << ::testing::PrintToString(texts);
 }

@@ -23,6 +23,7 @@
 #include "services/VibrationWrapper.hpp"
 #include "support/GameHarness.hpp"
 #include "ui/DialogManager.hpp"
+#include "ui/GoldRenderer.hpp"
 #include "ui/MainOptionMenuCanvas.hpp"
 #include "ui/UIDoubleButton.hpp"
 #include "ui/UIManager.hpp"
@@ -82,7 +83,10 @@ TEST_F(HudTest, ReadOutsFollowGoldIncomeDoubleModeAndTheDropTimer) {
     struct Case {
         double gold;
         bool doubleMode;
-    } cases[] = {{0, false}, {1234, false}, {5.5e6, true}};
+    } cases[] = {{5.5e6, true}, {1234, false}, {0, false}};
+    // Gold that falls shows at once (a rise is gathered into the pill's once-a-second catch-up).
+    db->playerData->gold = 6e6;
+    h.advance(UIModule::GoldRenderer::TICK + 0.05);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gold);
         db->playerData->gold = c.gold;

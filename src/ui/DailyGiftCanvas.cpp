@@ -13,11 +13,10 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
-#include "presentation/KeyboardFocus.hpp"
 #include "rules/GoldLogic.hpp"
 #include "rules/TutorialLogic.hpp"
 #include "ui/DailyGiftLogic.hpp"
-#include "ui/DialogCanvas.hpp"
+#include "ui/DialogManager.hpp"
 #include "ui/ScreenFade.hpp"
 #include "ui/UIManager.hpp"
 
@@ -28,16 +27,6 @@ void setText(engine::SceneNode* n, const std::string& text) {
     if (auto* t = n ? n->getComponent<engine::Text>() : nullptr) t->text = text;
 }
 
-// A shown control that closes or answers some other screen: that screen is open.
-bool anotherScreenOpen(const engine::SceneNode& n, const engine::SceneNode* mine) {
-    if (&n == mine || !n.activeInHierarchy()) return false;
-    if (n.name == "CloseButton" || n.name == "SkipButton" || n.name == "StopButton") return true;
-    if (auto* d = n.getComponent<DialogCanvas>(); d && d->wrapper && d->wrapper->activeInHierarchy())
-        return true;
-    for (const auto& c : n.children())
-        if (anotherScreenOpen(*c, mine)) return true;
-    return false;
-}
 }  // namespace
 
 void DailyGiftCanvas::awake() {
@@ -84,24 +73,20 @@ void DailyGiftCanvas::offerOncePerDay() {
         armed_ = false;
         return;
     }
-    if (!screenIsFree()) return;  // after the resume bonus or a dialog
     armed_ = false;
-    store.setString(OFFERED_KEY, today);
-    show();
-}
-
-bool DailyGiftCanvas::screenIsFree() const {
-    UIManager* hud = UIManager::i();
-    engine::SceneNode* hudRoot = hud ? hud->node()->child(0) : nullptr;
-    if (!hudRoot || !hudRoot->activeInHierarchy()) return false;  // a mini-game has the screen
-    engine::Scene* scene = engine::Scene::current();
-    if (!scene) return false;
-    for (const auto& root : scene->roots())
-        if (anotherScreenOpen(*root, node())) return false;
-    // Screens with no close button of their own (a basket's result) still cover the board.
-    bool boardShown = true;
-    KeyboardFocus::controls(&boardShown);
-    return boardShown;
+    // After the return's welcome-back or whatever other screen is open.
+    engine::Ref<DailyGiftCanvas> self(this);
+    DialogManager::enqueue(ScreenQueue::Slot::DAILY_GIFT, [self] {
+        DailyGiftCanvas* canvas = self.get();
+        auto& store = engine::PreferenceStore::instance();
+        const std::string day = std::to_string(Quillon::DateUtil::getDay(Quillon::DateUtil::getNow()));
+        // Claimed or shown from the tools fan while it waited: nothing left to offer.
+        if (!canvas || canvas->isShowing() || !DailyGiftLogic::canClaim() ||
+            store.getString(OFFERED_KEY) == day)
+            return;
+        store.setString(OFFERED_KEY, day);
+        canvas->show();
+    });
 }
 
 void DailyGiftCanvas::show() {

@@ -36,7 +36,6 @@ private:
     void arm();
     void offerOncePerDay();
     bool armed_ = false;
-    bool screenIsFree() const;
 };
 
 }  // namespace Tumblepaw::UIModule

@@ -54,21 +54,51 @@ void DialogManager::showDialogRewardError() {
     showDialog(title, message);
 }
 
+void DialogManager::lateUpdate() {
+    queue.pump();
+}
+
+void DialogManager::enqueue(ScreenQueue::Slot slot, std::function<void()> open) {
+    if (DialogManager* dialogs = i())
+        dialogs->queue.request(slot, std::move(open));
+    else if (open)
+        open();
+}
+
 void DialogManager::showResumeBonus(double earn, double awaySeconds) {
-    if (auto* n = canvas(resumeBonusCanvas, RESUME_BONUS_TEMPLATE))
-        if (auto* c = n->getComponent<ResumeBonusCanvas>()) {
-            c->init(earn, GoldLedger::Source::AWAY);
-            c->awaySeconds = awaySeconds;
-            c->show();
-        }
+    // Returns that come before their screen has closed are told as one: what all of them paid.
+    if (ResumeBonusCanvas* open =
+            resumeBonusCanvas ? resumeBonusCanvas->getComponent<ResumeBonusCanvas>() : nullptr;
+        open && resumeBonusCanvas->activeSelf()) {
+        open->init(open->earn + earn, GoldLedger::Source::AWAY);
+        open->awaySeconds += awaySeconds;
+        open->show();
+        return;
+    }
+    const bool asked = awayEarn_ > 0 || awaySeconds_ > 0;
+    awayEarn_ += earn;
+    awaySeconds_ += awaySeconds;
+    if (asked) return;
+    queue.request(ScreenQueue::Slot::WELCOME_BACK, [this] {
+        const double total = awayEarn_, seconds = awaySeconds_;
+        awayEarn_ = awaySeconds_ = 0;
+        if (auto* n = canvas(resumeBonusCanvas, RESUME_BONUS_TEMPLATE))
+            if (auto* c = n->getComponent<ResumeBonusCanvas>()) {
+                c->init(total, GoldLedger::Source::AWAY);
+                c->awaySeconds = seconds;
+                c->show();
+            }
+    });
 }
 
 void DialogManager::showTreasureBonus(double earn) {
-    if (auto* n = canvas(treasureBonusCanvas, TREASURE_BONUS_TEMPLATE))
-        if (auto* c = n->getComponent<ResumeBonusCanvas>()) {
-            c->init(earn, GoldLedger::Source::TREASURE);
-            c->show();
-        }
+    queue.request(ScreenQueue::Slot::TREASURE, [this, earn] {
+        if (auto* n = canvas(treasureBonusCanvas, TREASURE_BONUS_TEMPLATE))
+            if (auto* c = n->getComponent<ResumeBonusCanvas>()) {
+                c->init(earn, GoldLedger::Source::TREASURE);
+                c->show();
+            }
+    });
 }
 
 void DialogManager::showGoldAlert(double earn) {
@@ -77,20 +107,22 @@ void DialogManager::showGoldAlert(double earn) {
 }
 
 void DialogManager::showAnimalLevelup(std::shared_ptr<const AnimalMaster> animalMaster) {
-    if (auto* n = canvas(animalLevelupCanvas, LEVELUP_TEMPLATE))
-        if (auto* c = n->getComponent<AnimalLevelupCanvas>()) {
-            c->init(std::move(animalMaster));
-            c->show();
-        }
-    // The cheers play on their own timers, even when the screen is closed first.
-    if (GameUtil* util = GameUtil::Instance())
-        util->wait(0.2f, [] {
-            if (auto* audio = AudioService::Instance()) audio->PlaySe("Wow_2", 1, 1);
-            if (GameUtil* later = GameUtil::Instance())
-                later->wait(0.5f, [] {
-                    if (auto* audio = AudioService::Instance()) audio->PlaySe("NOUSE_pafupafu", 1, 1);
-                });
-        });
+    queue.request(ScreenQueue::Slot::NEW_LEVEL, [this, master = std::move(animalMaster)] {
+        if (auto* n = canvas(animalLevelupCanvas, LEVELUP_TEMPLATE))
+            if (auto* c = n->getComponent<AnimalLevelupCanvas>()) {
+                c->init(master);
+                c->show();
+            }
+        // The cheers play on their own timers, even when the screen is closed first.
+        if (GameUtil* util = GameUtil::Instance())
+            util->wait(0.2f, [] {
+                if (auto* audio = AudioService::Instance()) audio->PlaySe("Wow_2", 1, 1);
+                if (GameUtil* later = GameUtil::Instance())
+                    later->wait(0.5f, [] {
+                        if (auto* audio = AudioService::Instance()) audio->PlaySe("NOUSE_pafupafu", 1, 1);
+                    });
+            });
+    });
 }
 
 namespace {

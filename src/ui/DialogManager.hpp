@@ -7,11 +7,13 @@
 #include "core/ManagerBase.hpp"
 #include "master/AnimalMaster.hpp"
 #include "platform/scene/Object.hpp"
+#include "ui/ScreenQueue.hpp"
 
 namespace Tumblepaw::UIModule {
 
 // The game's dialog service: creates each dialog canvas from its template on first use and
-// keeps it for the rest of the scene.
+// keeps it for the rest of the scene. The screens that open by themselves take turns in its
+// queue.
 class DialogManager : public ManagerBase<DialogManager> {
 public:
     // What the player pressed: the button's position from the top, from 0, and its entry.
@@ -35,6 +37,11 @@ public:
     engine::Ref<engine::SceneNode> treasureBonusCanvas;
     engine::Ref<engine::SceneNode> goldAlertCanvas;
     engine::Ref<engine::SceneNode> dialogCanvas;
+    ScreenQueue queue;
+
+    void lateUpdate() override;
+    // Asks the live manager's queue for a turn; with no manager the screen opens at once.
+    static void enqueue(ScreenQueue::Slot slot, std::function<void()> open);
 
     static Param createParam() { return {}; }
     void showDialog(const Param& p);
@@ -57,6 +64,9 @@ public:
     static constexpr const char* LEVELUP_TEMPLATE = "Templates/ForDialog/AnimalLevelupCanvas";
 
 private:
+    // What the returns waiting for their welcome-back paid, and how long they were away.
+    double awayEarn_ = 0;
+    double awaySeconds_ = 0;
     engine::SceneNode* canvas(engine::Ref<engine::SceneNode>& slot, const std::string& templatePath);
 };
 

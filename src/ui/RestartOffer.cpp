@@ -62,7 +62,10 @@ void RestartOffer::ask(bool reachedTop) {
             // The invitation's own dialog closes after this answer; the question opens after it.
             if (GameUtil* util = GameUtil::Instance()) util->wait(0.1f, [] { ask(false); });
         };
-        dialogs->showDialog(p);
+        // It comes by itself after a celebration: it takes its turn like the other screens.
+        DialogManager::enqueue(ScreenQueue::Slot::INVITATION, [p] {
+            if (auto* live = DialogManager::i()) live->showDialog(p);
+        });
         return;
     }
     p.title = StringMasterManager::get("RESTART_TITLE");

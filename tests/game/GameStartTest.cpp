@@ -34,6 +34,12 @@ int count(const std::vector<std::string>& log, const std::string& text) {
         log.begin(), log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
 }
 
+// A player who has merged once, and so has put the how-to carousel away.
+void mergedOnce(GameHarness& h) {
+    AnimalLogic::getPlayerAnimalData(1)->mergeCount = 1;
+    if (auto* tutorial = h.scene().findObjectOfType<UITutorialCanvas>()) tutorial->hideTutorialCarousel();
+}
+
 bool bonusShown() {
     auto* dialogs = UIModule::DialogManager::i();
     return dialogs && dialogs->resumeBonusCanvas && dialogs->resumeBonusCanvas->activeInHierarchy();
@@ -136,7 +142,7 @@ TEST_F(GameStartTest, AColdStartIsAReturnAndPausingSavesAndSchedulesReminders) {
         GameHarness h(o);
         ASSERT_TRUE(h.start());
         h.step(2);
-        AnimalLogic::getPlayerAnimalData(1)->mergeCount = 1;
+        mergedOnce(h);
         h.engine().pause();  // stamps the time, saves, schedules the reminders
         EXPECT_FALSE(engine::LocalNotifications::list().empty());
         h.engine().resume();
@@ -163,7 +169,7 @@ TEST_F(GameStartTest, APausedGameStandsStillAndItsReturnPaysOnce) {
     ASSERT_TRUE(h.start());
     h.advance(5);
     auto* db = DatabaseManager::i();
-    AnimalLogic::getPlayerAnimalData(1)->mergeCount = 1;
+    mergedOnce(h);
     // Three free tiles, emptied with no frame between: the live timer can't refill them before
     // the pause, and only the return's missed drops can refill them on its first frame.
     constexpr size_t kFreed = 3;
@@ -224,7 +230,7 @@ TEST_F(GameStartTest, AGapBetweenTwoFramesIsPaidOnceAsTimeAway) {
         ASSERT_TRUE(h.start());
         h.advance(5);
         auto* db = DatabaseManager::i();
-        AnimalLogic::getPlayerAnimalData(1)->mergeCount = 1;
+        mergedOnce(h);
         const double rate = GoldLogic::getEarnGoldSeconds();
         ASSERT_GT(rate, 0);
         const double gold = db->playerData->gold;
@@ -246,7 +252,7 @@ TEST_F(GameStartTest, AMinimisedHourEarnsWhatAnOpenHourDoes) {
         GameHarness h;
         ASSERT_TRUE(h.start());
         h.advance(5);
-        AnimalLogic::getPlayerAnimalData(1)->mergeCount = 1;
+        mergedOnce(h);
         const double gold = DatabaseManager::i()->playerData->gold;
         if (minimised) h.engine().minimise();
         h.advance(3600, 1.0f / engine::Engine::kMinimisedRate);
@@ -311,7 +317,7 @@ TEST_F(GameStartTest, AKilledGameIsPaidOnlyForTheTimeAfterItsLastSave) {
             GameHarness h(runAt(dir, 0));
             ASSERT_TRUE(h.start()) << h.error();
             h.step(2);
-            AnimalLogic::getPlayerAnimalData(1)->mergeCount = 1;
+            mergedOnce(h);
             h.advance(kSession, 0.25f);
         }
         double restart = kSession + c.restartAfter;
@@ -337,7 +343,7 @@ TEST_F(GameStartTest, AReturnIsPaidEvenWhenItsFirstFrameSaves) {
     GameHarness h;
     ASSERT_TRUE(h.start());
     h.step(2);
-    AnimalLogic::getPlayerAnimalData(1)->mergeCount = 1;
+    mergedOnce(h);
     h.engine().pause();
     engine::Clock::addOffsetSeconds(2 * 3600);
     GameManager::i()->time = 0.999f;

@@ -13,6 +13,7 @@
 #include "ui/DialogManager.hpp"
 #include "ui/UIAnimalShopCanvas.hpp"
 #include "ui/UIAnimalShopNode.hpp"
+#include "ui/UITutorialCanvas.hpp"
 
 using namespace Tumblepaw;
 
@@ -42,6 +43,7 @@ TEST_F(LevelTextTest, EveryScreenWritesALevelOneWayPerLanguage) {
         GameHarness h(options);
         ASSERT_TRUE(h.start()) << h.error();
         h.step(2);
+        if (auto* t = h.scene().findObjectOfType<UITutorialCanvas>(true)) t->skipCarousel();
         DatabaseManager::i()->playerData->level = 5;
         const auto dog = MasterManager::animalMasterList.at(2);
         ASSERT_EQ(dog->level, 3);
@@ -57,6 +59,7 @@ TEST_F(LevelTextTest, EveryScreenWritesALevelOneWayPerLanguage) {
         ASSERT_NE(dex, nullptr);
         dex->show(dog);
         EXPECT_EQ(dex->levelLabel->text, c.level3) << "dex card";
+        dex->hide();  // the new level waits for its turn behind any open screen
 
         auto* dialogs = UIModule::DialogManager::i();
         dialogs->showAnimalLevelup(dog);

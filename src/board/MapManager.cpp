@@ -29,6 +29,7 @@
 #include "platform/math/Random.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
 #include "platform/scene/Scene.hpp"
+#include "presentation/KeyboardFocus.hpp"
 
 namespace Tumblepaw {
 
@@ -383,9 +384,7 @@ void MapManager::renderBoxes() {
 }
 
 void MapManager::update() {
-#ifndef NDEBUG
-    if (engine::Keyboard::getKeyDown(SDLK_SPACE)) randomList();  // a debug shuffle, not for players
-#endif
+    if (scatterKey && engine::Keyboard::getKeyDown(SDLK_SPACE) && !KeyboardFocus::takesSpace()) randomList();
 }
 
 }  // namespace Tumblepaw

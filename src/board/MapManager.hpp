@@ -61,7 +61,14 @@ public:
     // Opens a closed tile while a point is left: free ground, or a new building on a building tile.
     void openBox(const std::shared_ptr<BoxData>& boxData);
 
-    // The space key scatters the animals (a debug aid).
+    // The space key scatters the animals (a debug aid, on in debug builds), unless the keyboard
+    // has a control or a tile in focus: then Space presses that instead.
+    static inline bool scatterKey =
+#ifdef NDEBUG
+        false;
+#else
+        true;
+#endif
     void update() override;
 
     // For items leaving the board.

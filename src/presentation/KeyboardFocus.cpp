@@ -114,6 +114,14 @@ std::vector<engine::SceneNode*> KeyboardFocus::controls(bool* boardShown) {
     return out;
 }
 
+bool KeyboardFocus::takesSpace() {
+    engine::Scene* scene = engine::Scene::current();
+    if (!scene) return false;
+    for (KeyboardFocus* f : scene->findObjectsOfType<KeyboardFocus>())
+        if ((f->focus_ && f->focus_->activeInHierarchy()) || f->tile_) return true;
+    return false;
+}
+
 KeyboardFocus::Intent KeyboardFocus::readKeyboard() {
     using engine::Keyboard;
     Intent in;

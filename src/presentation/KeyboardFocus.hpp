@@ -42,6 +42,9 @@ public:
     int boardTile() const { return tile_; }
     // What Tab goes through now, in order: the shown, pressable controls of the topmost screen.
     static std::vector<engine::SceneNode*> controls(bool* boardShown = nullptr);
+    // Space is this component's while a control or a board tile has the keyboard's focus: it
+    // presses that, and nothing else may act on the key.
+    static bool takesSpace();
 
     // The sprite of a face button's glyph ('A', 'B', 'X', 'Y') for the pad in hand.
     static std::string glyphSprite(char button);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "board/MapManager.hpp"
 #include "core/DatabaseManager.hpp"
+#include "items/TapMoveSelection.hpp"
 #include "platform/input/Keyboard.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "platform/ui/ScrollRect.hpp"
@@ -112,4 +116,62 @@ TEST_F(KeyboardFocusTest, TabReachesEveryControlOfTheSettingsAndItsComfortPage) 
     focusOn("Toggle");  // tap to move
     key("Return");
     EXPECT_TRUE(db->userConfigData->tapToMove);
+}
+
+namespace {
+// Where each dog stands, by its record.
+std::map<const AnimalData*, int> dogTiles(DatabaseManager& db) {
+    std::map<const AnimalData*, int> out;
+    for (const auto& item : db.boxItemDataList)
+        if (auto* a = dynamic_cast<const AnimalData*>(item.get())) out[a] = a->boxMasterId;
+    return out;
+}
+bool dogOn(int tile) {
+    for (const auto& item : DatabaseManager::i()->boxItemDataList)
+        if (auto* a = dynamic_cast<const AnimalData*>(item.get()); a && a->boxMasterId == tile) return true;
+    return false;
+}
+}  // namespace
+
+// Space has one owner: the focused control or board tile when there is one, else the board's
+// scatter key.
+TEST_F(KeyboardFocusTest, SpacePressesWhatHasFocusAndScattersOnlyWhenNothingHas) {
+    struct Case {
+        const char* what;
+        std::function<void()> focusFirst;
+        std::function<bool()> pressed;
+        bool scatters;
+    };
+    auto* shop = UIModule::UIAnimalShopCanvas::find();
+    ASSERT_NE(shop, nullptr);
+    auto shopOpen = [shop] { return shop->isShowing(); };
+    const bool scatterKey = MapManager::scatterKey;
+    MapManager::scatterKey = true;
+    db->userConfigData->tapToMove = true;  // the arrows move a cursor over the board
+    h.advance(12);                         // the tutorial's baskets open into dogs
+    ASSERT_GE(dogTiles(*db).size(), 4u);
+    const std::vector<Case> cases{
+        {"nothing in focus", [] {},
+         [shopOpen] { return !shopOpen() && !BoxItemModule::TapMoveSelection::selected(); }, true},
+        {"a focused HUD button", [this] { focusOn("ShopButton"); }, shopOpen, false},
+        {"the board cursor on a dog",
+         [this] {
+             key("Escape");  // the shop
+             key("Escape");  // the ring, back down to the board
+             ASSERT_EQ(focus->focused(), nullptr);
+             auto onADog = [this] { return focus->boardTile() && dogOn(focus->boardTile()); };
+             for (int i = 0; i < 40 && !onADog(); ++i) key(i % 8 < 4 ? "Right" : "Down");
+             ASSERT_TRUE(onADog());
+         },
+         [] { return BoxItemModule::TapMoveSelection::selected() != nullptr; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.focusFirst();
+        const auto before = dogTiles(*db);
+        key("Space");
+        EXPECT_EQ(dogTiles(*db) != before, c.scatters);
+        EXPECT_TRUE(c.pressed());
+    }
+    MapManager::scatterKey = scatterKey;
 }

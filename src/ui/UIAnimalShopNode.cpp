@@ -102,7 +102,12 @@ void UIAnimalShopNode::render() {
         return;
     }
     const bool sale = AnimalLogic::canSetShop(level);
-    setLabel(node()->find("PriceLabel"), sale ? GoldLogic::getGoldStr(getShopGold()) : UNKNOWN_PRICE);
+    // The price stands on the button that spends it; a row not for sale keeps its "?????" where
+    // the button's price would be read, beside the coin.
+    setLabel(node()->find(BUTTON_PRICE), sale ? GoldLogic::getGoldStr(getShopGold()) : "");
+    setLabel(node()->find("PriceLabel"), sale ? "" : UNKNOWN_PRICE);
+    for (const char* unknown : {"PriceLabel", "Coin"})
+        if (engine::SceneNode* n = node()->find(unknown)) n->setActive(!sale);
     // A row not for sale says when it will be.
     if (engine::SceneNode* caption = node()->find("LockCaption")) {
         caption->setActive(!sale);

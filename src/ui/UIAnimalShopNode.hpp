@@ -21,6 +21,8 @@ public:
     static constexpr const char* THANKS_TEXT = "Thanks!";
     static constexpr const char* FULL_TEXT = "Full...";
     static constexpr const char* UNKNOWN_PRICE = "?????";
+    // The price label on the buy button, below the row.
+    static constexpr const char* BUTTON_PRICE = "ActionButton/Price";
     static constexpr const char* WAIT_FOR_UPDATE = "Wait For Update.";
 
     engine::Ref<engine::Image> icon;

@@ -22,6 +22,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiLayout.hpp"
 #include "rules/AnimalLogic.hpp"
 #include "rules/GoldLogic.hpp"
 #include "services/ADService.hpp"
@@ -110,7 +111,8 @@ TEST_F(ShopTest, RowsAtLevelTenShowPricesAndButtonsByAvailability) {
         if (level > 10) continue;
         EXPECT_EQ(r->titleLabel->text, fmt::format("LEVEL {:02d}", level));
         const bool sale = level <= 6;
-        EXPECT_EQ(text(r, "PriceLabel"), sale ? GoldLogic::getGoldStr(r->getShopGold()) : "?????");
+        EXPECT_EQ(text(r, sale ? UIAnimalShopNode::BUTTON_PRICE : "PriceLabel"),
+                  sale ? GoldLogic::getGoldStr(r->getShopGold()) : "?????");
         // A locked row says when it opens: level 7 at player level 11, and so on.
         engine::SceneNode* caption = r->node()->find("LockCaption");
         EXPECT_EQ(caption->activeSelf(), !sale);
@@ -176,6 +178,43 @@ TEST_F(ShopTest, BuyingTwiceChargesTheRaisedPriceAndPlacesTwoBags) {
 
     h.advance(1.1);  // the balloon fades out by itself
     EXPECT_EQ(balloon(r), "");
+}
+
+// The price on the buy button is what pressing it spends, purchase after purchase, and the
+// "Thanks!" it answers with stands clear of the row's title and of the buttons.
+TEST_F(ShopTest, TheBuyButtonShowsWhatItSpendsAndItsThanksLeaveTheTitleClear) {
+    setLevel(10);
+    shop->show();
+    h.advance(0.5);
+    db->playerData->gold = 1e9;
+    for (int level : {1, 4}) {
+        SCOPED_TRACE(level);
+        UIAnimalShopNode* r = row(level);
+        engine::SceneNode* price = r->node()->find(UIAnimalShopNode::BUTTON_PRICE);
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(price->parent(), r->actionButton->node()) << "the price stands on the button";
+        for (int buy = 0; buy < 2; ++buy) {  // the fixture made room for four bags
+            h.step();
+            const std::string shown = price->getComponent<engine::Text>()->text;
+            const double before = db->playerData->gold;
+            r->actionButton->onClick.invoke();
+            EXPECT_EQ(shown, GoldLogic::getGoldStr(before - db->playerData->gold)) << "purchase " << buy;
+        }
+        h.step();
+        engine::SceneNode* thanks = r->node()->find("Fukidashi");
+        ASSERT_TRUE(thanks->activeInHierarchy());
+        const engine::Rect balloon = engine::UiLayout::frame(*thanks)->screenBounds();
+        auto clear = [&](const engine::Rect& other) {
+            engine::Rect both = engine::Rect::intersect(balloon, other);
+            return both.w <= 0 || both.h <= 0;
+        };
+        EXPECT_TRUE(clear(*r->titleLabel->drawnBounds())) << "the title";
+        for (engine::Button* b : {r->actionButton.get(), r->movieButton.get()}) {
+            if (b->node()->activeInHierarchy()) {
+                EXPECT_TRUE(clear(engine::UiLayout::frame(*b->node())->screenBounds())) << b->node()->name;
+            }
+        }
+    }
 }
 
 TEST_F(ShopTest, RefusedPurchasesTakeNoGoldAndPlaceNoBag) {

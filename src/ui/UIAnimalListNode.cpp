@@ -5,7 +5,7 @@
 
 #include "core/AnimalData.hpp"
 #include "core/DatabaseManager.hpp"
-#include "master/StringWrapper.hpp"
+#include "master/LevelText.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "platform/ui/Button.hpp"
@@ -37,8 +37,7 @@ void UIAnimalListNode::onClickIcon() {
 void UIAnimalListNode::render() {
     if (!animalMaster) return;
     const int level = animalMaster->level;
-    if (auto* t = levelLabel.get())
-        t->text = StringWrapper::get("Level.[p1]", "LABEL_LEVEL_LIST", {std::to_string(level)});
+    if (auto* t = levelLabel.get()) t->text = LevelText::of(level);
     if (auto* i = icon.get()) {
         auto sprite = SpriteFinder::getSprite("Sprites/Animals/" + animalMaster->sprite_file_name);
         i->sprite = sprite ? sprite->path : std::string();

@@ -75,7 +75,7 @@ TEST_F(AnimalListTest, RowsFollowThePlayerLevelAndAreOnlyAppended) {
     ASSERT_EQ(list->nodeList.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(row(i)->animalMaster->level, int(i) + 1);
-        EXPECT_EQ(row(i)->levelLabel->text, "Level." + std::to_string(i + 1));
+        EXPECT_EQ(row(i)->levelLabel->text, "LEVEL 0" + std::to_string(i + 1));
     }
     UIAnimalListNode* first = row(0);
     db->playerData->level = 5;

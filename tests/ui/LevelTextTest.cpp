@@ -11,6 +11,8 @@
 #include "ui/AnimalLevelupCanvas.hpp"
 #include "ui/DexCanvas.hpp"
 #include "ui/DialogManager.hpp"
+#include "ui/UIAnimalListCanvas.hpp"
+#include "ui/UIAnimalListNode.hpp"
 #include "ui/UIAnimalShopCanvas.hpp"
 #include "ui/UIAnimalShopNode.hpp"
 #include "ui/UITutorialCanvas.hpp"
@@ -25,7 +27,7 @@ protected:
     void TearDown() override { StringMasterManager::language.reset(); }
 };
 
-// The shop, the dex card and the new-level dialog write a dog's level the same way in the
+// The shop, the dex card, the dog list and the new-level dialog write a dog's level the same way in the
 // player's language.
 TEST_F(LevelTextTest, EveryScreenWritesALevelOneWayPerLanguage) {
     struct Case {
@@ -60,6 +62,13 @@ TEST_F(LevelTextTest, EveryScreenWritesALevelOneWayPerLanguage) {
         dex->show(dog);
         EXPECT_EQ(dex->levelLabel->text, c.level3) << "dex card";
         dex->hide();  // the new level waits for its turn behind any open screen
+
+        auto* list = h.scene().findObjectOfType<UIModule::UIAnimalListCanvas>(true);
+        ASSERT_NE(list, nullptr);
+        list->show();
+        EXPECT_EQ(list->nodeList.at(2)->getComponent<UIModule::UIAnimalListNode>()->levelLabel->text,
+                  c.level3)
+            << "dog list";
 
         auto* dialogs = UIModule::DialogManager::i();
         dialogs->showAnimalLevelup(dog);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -133,9 +135,11 @@ std::map<std::string, Laid> texts(GameHarness& h, std::vector<std::string>& over
 }
 
 // The screen's texts at each size, switched in the same game the way the comfort page does it.
-void measure(const Screen& screen, std::map<std::string, Laid>& usual, std::map<std::string, Laid>& large,
-             std::vector<std::string>& overflowing) {
-    GameHarness h;
+void measure(const Screen& screen, const std::string& language, std::map<std::string, Laid>& usual,
+             std::map<std::string, Laid>& large, std::vector<std::string>& overflowing) {
+    GameHarness::Options options;
+    options.language = language;
+    GameHarness h(options);
     if (!h.start()) {
         ADD_FAILURE() << h.error();
         return;
@@ -161,17 +165,37 @@ void measure(const Screen& screen, std::map<std::string, Laid>& usual, std::map<
     }
 }
 
+// A language and the screens held to the rule in it (none listed: every screen).
+struct Case {
+    std::string language;
+    std::vector<std::string> screens;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.language;
+}
+
+class TextReflowTest : public testing::TestWithParam<Case> {
+protected:
+    // The language outlives a harness; later tests expect the default back.
+    void TearDown() override { StringMasterManager::language.reset(); }
+};
+
 }  // namespace
 
 // At the largest text size every text of the main screens is drawn at 1.5 times its usual size:
 // rows, panels and buttons grow with their words instead of the words shrinking back, and none
-// is cut.
-TEST(TextReflowTest, AtOneAndAHalfEveryTextIsDrawnAtItsFullSize) {
+// is cut. The longest words (German, French) and the widest glyphs (Japanese) included.
+TEST_P(TextReflowTest, AtOneAndAHalfEveryTextIsDrawnAtItsFullSize) {
+    const Case& c = GetParam();
     for (const Screen& screen : screens()) {
+        if (!c.screens.empty() &&
+            std::find(c.screens.begin(), c.screens.end(), screen.name) == c.screens.end())
+            continue;
         SCOPED_TRACE(screen.name);
         std::vector<std::string> overflowing;
         std::map<std::string, Laid> usual, large;
-        measure(screen, usual, large, overflowing);
+        measure(screen, c.language, usual, large, overflowing);
         for (const std::string& o : overflowing) ADD_FAILURE() << o << " overflows";
         for (const auto& [path, at1] : usual) {
             auto it = large.find(path);
@@ -187,3 +211,12 @@ TEST(TextReflowTest, AtOneAndAHalfEveryTextIsDrawnAtItsFullSize) {
         }
     }
 }
+
+// The shop, the tools, the dog list and the settings hold in the languages with the longest words
+// and the widest glyphs too.
+const std::vector<std::string> kLongWordScreens = {"HUD", "tools", "shop", "dog list", "settings"};
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextReflowTest,
+                         testing::Values(Case{"en", {}}, Case{"de", kLongWordScreens},
+                                         Case{"fr", kLongWordScreens}, Case{"ja", kLongWordScreens}),
+                         [](const testing::TestParamInfo<Case>& i) { return i.param.language; });

@@ -44,7 +44,12 @@ void BoxRenderer::init() {
     ground->localPosition = {0, -0.1f, 0};
     groundRenderer = ground->addComponent<engine::SpriteRenderer>();
     groundRenderer->sortingOrder = order;
-    node()->createChild("SETTABLE")->addComponent<engine::SpriteRenderer>()->sortingOrder = order + 1;
+    engine::SceneNode* settable = node()->createChild("SETTABLE");
+    settable->localPosition = ground->localPosition;
+    settableRenderer = settable->addComponent<engine::SpriteRenderer>();
+    // Over the edge pieces of its own row, under the row below.
+    settableRenderer->sortingOrder = order + 1;
+    settable->setActive(false);
     node()->createChild("COVER")->addComponent<engine::SpriteRenderer>()->sortingOrder = order + 2;
 
     fillerRenderer = instantiateWith<BoxFillerRenderer>(FILLER_TEMPLATE, node());
@@ -66,6 +71,18 @@ void BoxRenderer::render() {
     // The island's edge pieces and surf follow the open tiles; they are refreshed with the ground.
     if (fillerRenderer) fillerRenderer->render();
     if (optionRenderer) optionRenderer->renderWave();
+}
+
+void BoxRenderer::light(bool on) {
+    engine::SpriteRenderer* r = settableRenderer.get();
+    if (!r || lit() == on) return;
+    if (on && r->sprite.empty()) r->sprite = spritePath(NEAR_HOUSE_SPRITE);
+    r->node()->setActive(on);
+}
+
+bool BoxRenderer::lit() const {
+    engine::SpriteRenderer* r = settableRenderer.get();
+    return r && r->node()->activeSelf();
 }
 
 void BoxRenderer::renderClosed() {

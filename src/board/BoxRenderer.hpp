@@ -13,10 +13,12 @@ class BoxRenderer : public engine::Component {
 public:
     static constexpr const char* OPEN_SPRITE = "Sprites/stage";
     static constexpr const char* CLOSED_SPRITE = "Sprites/terrain2_new";
+    static constexpr const char* NEAR_HOUSE_SPRITE = "Sprites/stage_near_house";
     static constexpr const char* FILLER_TEMPLATE = "Templates/FILLER_WRAPPER";
     static constexpr const char* OPTION_TEMPLATE = "Templates/OPTION_WRAPPER";
 
     engine::Ref<engine::SpriteRenderer> groundRenderer;
+    engine::Ref<engine::SpriteRenderer> settableRenderer;
     engine::Ref<BoxFillerRenderer> fillerRenderer;
     engine::Ref<BoxOptionRenderer> optionRenderer;
 
@@ -24,6 +26,9 @@ public:
     void init();
     // Shows the tile for its current type.
     void render();
+    // Marks the tile as one where a dog plays with a house, while a dog is dragged.
+    void light(bool on);
+    bool lit() const;
 
 private:
     void renderClosed();

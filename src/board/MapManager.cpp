@@ -346,13 +346,21 @@ void MapManager::checkLevelup() {
         if (!level) break;
         db->mapData->level = next;
     }
+    lastLevelupOpening_ = {db->playerData ? db->playerData->level : 0, 0, 0};
+    auto open = [this](const std::shared_ptr<BoxData>& b) {
+        openBox(b);
+        if (b->boxType == BoxType::BUILDING)
+            ++lastLevelupOpening_.houses;
+        else if (b->boxType != BoxType::CLOSED)
+            ++lastLevelupOpening_.tiles;
+    };
     if (auto first = firstClosed()) {
-        openBox(first);
+        open(first);
         // Points saved up while the map could not grow open further tiles now.
         std::vector<std::shared_ptr<BoxData>> closed;
         for (const auto& b : db->boxDataList)
             if (b && b->boxType == BoxType::CLOSED) closed.push_back(b);
-        for (const auto& b : closed) openBox(b);
+        for (const auto& b : closed) open(b);
     }
     renderBoxes();
 }

@@ -58,6 +58,13 @@ public:
     // A new best animal level: one tile-opening point, spent on the first closed tile; with none
     // left closed, the next map level's tiles join closed first.
     void checkLevelup();
+    // What the last level-up opened, for the new-level screen that tells it a moment later.
+    struct LevelupOpening {
+        int level = 0;  // the player's level it came with
+        int tiles = 0;  // free ground
+        int houses = 0;
+    };
+    const LevelupOpening& lastLevelupOpening() const { return lastLevelupOpening_; }
     // Opens a closed tile while a point is left: free ground, or a new building on a building tile.
     void openBox(const std::shared_ptr<BoxData>& boxData);
 
@@ -86,6 +93,7 @@ private:
     void arrange(bool shuffle);
     void renderBoxes();
     void ensureEffects();
+    LevelupOpening lastLevelupOpening_;
 };
 
 }  // namespace Tumblepaw

@@ -22,6 +22,7 @@
 #include "rules/ToolLogic.hpp"
 #include "services/GameUtil.hpp"
 #include "services/VibrationWrapper.hpp"
+#include "ui/AnimalLevelupCanvas.hpp"
 #include "ui/DialogManager.hpp"
 
 namespace Tumblepaw::BoxItemModule {
@@ -201,9 +202,9 @@ void Animal::levelup(const std::shared_ptr<AnimalData>& target) {
 
     if (db->playerData && db->playerData->level < next) {
         db->playerData->level = next;
-        // Not this animal: it is gone by the time the dialog opens.
+        // Not this animal: it is gone by the time the dialog opens. The burst plays out first.
         if (GameUtil* util = GameUtil::Instance())
-            util->wait(0.2f, [nextMaster] {
+            util->wait(UIModule::AnimalLevelupCanvas::BURST_TIME, [nextMaster] {
                 if (auto* dialogs = UIModule::DialogManager::i()) dialogs->showAnimalLevelup(nextMaster);
             });
         if (MapManager* map = MapManager::i()) map->checkLevelup();

@@ -36,7 +36,17 @@ std::shared_ptr<AnimalData> animalOn(int boxMasterId) {
         if (item && item->boxMasterId == boxMasterId) return std::dynamic_pointer_cast<AnimalData>(item);
     return nullptr;
 }
+
+engine::Ref<AnimalGesture>& draggedRef() {
+    static engine::Ref<AnimalGesture> ref;
+    return ref;
+}
 }  // namespace
+
+AnimalGesture* AnimalGesture::dragged() {
+    AnimalGesture* g = draggedRef().get();
+    return g && g->isMoving && !g->node()->isDestroyed() ? g : nullptr;
+}
 
 void AnimalGesture::awake() {
     engine::NotificationCenter::instance().addObserver(
@@ -64,6 +74,7 @@ void AnimalGesture::tapStart() {
     auto* animal = node()->getComponent<Animal>();
     if (!animal || !animal->animalData) return;
     isMoving = true;
+    draggedRef() = this;
     animal->kill();
     if (EffectManager* fx = EffectManager::i()) fx->seTouch();
 

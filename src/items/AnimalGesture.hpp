@@ -28,6 +28,8 @@ public:
     void onGesture(const engine::Notification& notification);
     // Picks the animal up; with quick merge running it merges at once with the first twin.
     void tapStart();
+    // The dog held by the pointer now, or null.
+    static AnimalGesture* dragged();
     // Whether the animal is in the sell strip at the bottom of the screen.
     bool isSellArea() const;
 

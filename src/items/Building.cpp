@@ -42,14 +42,13 @@ void Building::attack(double time) {
     }
     auto next = getNextMaster();
     if (!next) return;
-    // Redrawn before the cap on purpose: the label of a building that just became ready shows
-    // at the gauge's next redraw.
-    auto* renderer = node()->getComponent<BuildingRenderer>();
-    if (renderer && renderer->canvasRenderer) renderer->canvasRenderer->render();
     if (buildingData->exp >= next->require_exp) {
         buildingData->exp = next->require_exp;
         buildingData->canLevelup = true;
     }
+    // Drawn after the cap, so a building that just became ready says so at once.
+    auto* renderer = node()->getComponent<BuildingRenderer>();
+    if (renderer && renderer->canvasRenderer) renderer->canvasRenderer->render();
 }
 
 void Building::tap() {

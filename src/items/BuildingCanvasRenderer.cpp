@@ -14,6 +14,7 @@
 #include "platform/tween/Tween.hpp"
 #include "presentation/KeyboardFocus.hpp"
 #include "rules/GoldLogic.hpp"
+#include "ui/UIManager.hpp"
 
 namespace Tumblepaw::BoxItemModule {
 
@@ -66,6 +67,13 @@ engine::SceneNode* BuildingCanvasRenderer::hintNode() const {
     return n->parent() && n->parent() != node() ? n->parent() : n;
 }
 
+engine::SceneNode* BuildingCanvasRenderer::readyNode() const {
+    if (!levelupLabel) return nullptr;
+    // The label stands on a pill when the layout gives it one.
+    engine::SceneNode* n = levelupLabel->node();
+    return n->parent() && n->parent() != node() ? n->parent() : n;
+}
+
 void BuildingCanvasRenderer::render() {
     engine::SceneNode* parent = node()->parent();
     auto* building = parent ? parent->getComponent<Building>() : nullptr;
@@ -75,24 +83,32 @@ void BuildingCanvasRenderer::render() {
     float amount = 1;
     if (next && next->require_exp > 0)
         amount = std::clamp(static_cast<float>(data.exp / next->require_exp), 0.0f, 1.0f);
-    const bool gaugeShown = amount > 0 || data.canLevelup;
+    // An empty gauge under a house nobody plays with reads as a blank strip; it shows once there
+    // is progress, a dog to bring some, or the building is ready.
+    const bool gaugeShown = amount > 0 || data.canLevelup || (next && dogPlaysWith(&data));
     if (fill) {
         fill->fillAmount = amount;
-        // An empty gauge says nothing and reads as a blank strip under the house: it shows once
-        // there is progress (or the building is ready).
         if (engine::SceneNode* gauge = fill->node()->parent(); gauge && gauge != node())
             gauge->setActive(gaugeShown);
     }
-    if (levelupLabel) levelupLabel->node()->setActive(data.canLevelup);
-    // While it gains, the gauge says how far: "1.2k / 5k".
+    if (engine::SceneNode* ready = readyNode()) {
+        const bool wasShown = ready->activeSelf();
+        ready->setActive(data.canLevelup);
+        // Becoming ready is news: the cue pops in once.
+        if (data.canLevelup && !wasShown) {
+            ready->localScale = {0.6f, 0.6f, 1};
+            engine::Tween::scaleTo(ready, 1.0f, 0.25f).ease(engine::Ease::OutBack);
+        }
+    }
+    // While it gains, the gauge says how far, never past the target: "1.2k / 5k".
     if (expLabel) {
         const bool gaining = next && gaugeShown && !data.canLevelup;
         expLabel->node()->setActive(gaining);
         if (gaining)
-            expLabel->text =
-                GoldLogic::getGoldStr(data.exp) + " / " + GoldLogic::getGoldStr(next->require_exp);
+            expLabel->text = GoldLogic::getGoldStr(std::min<double>(data.exp, next->require_exp)) + " / " +
+                             GoldLogic::getGoldStr(next->require_exp);
     }
-    if (engine::SceneNode* h = hintNode()) h->setActive(hintShown());
+    if (engine::SceneNode* h = hintNode()) h->setActive(hintShown() && !hintCovered_);
 }
 
 void BuildingCanvasRenderer::update() {
@@ -100,17 +116,31 @@ void BuildingCanvasRenderer::update() {
     auto* building = parent ? parent->getComponent<Building>() : nullptr;
     if (!building || !building->buildingData) return;
     const BuildingData& data = *building->buildingData;
+    checkIn_ -= engine::Time::deltaTime();
+    const bool look = checkIn_ <= 0;
+    if (look) checkIn_ = HINT_CHECK;
+    // A dog put to play here (or taken away) shows or hides the gauge it fills.
+    if (look)
+        if (const bool linked = dogPlaysWith(&data); linked != linked_) {
+            linked_ = linked;
+            render();
+        }
     if (hintShown()) {
+        if (dogPlaysWith(&data)) return dismissHint();
+        // A screen or the tools fan over the board hides the balloon, and its time waits.
+        if (look)
+            if (const bool covered = !boardShown(); covered != hintCovered_) {
+                hintCovered_ = covered;
+                if (engine::SceneNode* h = hintNode()) h->setActive(!covered);
+            }
+        if (hintCovered_) return;
         hintLeft_ -= engine::Time::deltaTime();
-        if (hintLeft_ <= 0 || dogPlaysWith(&data)) dismissHint();
+        if (hintLeft_ <= 0) dismissHint();
         return;
     }
     DatabaseManager* db = DatabaseManager::i();
     PermanentUserConfigData* config = db ? db->userConfigData.get() : nullptr;
-    if (!config || config->buildingHintSeen) return;
-    checkIn_ -= engine::Time::deltaTime();
-    if (checkIn_ > 0) return;
-    checkIn_ = HINT_CHECK;
+    if (!look || !config || config->buildingHintSeen) return;
     // A player who already has a dog playing at a house has found out on their own.
     if (dogPlaysWith(nullptr)) {
         config->buildingHintSeen = true;
@@ -118,10 +148,8 @@ void BuildingCanvasRenderer::update() {
     }
     // A new player learns merging first: a new game starts with dogs all round the house.
     if (!everMerged() || !dogBeside(data)) return;
-    // Not behind the tutorial or a dialog, where nobody would read it.
-    bool boardShown = true;
-    KeyboardFocus::controls(&boardShown);
-    if (!boardShown) return;
+    // Not behind the tutorial, a dialog or the tools fan, where nobody would read it.
+    if (!boardShown()) return;
     // Told now, so that quitting while it shows does not tell it again.
     config->buildingHintSeen = true;
     hintLeft_ = HINT_TIME;
@@ -132,8 +160,16 @@ void BuildingCanvasRenderer::update() {
     }
 }
 
+bool BuildingCanvasRenderer::boardShown() {
+    if (auto* ui = UIModule::UIManager::i(); ui && ui->toolsShowing) return false;
+    bool shown = true;
+    KeyboardFocus::controls(&shown);
+    return shown;
+}
+
 void BuildingCanvasRenderer::dismissHint() {
     hintLeft_ = 0;
+    hintCovered_ = false;
     if (engine::SceneNode* h = hintNode()) {
         engine::Tween::kill(h);
         h->localScale = engine::Vec3::one();

@@ -7,17 +7,18 @@
 
 namespace Tumblepaw::BoxItemModule {
 
-// A building's experience gauge, its numbers, its level-up label and the hint, told once per
-// save, that a dog dragged onto a house makes it grow.
+// A building's experience gauge, its numbers, its ready cue and the hint, told once per save,
+// that a dog dragged onto a house makes it grow while the player is away.
 class BuildingCanvasRenderer : public engine::Component {
 public:
     // Seconds the hint stays when the player does nothing about it.
     static constexpr float HINT_TIME = 8.0f;
-    // Seconds between two looks for a dog beside the house while the hint is still untold.
+    // Seconds between two looks for a dog beside the house, a dog linked to it, or a screen over
+    // the board.
     static constexpr float HINT_CHECK = 0.25f;
 
     engine::Ref<engine::Image> fill;
-    engine::Ref<engine::Text> levelupLabel;
+    engine::Ref<engine::Text> levelupLabel;  // on its pill, which shows and hides with it
     engine::Ref<engine::Text> expLabel;
     engine::Ref<engine::Text> hint;  // under its bubble, which shows and hides with it
 
@@ -25,7 +26,8 @@ public:
     // it would be empty.
     void render();
     // Tells the hint the first time a dog stands beside this house, once the player has merged
-    // and while nothing covers the board, and takes it away again.
+    // and while nothing covers the board, and takes it away again. While something covers the
+    // board the balloon hides and its time stands still.
     void update() override;
     // A tap on the house or a dog put to play with it: the player has got it.
     void dismissHint();
@@ -33,7 +35,12 @@ public:
 
 private:
     engine::SceneNode* hintNode() const;
+    engine::SceneNode* readyNode() const;
+    // Nothing covers the board: no screen over it and the tools fan folded.
+    static bool boardShown();
     float hintLeft_ = 0;
+    bool hintCovered_ = false;
+    bool linked_ = false;
     float checkIn_ = 0;
 };
 

@@ -1,5 +1,9 @@
 #include "items/BuildingRenderer.hpp"
 
+#include "board/BoxRenderer.hpp"
+#include "board/MapLogic.hpp"
+#include "board/MapManager.hpp"
+#include "items/AnimalGesture.hpp"
 #include "items/Building.hpp"
 #include "items/BuildingCanvasRenderer.hpp"
 #include "master/MasterLogic.hpp"
@@ -51,6 +55,26 @@ void BuildingRenderer::fxLevelup() {
     engine::Tween::shakeScale(n, 0.3f, 1, 10, 90, true).onComplete([self] {
         if (engine::SceneNode* s = self.get()) s->localScale = engine::Vec3::one();
     });
+}
+
+void BuildingRenderer::update() {
+    const bool dragging = AnimalGesture::dragged() != nullptr;
+    if (dragging != lit_) lightTiles(dragging);
+}
+
+void BuildingRenderer::lightTiles(bool on) {
+    lit_ = on;
+    auto* building = node()->getComponent<Building>();
+    MapManager* map = MapManager::i();
+    if (!building || !building->buildingData || !map) return;
+    auto own = MapLogic::getBoxData(building->buildingData->boxMasterId);
+    if (!own) return;
+    // The same rule that links a dog to the house, so what is lit is what counts.
+    for (const auto& ref : map->getBoxObjectList()) {
+        auto tile = MapManager::getBoxData(ref.get());
+        if (!tile || tile->boxType == BoxType::CLOSED || !MapLogic::isNeighbor(*tile, *own)) continue;
+        if (auto* r = ref->getComponent<BoxModule::BoxRenderer>()) r->light(on);
+    }
 }
 
 }  // namespace Tumblepaw::BoxItemModule

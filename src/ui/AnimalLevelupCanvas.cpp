@@ -2,14 +2,17 @@
 
 #include <string>
 
+#include "board/MapManager.hpp"
 #include "core/DatabaseManager.hpp"
 #include "core/DateUtil.hpp"
 #include "master/LevelText.hpp"
 #include "master/MasterLogic.hpp"
+#include "master/MasterManager.hpp"
 #include "master/StringWrapper.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "presentation/SpriteFinder.hpp"
+#include "rules/AnimalLogic.hpp"
 #include "rules/TutorialLogic.hpp"
 #include "services/AnalyticsWrapper.hpp"
 #include "services/ReviewManager.hpp"
@@ -43,6 +46,37 @@ void AnimalLevelupCanvas::render() {
         auto sprite = SpriteFinder::getSprite("Sprites/Animals/" + animalMaster->sprite_file_name);
         img->sprite = sprite ? sprite->path : std::string();
     }
+    if (auto* t = newsLabel.get()) {
+        std::string lines;
+        for (const std::string& line : news(animalMaster->level)) lines += (lines.empty() ? "" : "\n") + line;
+        t->text = lines;
+        t->node()->setActive(!lines.empty());
+    }
+}
+
+std::vector<std::string> AnimalLevelupCanvas::news(int level) {
+    std::vector<std::string> lines;
+    bool firstRow = false;
+    for (const auto& row : MasterManager::animalMasterList) {
+        if (!row || row->level <= 1 || AnimalLogic::unlockLevel(row->level) != level) continue;
+        lines.push_back(
+            StringWrapper::get("New in the shop: [p1]", "LEVELUP_NEW_SHOP", {LevelText::of(row->level)}));
+        // The first row on sale is also what lets gift baskets drop.
+        firstRow = firstRow || AnimalLogic::getShopAnimalMasterList().size() == 1;
+    }
+    if (firstRow)
+        lines.push_back(StringWrapper::get("Gift baskets now drop on the island!", "LEVELUP_NEW_GIFTS"));
+    MapManager* map = MapManager::i();
+    if (!map || map->lastLevelupOpening().level != level) return lines;
+    const MapManager::LevelupOpening& opened = map->lastLevelupOpening();
+    if (opened.houses > 0)
+        lines.push_back(StringWrapper::get("A house was built on the island!", "LEVELUP_NEW_HOUSE"));
+    if (opened.tiles == 1)
+        lines.push_back(StringWrapper::get("A new tile opened on the island!", "LEVELUP_NEW_TILE"));
+    else if (opened.tiles > 1)
+        lines.push_back(StringWrapper::get("[p1] new tiles opened on the island!", "LEVELUP_NEW_TILES",
+                                           {std::to_string(opened.tiles)}));
+    return lines;
 }
 
 void AnimalLevelupCanvas::sendAnalytics() {
@@ -100,6 +134,7 @@ const bool registered = engine::ComponentRegistry::instance()
                             .field("nameLabel", &AnimalLevelupCanvas::nameLabel)
                             .field("levelLabel", &AnimalLevelupCanvas::levelLabel)
                             .field("image", &AnimalLevelupCanvas::image)
+                            .field("newsLabel", &AnimalLevelupCanvas::newsLabel)
                             .op("show", &AnimalLevelupCanvas::show)
                             .op("hide", &AnimalLevelupCanvas::hide)
                             .op("onClickButton", &AnimalLevelupCanvas::onClickButton)

@@ -7,6 +7,7 @@
 #include "items/BuildingRenderer.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
+#include "ui/UIManager.hpp"
 
 using namespace Tumblepaw;
 using Tumblepaw::BoxItemModule::Animal;
@@ -34,7 +35,7 @@ protected:
         building = itemObject(data)->getComponent<Building>();
         renderer = itemObject(data)->getComponent<BuildingRenderer>();
     }
-    bool labelShown() const { return renderer->canvasRenderer->levelupLabel->node()->activeSelf(); }
+    bool labelShown() const { return renderer->canvasRenderer->levelupLabel->node()->activeInHierarchy(); }
     float fill() const { return renderer->canvasRenderer->fill->fillAmount; }
 };
 
@@ -54,15 +55,14 @@ TEST_F(BuildingTest, NoLinkedAnimalsNoExperience) {
     EXPECT_EQ(data->exp, 0);
 }
 
-TEST_F(BuildingTest, ExperienceStopsAtTheRequirementAndTheLabelFollowsAtTheNextRedraw) {
+TEST_F(BuildingTest, ExperienceStopsAtTheRequirementAndTheHouseSaysAtOnceThatItIsReady) {
     animalRecord(2, 4, 1);
     build();
     building->attack(3600);  // 39600 against 5000
     EXPECT_EQ(data->exp, 5000);
     EXPECT_TRUE(data->canLevelup);
-    EXPECT_FALSE(labelShown()) << "the gauge was drawn before the cap";
-    renderer->canvasRenderer->render();
-    EXPECT_TRUE(labelShown());
+    EXPECT_TRUE(labelShown()) << "ready, and the cue is up on the return itself";
+    EXPECT_FALSE(renderer->canvasRenderer->expLabel->node()->activeSelf()) << "no \"39.6k / 5k\"";
     EXPECT_EQ(fill(), 1.0f);
 }
 
@@ -111,16 +111,26 @@ TEST_F(BuildingTest, AnEmptyGaugeIsHiddenUntilThereIsProgress) {
     }
 }
 
+TEST_F(BuildingTest, ADogPutToPlayWithTheHouseShowsTheGaugeItWillFill) {
+    auto record = animalRecord(2, 1);
+    build();
+    BuildingCanvasRenderer* canvas = renderer->canvasRenderer.get();
+    EXPECT_FALSE(canvas->fill->node()->parent()->activeSelf());
+    itemObject(record)->getComponent<Animal>()->setBuilding(boxData(1));
+    h.advance(0.5);
+    EXPECT_TRUE(canvas->fill->node()->parent()->activeSelf());
+    EXPECT_EQ(canvas->expLabel->text, "0 / 5k");
+}
+
 TEST_F(BuildingTest, WhileItGainsTheGaugeSaysHowFar) {
     struct Case {
         int level;
         double exp;
         bool ready;
         const char* numbers;  // "": no numbers shown
-    } cases[] = {{1, 0, false, ""},
-                 {1, 120, false, "120 / 5k"},
-                 {1, 1250, false, "1.25k / 5k"},
-                 {1, 5000, true, ""},
+    } cases[] = {{1, 0, false, ""},           {1, 120, false, "120 / 5k"},  {1, 1250, false, "1.25k / 5k"},
+                 {1, 5000, true, ""},         {1, 82800, false, "5k / 5k"},  // never past the target,
+                                                                             // whatever the record says
                  {2, 100, false, "100 / 25k"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.exp);
@@ -209,6 +219,23 @@ TEST_F(BuildingHintTest, ItGoesByItselfOrWhenADogPlaysAtTheHouse) {
     ASSERT_TRUE(hintShown());
     dog(record)->setBuilding(boxData(1));
     h.step(2);
+    EXPECT_FALSE(hintShown());
+}
+
+TEST_F(BuildingHintTest, TheOpenToolsFanHidesTheBalloonAndItsTimeWaits) {
+    auto* ui = h.scene().createRoot("UIManager")->addComponent<UIModule::UIManager>();
+    animalRecord(2, 1);
+    build();
+    h.advance(0.5);
+    ASSERT_TRUE(hintShown());
+    ui->toolsShowing = true;  // the fan is drawn over the board, balloon and all
+    h.advance(BuildingCanvasRenderer::HINT_CHECK + 0.05);
+    EXPECT_FALSE(hintShown());
+    h.advance(BuildingCanvasRenderer::HINT_TIME);
+    ui->toolsShowing = false;
+    h.advance(BuildingCanvasRenderer::HINT_CHECK + 0.05);
+    EXPECT_TRUE(hintShown()) << "its time stood still behind the fan";
+    h.advance(BuildingCanvasRenderer::HINT_TIME);
     EXPECT_FALSE(hintShown());
 }
 

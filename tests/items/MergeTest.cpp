@@ -6,6 +6,7 @@
 #include "platform/hub/NotificationCenter.hpp"
 #include "rules/AnimalLogic.hpp"
 #include "rules/GoldLogic.hpp"
+#include "ui/AnimalLevelupCanvas.hpp"
 #include "ui/DialogManager.hpp"
 
 using namespace Tumblepaw;
@@ -70,11 +71,50 @@ TEST_F(MergeTest, ADogDraggedOntoItsTwinBecomesOneDogOfTheNextLevelOnTheTwinsTil
         EXPECT_EQ(tile(11)->boxType, BoxType::CLOSED);
         EXPECT_EQ(db->mapData->point, 0);
 
-        h->advance(0.3);
+        h->advance(UIModule::AnimalLevelupCanvas::BURST_TIME + 0.1);
         auto* dialogs = UIModule::DialogManager::i();
         bool dialogShown =
             dialogs && dialogs->animalLevelupCanvas && dialogs->animalLevelupCanvas->activeInHierarchy();
         EXPECT_EQ(dialogShown, c.newBest);
+        h.reset();
+        std::filesystem::remove_all(dir);
+    }
+}
+
+TEST_F(MergeTest, TheNewLevelScreenWaitsForTheBurstThenSaysWhatTheLevelOpened) {
+    struct Case {
+        int playerLevel;  // the merge makes the level above
+        std::vector<int> closed;
+        int point;
+        const char* news;  // "": nothing but the dog
+    } cases[] = {
+        {5,
+         {10},
+         0,
+         "New in the shop: LEVEL 02\nGift baskets now drop on the island!\nA new tile opened on the island!"},
+        {6, {17}, 0, "New in the shop: LEVEL 03\nA house was built on the island!"},
+        {3, {10, 11}, 1, "2 new tiles opened on the island!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.playerLevel);
+        Board b;
+        b.playerLevel = c.playerLevel;
+        b.animals = {{3, c.playerLevel}, {2, c.playerLevel}};
+        b.closed = c.closed;
+        b.point = c.point;
+        boot(b);
+        drag(worldOf(3), worldOf(2));
+        auto* dialogs = UIModule::DialogManager::i();
+        auto shown = [&] {
+            return dialogs->animalLevelupCanvas && dialogs->animalLevelupCanvas->activeInHierarchy();
+        };
+        h->advance(UIModule::AnimalLevelupCanvas::BURST_TIME - 0.1);
+        EXPECT_FALSE(shown()) << "the merge's burst is still playing";
+        h->advance(0.2);
+        ASSERT_TRUE(shown());
+        auto* screen = dialogs->animalLevelupCanvas->getComponent<UIModule::AnimalLevelupCanvas>();
+        EXPECT_EQ(screen->newsLabel->text, c.news);
+        EXPECT_TRUE(screen->newsLabel->node()->activeInHierarchy());
         h.reset();
         std::filesystem::remove_all(dir);
     }
@@ -104,7 +144,7 @@ TEST_F(MergeTest, QuickMergesPayAComboOfTheMergedFromLevel) {
     EXPECT_DOUBLE_EQ(mergeOnce(8, 9), 0);
     h->advance(0.5);
     const double level3 = GoldLogic::makeGold(*animalOn(3));  // before the merge takes the dog away
-    EXPECT_DOUBLE_EQ(mergeOnce(3, 5), 2 * 3 * level3 * 2);      // doubled
+    EXPECT_DOUBLE_EQ(mergeOnce(3, 5), 2 * 3 * level3 * 2);    // doubled
 }
 
 TEST_F(MergeTest, OnlyLevelsBelowTheTopOfTheTableCanMerge) {

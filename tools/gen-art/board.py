@@ -45,6 +45,17 @@ def draw_stage(svg):
     svg.add(circle(74, 52, 2.2, "#FFFFFF"), circle(74, 52, 0.9, P["gold"]))
 
 
+def make_near_house():
+    """Laid over the grass of a tile that counts as beside a house while a dog is dragged: a gold
+    frame with a brown rim (read by its shape, not only its colour) round a soft gold wash."""
+    svg = Svg(TILE_W, TILE_H)
+    x, y, w, h = GRASS
+    svg.add(rect(x + 3, y + 3, w - 6, h - 6, P["gold"], 12, opacity=0.3))
+    svg.add(rect(x + 4, y + 4, w - 8, h - 8, "none", 11, stroke=P["brown"], stroke_width=8))
+    svg.add(rect(x + 4, y + 4, w - 8, h - 8, "none", 11, stroke=P["gold"], stroke_width=4.5))
+    return svg.render()
+
+
 def make_closed():
     """A tile still under the sea: a dim sandbar with a few rocks and a plus badge that says it
     can be opened. The game blinks it while a tile point is there to spend."""
@@ -164,6 +175,7 @@ def all_board():
     return {
         "stage": make_stage(),
         "terrain2_new": make_closed(),
+        "stage_near_house": make_near_house(),
         "filler_island": make_filler(),
         "Sea/sea_background": make_sea_background(),
         "Sea/wave_01": make_wave(1),

@@ -47,8 +47,9 @@ void BoxRenderer::init() {
     engine::SceneNode* settable = node()->createChild("SETTABLE");
     settable->localPosition = ground->localPosition;
     settableRenderer = settable->addComponent<engine::SpriteRenderer>();
-    // Over the edge pieces of its own row, under the row below.
-    settableRenderer->sortingOrder = order + 1;
+    // Over the seam patches and the grass of the row below, which overlap a tile's edges, so
+    // the whole frame shows. Dogs and baskets draw on a later layer anyway.
+    settableRenderer->sortingOrder = order + 3;
     settable->setActive(false);
     node()->createChild("COVER")->addComponent<engine::SpriteRenderer>()->sortingOrder = order + 2;
 

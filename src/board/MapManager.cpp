@@ -346,13 +346,17 @@ void MapManager::checkLevelup() {
         if (!level) break;
         db->mapData->level = next;
     }
-    lastLevelupOpening_ = {db->playerData ? db->playerData->level : 0, 0, 0};
+    // A queue of screens holds a few new-level screens at most; older openings are told by then.
+    constexpr size_t REMEMBERED = 8;
+    if (levelupOpenings_.size() >= REMEMBERED) levelupOpenings_.erase(levelupOpenings_.begin());
+    levelupOpenings_.push_back({db->playerData ? db->playerData->level : 0, 0, 0});
     auto open = [this](const std::shared_ptr<BoxData>& b) {
         openBox(b);
+        LevelupOpening& opened = levelupOpenings_.back();
         if (b->boxType == BoxType::BUILDING)
-            ++lastLevelupOpening_.houses;
+            ++opened.houses;
         else if (b->boxType != BoxType::CLOSED)
-            ++lastLevelupOpening_.tiles;
+            ++opened.tiles;
     };
     if (auto first = firstClosed()) {
         open(first);
@@ -363,6 +367,12 @@ void MapManager::checkLevelup() {
         for (const auto& b : closed) open(b);
     }
     renderBoxes();
+}
+
+const MapManager::LevelupOpening* MapManager::levelupOpening(int level) const {
+    for (auto it = levelupOpenings_.rbegin(); it != levelupOpenings_.rend(); ++it)
+        if (it->level == level) return &*it;
+    return nullptr;
 }
 
 void MapManager::openBox(const std::shared_ptr<BoxData>& boxData) {

@@ -58,13 +58,15 @@ public:
     // A new best animal level: one tile-opening point, spent on the first closed tile; with none
     // left closed, the next map level's tiles join closed first.
     void checkLevelup();
-    // What the last level-up opened, for the new-level screen that tells it a moment later.
+    // What a level-up opened, for the new-level screen that tells it later, maybe after other
+    // screens and level-ups. In memory only: a screen left for another run tells no tiles.
     struct LevelupOpening {
         int level = 0;  // the player's level it came with
         int tiles = 0;  // free ground
         int houses = 0;
     };
-    const LevelupOpening& lastLevelupOpening() const { return lastLevelupOpening_; }
+    // The opening of the level-up to `level`, or null when none is remembered.
+    const LevelupOpening* levelupOpening(int level) const;
     // Opens a closed tile while a point is left: free ground, or a new building on a building tile.
     void openBox(const std::shared_ptr<BoxData>& boxData);
 
@@ -93,7 +95,7 @@ private:
     void arrange(bool shuffle);
     void renderBoxes();
     void ensureEffects();
-    LevelupOpening lastLevelupOpening_;
+    std::vector<LevelupOpening> levelupOpenings_;  // the latest few, oldest first
 };
 
 }  // namespace Tumblepaw

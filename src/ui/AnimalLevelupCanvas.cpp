@@ -67,8 +67,9 @@ std::vector<std::string> AnimalLevelupCanvas::news(int level) {
     if (firstRow)
         lines.push_back(StringWrapper::get("Gift baskets now drop on the island!", "LEVELUP_NEW_GIFTS"));
     MapManager* map = MapManager::i();
-    if (!map || map->lastLevelupOpening().level != level) return lines;
-    const MapManager::LevelupOpening& opened = map->lastLevelupOpening();
+    const MapManager::LevelupOpening* found = map ? map->levelupOpening(level) : nullptr;
+    if (!found) return lines;
+    const MapManager::LevelupOpening& opened = *found;
     if (opened.houses > 0)
         lines.push_back(StringWrapper::get("A house was built on the island!", "LEVELUP_NEW_HOUSE"));
     if (opened.tiles == 1)

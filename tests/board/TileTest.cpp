@@ -89,7 +89,8 @@ TEST_F(TileTest, RowsDrawBehindTheRowsBelow) {
     engine::SceneNode* box = boxObject(29);
     EXPECT_EQ(r->groundRenderer->sortingOrder, -4);
     EXPECT_EQ(r->groundRenderer->node()->localPosition, engine::Vec3(0, -0.1f, 0));
-    EXPECT_EQ(box->find("SETTABLE")->getComponent<engine::SpriteRenderer>()->sortingOrder, -3);
+    // The beside-a-house mark lies over the grass of the row below, which overlaps its edge.
+    EXPECT_EQ(box->find("SETTABLE")->getComponent<engine::SpriteRenderer>()->sortingOrder, -1);
     EXPECT_EQ(box->find("COVER")->getComponent<engine::SpriteRenderer>()->sortingOrder, -2);
     ASSERT_TRUE(r->fillerRenderer);
     ASSERT_TRUE(r->optionRenderer);

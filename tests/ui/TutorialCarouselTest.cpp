@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/scene/Scene.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiLayout.hpp"
 #include "rules/Pallet.hpp"
 #include "support/GameHarness.hpp"
 #include "ui/UITutorialCanvas.hpp"
@@ -82,4 +85,45 @@ TEST_F(TutorialCarouselTest, SkipClosesAtOnceAndTheHintsOpenAndClose) {
     EXPECT_FALSE(tutorial->node()->find("Tutorial1")->activeSelf());
     tutorial->showTutorial02();
     EXPECT_TRUE(tutorial->node()->find("Tutorial2")->activeSelf());
+}
+
+namespace {
+// The shown pictures of the HUD, by path, in screen pixels.
+void hudPictures(SceneNode& n, const std::string& path, std::vector<std::pair<std::string, Rect>>& out) {
+    if (!n.activeInHierarchy()) return;
+    if (n.getComponent<Image>())
+        if (auto r = UiLayout::screenRect(n); r && r->w > 0 && r->h > 0) out.emplace_back(path, *r);
+    for (auto& c : n.children()) hudPictures(*c, path + "/" + c->name, out);
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.xMax() && a.xMax() > b.x && a.y < b.yMax() && a.yMax() > b.y;
+}
+}  // namespace
+
+// SKIP stands clear of the gold, income and drop bars and of every other HUD control, and of the
+// card it skips, on phones and in a landscape window.
+TEST(TutorialCarouselPlaceTest, SkipIsClearOfTheHudAndTheCard) {
+    for (auto [w, hgt] : {std::pair{540, 960}, {400, 1000}, {1280, 800}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
+        GameHarness h({.width = w, .height = hgt});
+        ASSERT_TRUE(h.start()) << h.error();
+        h.step(2);
+        auto* tutorial = h.scene().findObjectOfType<UITutorialCanvas>();
+        ASSERT_TRUE(tutorial && tutorial->isCarousel);
+        SceneNode* skipNode = tutorial->node()->find("Carousel/SkipButton");
+        ASSERT_TRUE(skipNode && skipNode->activeInHierarchy());
+        auto skip = UiLayout::screenRect(*skipNode);
+        auto card = UiLayout::screenRect(*tutorial->node()->find("Carousel/Panel"));
+        ASSERT_TRUE(skip && card);
+        EXPECT_GE(skip->x, 0);
+        EXPECT_GE(skip->y, 0);
+        EXPECT_LE(skip->xMax(), static_cast<float>(w));
+        EXPECT_LE(skip->yMax(), static_cast<float>(hgt));
+        EXPECT_FALSE(overlap(*skip, *card)) << "on the card";
+        std::vector<std::pair<std::string, Rect>> hud;
+        hudPictures(*h.find("UIManager/Wrapper"), "Wrapper", hud);
+        ASSERT_GT(hud.size(), 5u);
+        for (const auto& [path, r] : hud) EXPECT_FALSE(overlap(*skip, r)) << "on " << path;
+    }
 }

@@ -14,6 +14,7 @@
 #include "platform/hub/NotificationCenter.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "platform/tween/Tween.hpp"
 #include "rules/AnimalLogic.hpp"
@@ -23,7 +24,9 @@
 #include "services/GameUtil.hpp"
 #include "services/VibrationWrapper.hpp"
 #include "ui/AnimalLevelupCanvas.hpp"
+#include "ui/ClaimFlight.hpp"
 #include "ui/DialogManager.hpp"
+#include "ui/MainOptionMenuCanvas.hpp"
 
 namespace Tumblepaw::BoxItemModule {
 
@@ -236,14 +239,20 @@ void Animal::levelup(const std::shared_ptr<AnimalData>& target) {
     destroy();
 }
 
-void Animal::sell() {
+void Animal::sell(std::optional<engine::Vec2> soldAt) {
     DatabaseManager* db = DatabaseManager::i();
     if (!animalData || !db) return;
-    auto master = MasterLogic::getAnimalMasterFromData(*animalData);
-    double price = master ? GoldLogic::makeShopGold(master->shop_gold, 0) : 0;
-    double earned = price * 0.5;
+    const double earned = GoldLogic::makeSellGold(*animalData);
     if (db->playerData) GoldLedger::pay(*db->playerData, earned, GoldLedger::Source::PLAY);
-    if (EffectManager* fx = EffectManager::i()) fx->showGold(node(), earned);
+    const bool onStrip = soldAt.has_value();
+    if (!soldAt)
+        if (const engine::Camera* camera = engine::Camera::main()) {
+            const engine::Vec3 s = camera->worldToScreenPoint(node()->position());
+            soldAt = engine::Vec2{s.x, s.y};
+        }
+    if (UIModule::ClaimFlight* flight = UIModule::ClaimFlight::get(); flight && soldAt)
+        flight->gold(*soldAt, earned);
+    if (auto* strip = MainOptionMenuCanvas::i(); strip && onStrip) strip->showSold();
     if (auto tile = getBoxData()) tile->boxType = BoxType::BLANK;
     removeRecord(animalData);
     engine::NotificationCenter::instance().post(this, "onChangeBoxItemList");

@@ -1,9 +1,11 @@
 #pragma once
 #include <memory>
+#include <optional>
 
 #include "core/AnimalData.hpp"
 #include "core/BoxData.hpp"
 #include "items/BoxItemBase.hpp"
+#include "platform/math/Vec.hpp"
 
 namespace Tumblepaw::BoxItemModule {
 
@@ -39,8 +41,9 @@ public:
     // next level; a new best level raises the player's level and lets the map grow. This animal
     // is destroyed; the caller then moves it onto the target tile to free its old one.
     void levelup(const std::shared_ptr<AnimalData>& target);
-    // Half the level's base price back; the tile becomes free.
-    void sell();
+    // Half the level's base price back; the tile becomes free. The amount shows where the dog
+    // was let go (screen pixels; by default where it stands) and flies into the gold pill.
+    void sell(std::optional<engine::Vec2> soldAt = std::nullopt);
 
     // The tile the animal stands on, or null.
     std::shared_ptr<BoxData> getBoxData() const;

@@ -1,6 +1,7 @@
 #include "items/AnimalGesture.hpp"
 
 #include <memory>
+#include <optional>
 
 #include "board/MapLogic.hpp"
 #include "board/MapManager.hpp"
@@ -19,6 +20,7 @@
 #include "platform/time/Time.hpp"
 #include "presentation/TapWrapper.hpp"
 #include "rules/ComfortLogic.hpp"
+#include "rules/GoldLogic.hpp"
 #include "rules/ToolLogic.hpp"
 #include "rules/TutorialLogic.hpp"
 #include "ui/MainOptionMenuCanvas.hpp"
@@ -141,7 +143,13 @@ void AnimalGesture::_updateMoving() {
 void AnimalGesture::showSweat(bool on) {
     if (on && TutorialLogic::isTutor()) return;
     if (auto* r = node()->getComponent<AnimalRenderer>()) r->fxSweat(on ? _dragTime : -1);
-    if (auto* hud = MainOptionMenuCanvas::i()) hud->toggleSell(on);
+    if (auto* hud = MainOptionMenuCanvas::i()) {
+        // The strip says what this dog would fetch, the very amount a sale pays.
+        auto* animal = node()->getComponent<Animal>();
+        if (on && animal && animal->animalData)
+            hud->setSellPrice(GoldLogic::makeSellGold(*animal->animalData));
+        hud->toggleSell(on);
+    }
 }
 
 void AnimalGesture::drop() {
@@ -168,9 +176,16 @@ void AnimalGesture::drop() {
         TapMoveSelection::clear();
     }
     if (!tile) {
+        // Where it was let go, before it heads home: a sale is written there.
+        const bool selling = isSellArea();
+        std::optional<engine::Vec2> at;
+        if (engine::Camera* camera = engine::Camera::main()) {
+            const engine::Vec3 s = camera->worldToScreenPoint(node()->position());
+            at = engine::Vec2{s.x, s.y};
+        }
         animal->resetMove();
         render();
-        if (isSellArea()) animal->sell();
+        if (selling) animal->sell(at);
         return;
     }
     dropOn(tile);

@@ -48,6 +48,11 @@ double GoldLogic::getEarnGoldSeconds() {
     return sum;
 }
 
+double GoldLogic::makeSellGold(const AnimalData& animalData) {
+    auto master = MasterLogic::getAnimalMasterFromData(animalData);
+    return master ? makeShopGold(master->shop_gold, 0) * 0.5 : 0;
+}
+
 double GoldLogic::makeShopGold(double shop_gold, int count) {
     // A purchase count below 0 only comes from a damaged record; it must not make levels cheaper.
     float factor = std::pow(1.205f, static_cast<float>(std::max(count, 0)));

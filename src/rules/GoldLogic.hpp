@@ -20,6 +20,8 @@ public:
     static double getEarnGoldSeconds();
     // Price after `count` paid purchases: 20.5 % more per purchase.
     static double makeShopGold(double shop_gold, int count);
+    // What selling the animal pays: half its level's base price; 0 when the level has no row.
+    static double makeSellGold(const AnimalData& animalData);
     // The rebirth factor of the animal's level: what a dog of it earns is multiplied by it.
     static float getRebirthBonus(const AnimalData& animalData);
     // 1 + REBIRTH_STEP per recorded rebirth of the level, counting at most REBIRTH_MAX_COUNT.

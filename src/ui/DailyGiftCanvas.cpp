@@ -15,6 +15,7 @@
 #include "platform/ui/Text.hpp"
 #include "rules/GoldLogic.hpp"
 #include "rules/TutorialLogic.hpp"
+#include "ui/ClaimFlight.hpp"
 #include "ui/DailyGiftLogic.hpp"
 #include "ui/DialogManager.hpp"
 #include "ui/ScreenFade.hpp"
@@ -52,6 +53,10 @@ void DailyGiftCanvas::arm() {
 }
 
 void DailyGiftCanvas::update() {
+    if (closeIn_ > 0) {
+        closeIn_ -= engine::Time::deltaTime();
+        if (closeIn_ <= 0 && isShowing()) hide();
+    }
     _time += engine::Time::deltaTime();
     if (_time < 1) return;
     _time = 0;
@@ -90,6 +95,7 @@ void DailyGiftCanvas::offerOncePerDay() {
 }
 
 void DailyGiftCanvas::show() {
+    closeIn_ = 0;
     if (engine::SceneNode* w = wrapper.get()) w->setActive(true);
     ScreenFade::open(wrapper.get());
     _time = 0;
@@ -150,9 +156,21 @@ void DailyGiftCanvas::onClickButton(engine::SceneNode* btn) {
     if (btn->name == "CloseButton") {
         hide();
     } else if (btn->name == "ClaimButton") {
-        DailyGiftLogic::claim();
+        RewardGranter::Receipt receipt;
+        bool paid = false;
+        {
+            RewardGranter::Collect collect(receipt);
+            paid = DailyGiftLogic::claim();
+        }
         render();
         if (UIManager* hud = UIManager::i()) hud->renderBadges();
+        if (!paid) return;
+        // Today's tick shows for a beat, then the calendar steps aside: the coins reach the pill
+        // and the baskets land on their tiles in plain view.
+        closeIn_ = CLOSE_AFTER_CLAIM;
+        auto from = ClaimFlight::centreOf(btn);
+        if (ClaimFlight* flight = ClaimFlight::get(); flight && from)
+            flight->play(*from, receipt, CLOSE_AFTER_CLAIM);
     }
 }
 

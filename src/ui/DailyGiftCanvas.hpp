@@ -13,6 +13,8 @@ class DailyGiftCanvas : public engine::Component {
 public:
     // The store key of the last day the calendar opened by itself.
     static constexpr const char* OFFERED_KEY = "DAILY_GIFT_OFFERED_DAY";
+    // How long today's tick shows after a claim before the calendar closes.
+    static constexpr float CLOSE_AFTER_CLAIM = 0.45f;
 
     engine::Ref<engine::SceneNode> wrapper;
     float _time = 0;
@@ -36,6 +38,7 @@ private:
     void arm();
     void offerOncePerDay();
     bool armed_ = false;
+    float closeIn_ = 0;
 };
 
 }  // namespace Tumblepaw::UIModule

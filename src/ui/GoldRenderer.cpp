@@ -7,6 +7,7 @@
 #include "platform/tween/Tween.hpp"
 #include "platform/ui/Image.hpp"
 #include "rules/GoldLogic.hpp"
+#include "ui/ClaimFlight.hpp"
 
 namespace Tumblepaw::UIModule {
 
@@ -47,6 +48,14 @@ void GoldRenderer::update() {
     if (!label || !db || !db->playerData) return;
     double gold = db->playerData->gold;
     sinceTick_ += engine::Time::deltaTime();
+    // A claim's coins are landing: the pill counts up with them, frame by frame, and ends on the
+    // real gold.
+    const double flying = ClaimFlight::withheldGold();
+    if (flying > 0 || counting_) {
+        counting_ = flying > 0;
+        show(gold - flying);
+        return;
+    }
     if (!showing_ || gold < shown_) {
         show(gold);
         return;

@@ -30,6 +30,7 @@ private:
     double shown_ = 0;
     bool showing_ = false;
     float sinceTick_ = 0;
+    bool counting_ = false;  // a claim's gold was landing last frame
 };
 
 }  // namespace Tumblepaw::UIModule

@@ -9,6 +9,7 @@
 #include "platform/log/Log.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "rules/GoldLogic.hpp"
+#include "ui/ClaimFlight.hpp"
 #include "ui/MissionCanvas.hpp"
 #include "ui/MissionLogic.hpp"
 #include "ui/QuestLogic.hpp"
@@ -114,19 +115,26 @@ void MissionNode::render() {
 }
 
 void MissionNode::onClickActionButton() {
-    if (questIndex >= 0) {
-        if (QuestLogic::claim(questIndex)) render();
-        return;
+    UIModule::RewardGranter::Receipt receipt;
+    bool paid = false;
+    {
+        UIModule::RewardGranter::Collect collect(receipt);
+        paid = questIndex >= 0 ? QuestLogic::claim(questIndex)
+                               : missionMaster && MissionLogic::claim(missionMaster->category);
     }
-    if (!missionMaster || !MissionLogic::claim(missionMaster->category)) return;
-    if (engine::SceneNode* n = node())
-        for (engine::SceneNode* p = n->parent(); p; p = p->parent())
-            if (auto* canvas = p->getComponent<MissionCanvas>()) {
-                canvas->render();
-                break;
-            }
+    if (!paid) return;
+    const engine::Button* button = actionButton.get();
+    const auto from = UIModule::ClaimFlight::centreOf(button ? button->node() : node());
+    MissionCanvas* canvas = nullptr;
+    for (engine::SceneNode* p = node()->parent(); p && !canvas; p = p->parent())
+        canvas = p->getComponent<MissionCanvas>();
+    if (canvas) canvas->render();
     render();
     if (auto* hud = UIModule::UIManager::i()) hud->render();
+    // A basket lands on the board, which the list covers: the list steps aside for it.
+    if (canvas && (!receipt.baskets.empty() || receipt.held > 0)) canvas->hide();
+    if (UIModule::ClaimFlight* flight = UIModule::ClaimFlight::get(); flight && from)
+        flight->play(*from, receipt);
 }
 
 namespace {

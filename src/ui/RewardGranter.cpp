@@ -15,6 +15,14 @@
 
 namespace Tumblepaw::UIModule {
 
+RewardGranter::Collect::Collect(Receipt& receipt) : previous_(receipt_) {
+    receipt_ = &receipt;
+}
+
+RewardGranter::Collect::~Collect() {
+    receipt_ = previous_;
+}
+
 int RewardGranter::freeTiles() {
     MapManager* map = MapManager::i();
     return map ? static_cast<int>(map->getBlankList().size()) : 0;
@@ -23,17 +31,20 @@ int RewardGranter::freeTiles() {
 double RewardGranter::grantGold(double gold) {
     DatabaseManager* db = DatabaseManager::i();
     if (!db || !db->playerData || !(gold > 0) || !std::isfinite(gold)) return 0;
-    return GoldLedger::pay(*db->playerData, gold, GoldLedger::Source::REWARD);
+    const double paid = GoldLedger::pay(*db->playerData, gold, GoldLedger::Source::REWARD);
+    if (receipt_) receipt_->gold += paid;
+    return paid;
 }
 
 namespace {
-int placeOnFreeTiles(MapManager& map, int count) {
+int placeOnFreeTiles(MapManager& map, int count, RewardGranter::Receipt* receipt) {
     auto blanks = map.getBlankList();
     int placed = 0;
     while (placed < count && !blanks.empty()) {
         const int pick = engine::Random::range(0, static_cast<int>(blanks.size()));
         if (auto box = MapManager::getBoxData(blanks[static_cast<size_t>(pick)].get())) {
-            map.createBasket(box, BasketType::ANIMAL);
+            engine::SceneNode* basket = map.createBasket(box, BasketType::ANIMAL);
+            if (receipt && basket) receipt->baskets.emplace_back(basket);
             ++placed;
         }
         blanks.erase(blanks.begin() + pick);
@@ -47,7 +58,8 @@ bool RewardGranter::grantBaskets(int count) {
     if (!map || count < 0) return false;
     // Baskets already waiting go first.
     const int held = heldBaskets();
-    const int placed = held > 0 ? 0 : placeOnFreeTiles(*map, count);
+    const int placed = held > 0 ? 0 : placeOnFreeTiles(*map, count, receipt_);
+    if (receipt_) receipt_->held += count - placed;
     if (placed < count) {
         saveHeld(held + count - placed);
         engine::log::info("the board is full: {} gift baskets wait for a free tile", held + count - placed);
@@ -78,7 +90,7 @@ void RewardGranter::placeHeldBaskets() {
     const int held = heldBaskets();
     MapManager* map = MapManager::i();
     if (held <= 0 || !map || map->isFull()) return;
-    saveHeld(held - placeOnFreeTiles(*map, held));
+    saveHeld(held - placeOnFreeTiles(*map, held, nullptr));
 }
 
 void RewardGranter::clearHeldBaskets() {
@@ -87,7 +99,9 @@ void RewardGranter::clearHeldBaskets() {
 
 void RewardGranter::grantDoubleMode() {
     DatabaseManager* db = DatabaseManager::i();
-    if (db && db->userOptionData) db->userOptionData->lastDoubleDate = Quillon::DateUtil::getNow();
+    if (!db || !db->userOptionData) return;
+    db->userOptionData->lastDoubleDate = Quillon::DateUtil::getNow();
+    if (receipt_) receipt_->doubleMode = true;
 }
 
 }  // namespace Tumblepaw::UIModule

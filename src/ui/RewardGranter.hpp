@@ -1,10 +1,40 @@
 #pragma once
+#include <vector>
+
+#include "platform/scene/Object.hpp"
+
+namespace engine {
+class SceneNode;
+}
 
 namespace Tumblepaw::UIModule {
 
 // Pays the rewards of missions and the daily gift onto the board and into the records.
 class RewardGranter {
 public:
+    // What grants paid while a Collect was open, so the screen that asked can show each piece
+    // going where it went.
+    struct Receipt {
+        double gold = 0;
+        // The baskets put on the board, and how many wait for a free tile.
+        std::vector<engine::Ref<engine::SceneNode>> baskets;
+        int held = 0;
+        bool doubleMode = false;
+        bool empty() const { return !(gold > 0) && baskets.empty() && held == 0 && !doubleMode; }
+    };
+    // Writes every grant made in its lifetime into `receipt`; grants made outside any (a quest
+    // paid as the day turns) are paid just the same, unseen.
+    class Collect {
+    public:
+        explicit Collect(Receipt& receipt);
+        ~Collect();
+        Collect(const Collect&) = delete;
+        Collect& operator=(const Collect&) = delete;
+
+    private:
+        Receipt* previous_;
+    };
+
     // Free tiles on the board now.
     static int freeTiles();
     // Adds `gold` to the player. Returns what was added (0 without a player or for no gold).
@@ -25,6 +55,7 @@ public:
 
 private:
     static void saveHeld(int count);
+    static inline Receipt* receipt_ = nullptr;
 };
 
 }  // namespace Tumblepaw::UIModule

@@ -48,7 +48,7 @@ bool copyToClipboard(const std::string& text) {
 
 }  // namespace
 
-void ShareSheet::open(std::string_view text, std::string_view link, std::string_view imagePath) {
+bool ShareSheet::open(std::string_view text, std::string_view link, std::string_view imagePath) {
     Share share{std::string(text), std::string(link), std::string(imagePath)};
     const bool copied = copyToClipboard(share.text);
     log::info("SHARE: {} link={} image={} clipboard={}", jsonText(share.text), jsonText(share.link),
@@ -58,12 +58,13 @@ void ShareSheet::open(std::string_view text, std::string_view link, std::string_
 
     Engine* engine = Engine::current();
     const std::string dir = engine ? engine->options().dataDir : std::string();
-    if (dir.empty()) return;
+    if (dir.empty()) return copied;
     nlohmann::json line = {{"time", toIsoLocal(Clock::now())},
                            {"text", share.text},
                            {"link", share.link},
                            {"image", share.imagePath}};
     appendLine(dir, jsonText(line) + "\n");
+    return copied;
 }
 
 }  // namespace engine

@@ -19,7 +19,8 @@ public:
     static constexpr std::string_view FILE_NAME = "shares.jsonl";
     static constexpr size_t HISTORY_LIMIT = 64;
 
-    static void open(std::string_view text, std::string_view link, std::string_view imagePath = {});
+    // True when the text reached the clipboard.
+    static bool open(std::string_view text, std::string_view link, std::string_view imagePath = {});
 
     // The latest shares, oldest first (at most HISTORY_LIMIT).
     static const std::vector<Share>& history() { return history_; }

@@ -89,7 +89,9 @@ TEST_F(EffectTest, GoldPopupsRiseFadeAndGoBackToTheirPool) {
     EXPECT_GT(again[0]->position().y, headTop);
 }
 
-TEST_F(EffectTest, APlayFloatsNoNumberAndASaleDoes) {
+// A sale's gold is written on the screen's flight layer and flown to the pill (see
+// ClaimFeedbackTest), not popped on the board where the dog no longer stands.
+TEST_F(EffectTest, APlayFloatsNoNumberAndASaleNoneOnTheBoard) {
     Board b;
     b.animals = {{2, 4}, {3, 4}};
     boot(b);
@@ -108,8 +110,7 @@ TEST_F(EffectTest, APlayFloatsNoNumberAndASaleDoes) {
 
     objectOn(2)->getComponent<BoxItemModule::Animal>()->sell();
     h->step();
-    EXPECT_EQ(shownTexts(), std::vector<std::string>{
-                                EffectManager::popText(MasterLogic::getAnimalMaster(4)->shop_gold / 2)});
+    EXPECT_TRUE(shownTexts().empty());
 }
 
 TEST(EffectPopTextTest, WholeNumbersFromOneUpTheUnitsAbove) {

@@ -154,6 +154,7 @@ void ClaimFlight::writeAmount(engine::Vec2 at, const std::string& text) {
             }
         }
     place(*label, at);
+    label->setAsLastSibling();  // over the coins that leave from under it
     amounts_.push_back({engine::Ref<engine::SceneNode>(label), at, 0});
 }
 
@@ -179,7 +180,6 @@ void ClaimFlight::fly(Kind kind, engine::Vec2 from, engine::Vec2 to, float delay
 
 void ClaimFlight::gold(engine::Vec2 from, double amount) {
     if (!(amount > 0)) return;
-    writeAmount(from, "+" + BoxItemModule::EffectManager::popText(amount));
     engine::SceneNode* target = hudNode(GOLD_TARGET);
     auto to = centreOf(target);
     Gold g;
@@ -189,6 +189,7 @@ void ClaimFlight::gold(engine::Vec2 from, double amount) {
         g.firstLand = 0;
         g.lastLand = 0;
         golds_.push_back(g);
+        writeAmount(from, "+" + BoxItemModule::EffectManager::popText(amount));
         return;
     }
     for (int k = 0; k < COINS; ++k) {
@@ -201,6 +202,7 @@ void ClaimFlight::gold(engine::Vec2 from, double amount) {
     g.firstLand = FLY;
     g.lastLand = FLY + STAGGER * (COINS - 1);
     golds_.push_back(g);
+    writeAmount(from, "+" + BoxItemModule::EffectManager::popText(amount));
 }
 
 void ClaimFlight::play(engine::Vec2 from, const RewardGranter::Receipt& receipt, float laterDelay) {

@@ -50,6 +50,7 @@ void Toast::say(const std::string& text) {
     if (engine::SceneNode* label = n->find("Label"))
         if (auto* t = label->getComponent<engine::Text>()) t->text = text;
     n->setActive(true);
+    n->setAsLastSibling();  // over any flight under way
     setAlpha(*n, 1);
     age_ = 0;
     engine::Tween::kill(n);

@@ -20,7 +20,9 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiLayout.hpp"
 #include "reliability/ReliabilitySupport.hpp"
+#include "rules/ComfortLogic.hpp"
 #include "rules/GoldLogic.hpp"
 #include "rules/RewardLogic.hpp"
 #include "support/GameHarness.hpp"
@@ -379,3 +381,39 @@ TEST(MissionRecordTest, ClaimsAndProgressSurviveARestartAndOldSavesStartFromThei
 }
 
 }  // namespace
+
+// At text size 1.5 the GET buttons make room rather than shrink their word back: in every
+// language the word is drawn at least 1.4 times its size at 1.0, inside the pill's straight
+// part, and the button keeps clear of the progress bar beside it.
+TEST(MissionButtonTest, GetButtonsGrowWithTheTextSizeInEveryLanguage) {
+    for (const char* language : {"en", "ja", "ko", "zh-hans", "zh-hant", "fr", "de", "es", "it", "pt-BR"}) {
+        SCOPED_TRACE(language);
+        int sizeAt[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            GameHarness::Options o;
+            o.language = language;
+            GameHarness h(o);
+            ASSERT_TRUE(h.start()) << h.error();
+            h.step();
+            DatabaseManager::i()->userConfigData->textScale = k == 0 ? 1.0f : 1.5f;
+            ComfortLogic::apply();
+            auto* canvas = h.scene().findObjectOfType<MissionCanvas>(true);
+            canvas->show();
+            h.step(2);
+            engine::SceneNode* row = canvas->nodeList.at(0).get();
+            engine::SceneNode* button = row->find("ActionButton");
+            auto* label = button->find("Label")->getComponent<engine::Text>();
+            auto fit = label->fit();
+            auto glyphs = label->drawnBounds();
+            auto box = engine::UiLayout::screenRect(*button);
+            auto bar = engine::UiLayout::screenRect(*row->find("Bar"));
+            ASSERT_TRUE(fit && glyphs && box && bar);
+            sizeAt[k] = fit->pixelSize;
+            const float end = box->h * 0.15f;  // the rounded ends hold no letters
+            EXPECT_GE(glyphs->x, box->x + end) << label->text;
+            EXPECT_LE(glyphs->xMax(), box->xMax() - end) << label->text;
+            EXPECT_GE(box->x, bar->xMax()) << "the button covers the bar";
+        }
+        EXPECT_GE(sizeAt[1], sizeAt[0] * 1.4) << sizeAt[0] << " -> " << sizeAt[1];
+    }
+}

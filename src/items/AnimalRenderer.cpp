@@ -74,7 +74,7 @@ void AnimalRenderer::renderBadge() {
         badgeLevel_ = -1;
         return;
     }
-    if (badge_.get() && badgeLevel_ == level) return;
+    if (badge_.get() && badgeLevel_ == level) return placeBadge();
     engine::SceneNode* badge = badge_.get();
     if (!badge) {
         auto layout = TemplateFinder::getTemplate(BADGE_TEMPLATE);
@@ -90,6 +90,15 @@ void AnimalRenderer::renderBadge() {
     if (auto* label = badge->getComponentInChildren<engine::Text>(true)) label->text = std::to_string(level);
     badge_ = engine::Ref<engine::SceneNode>(badge);
     badgeLevel_ = level;
+    placeBadge();
+}
+
+void AnimalRenderer::placeBadge() {
+    engine::SceneNode* badge = badge_.get();
+    if (!badge) return;
+    // The picture faces left; mirrored, it faces right and its back is on the left.
+    const bool mirrored = renderer && renderer->flipX;
+    badge->localPosition = {mirrored ? -BADGE_X : BADGE_X, BADGE_Y, badge->localPosition.z};
 }
 
 void AnimalRenderer::attackEffect() {

@@ -10,6 +10,10 @@ class AnimalRenderer : public engine::Component {
 public:
     static constexpr const char* SPRITE_PATH = "Sprites/Animals/";
     static constexpr const char* BADGE_TEMPLATE = "Templates/ForAnimal/LevelBadge";
+    // The badge's middle, from the tile: beside the head, over the back and the tail, clear of
+    // the head, the paws, the neighbour's head and the paws of the dog in the row above.
+    static constexpr float BADGE_X = 0.29f;
+    static constexpr float BADGE_Y = 0.30f;
 
     engine::Ref<engine::SpriteRenderer> renderer;
     engine::Ref<engine::SpriteRenderer> sweatRenderer;
@@ -29,8 +33,10 @@ public:
     void update() override;
 
 private:
-    // The level in a small round badge at the dog's side, while the option is on.
+    // The level in a small round badge at the dog's back, while the option is on.
     void renderBadge();
+    // On the side the dog turns away from, so it follows the mirroring.
+    void placeBadge();
     engine::Ref<engine::SceneNode> badge_;
     int badgeLevel_ = -1;
 };

@@ -92,12 +92,12 @@ std::string FunctionNode::restText(double seconds) {
 
 void FunctionNode::renderRest() {
     engine::SceneNode* holder = node()->child(0);
-    engine::SceneNode* rest = holder ? holder->find("Rest") : nullptr;
-    if (!rest) return;
-    auto* text = rest->getComponent<engine::Text>();
+    engine::SceneNode* pill = holder ? holder->find("RestBack") : nullptr;
+    engine::SceneNode* rest = pill ? pill->find("Rest") : nullptr;
+    auto* text = rest ? rest->getComponent<engine::Text>() : nullptr;
     if (!text) return;
     text->text = restText(ToolLogic::getWindowRest(dropType));
-    rest->setActive(!text->text.empty());
+    pill->setActive(!text->text.empty());
 }
 
 namespace {

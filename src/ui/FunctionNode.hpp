@@ -25,7 +25,7 @@ public:
     static std::string restText(double seconds);
 
 private:
-    // The "Rest" label under the icon.
+    // The "Rest" label on its pill over the icon's foot.
     void renderRest();
 };
 

@@ -97,8 +97,8 @@ TEST_F(ToolsPanelTest, ARunningToolShowsItsIconAtTheNextRefreshAndClearsWhenItEn
 
 TEST_F(ToolsPanelTest, AFreeWindowShowsTheTimeItHasLeftAndABoughtLevelNone) {
     auto rest = [&](DropType type) {
-        engine::SceneNode* label = holder(type)->find("Rest");
-        return label->activeSelf() ? label->getComponent<engine::Text>()->text : std::string("-");
+        engine::SceneNode* pill = holder(type)->find("RestBack");
+        return pill->activeSelf() ? pill->find("Rest")->getComponent<engine::Text>()->text : std::string("-");
     };
     engine::DateTime minuteAgo = Quillon::DateUtil::getNow();
     minuteAgo.ticks -= 60LL * 10'000'000;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "minigame/MiniGameScreen.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "platform/scene/SceneNode.hpp"
 #include "platform/time/Time.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -79,9 +81,44 @@ void DartsManager::leave() {
     if (left) left();
 }
 
-float DartsManager::judge(float targetX, float targetDirX) {
-    if (targetDirX == 0) return 50;
-    return std::clamp(100 - 100 * std::fabs(targetX) / std::fabs(targetDirX), 50.0f, 100.0f);
+float DartsManager::judge(engine::Vec2 tip, engine::Vec2 centre, float boardWidth) {
+    if (boardWidth <= 0) return MISS_SCORE;
+    const float d = std::hypot(tip.x - centre.x, tip.y - centre.y) / boardWidth;
+    for (size_t i = 0; i < std::size(RING_EDGES); ++i)
+        if (d <= RING_EDGES[i]) return RING_SCORES[i];
+    return MISS_SCORE;
+}
+
+namespace {
+// The picture's drawn size in world units, node scale included.
+engine::Vec2 drawnSize(const engine::SpriteRenderer& r) {
+    const engine::Vec2 size = r.drawSize();
+    const engine::Vec3 scale = r.node()->lossyScale();
+    return {size.x * std::fabs(scale.x), size.y * std::fabs(scale.y)};
+}
+}  // namespace
+
+engine::Vec2 DartsManager::dartTip() const {
+    engine::SceneNode* dart = dartsObject.get();
+    if (!dart) return {0, game ? game->dartsY : DARTS_START_Y};
+    auto* picture = dart->getComponentInChildren<engine::SpriteRenderer>();
+    if (!picture) return dart->position().xy();
+    const engine::Vec3 p = picture->node()->position();
+    const engine::Vec2 size = drawnSize(*picture);
+    return {p.x, p.y + size.y * (0.5f - DART_TIP_DOWN)};
+}
+
+engine::Vec2 DartsManager::boardCentre(float* width) const {
+    engine::SceneNode* target = targetObject.get();
+    auto* picture = target ? target->getComponentInChildren<engine::SpriteRenderer>() : nullptr;
+    if (!picture) {
+        if (width) *width = 0;
+        return target ? target->position().xy() : engine::Vec2{};
+    }
+    const engine::Vec3 p = picture->node()->position();
+    const engine::Vec2 size = drawnSize(*picture);
+    if (width) *width = size.x;
+    return {p.x, p.y + size.y * BOARD_CENTRE_UP};
 }
 
 void DartsManager::update() {
@@ -118,8 +155,17 @@ void DartsManager::update() {
         }
     }
     if (g.gameFaze == GameFaze::JUDGE) {
-        g.result = judge(g.targetX, g.targetDirX);
+        // Judged on the pictures as drawn this frame: a dart seen in the board scores its ring.
+        float width = 0;
+        const engine::Vec2 centre = boardCentre(&width);
+        g.result = judge(dartTip(), centre, width);
         g.gameFaze = GameFaze::FINISH;
+        hold_ = HOLD_TIME;
+        return;
+    }
+    if (g.gameFaze == GameFaze::FINISH) {
+        hold_ -= dt;
+        if (hold_ > 0) return;
         // The callback may start the next throw; hand it over before clearing this one.
         auto callback = std::move(g.callback);
         const float result = g.result;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "board/MapManager.hpp"
 #include "core/DatabaseManager.hpp"
 #include "master/MasterManager.hpp"
 #include "master/StringMasterManager.hpp"
@@ -161,7 +162,10 @@ void ScreenTour::run(const Options& options, const Look& look) {
     }
 
     t.start();
-    UIModule::DialogManager::i()->showAnimalLevelup(dog(10));
+    // Level 6 says the most: a shop row, gift baskets and the tile its map level-up opened.
+    DatabaseManager::i()->playerData->level = 6;
+    MapManager::i()->checkLevelup();
+    UIModule::DialogManager::i()->showAnimalLevelup(dog(6));
     t.game().advance(1.0);
     t.look("level-up");
     t.start();

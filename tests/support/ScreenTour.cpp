@@ -27,6 +27,7 @@
 #include "ui/UIManager.hpp"
 #include "ui/UISettingCanvas.hpp"
 #include "ui/UITutorialCanvas.hpp"
+#include "ui/UpgradeCanvas.hpp"
 
 using namespace Tumblepaw;
 
@@ -114,6 +115,13 @@ void ScreenTour::run(const Options& options, const Look& look) {
     t.game().advance(0.5);
     t.look("tools panel");
     ui->hideTools();
+    t.game().advance(0.5);
+    auto* upgrades = t.find<UIModule::UpgradeCanvas>();
+    ASSERT_NE(upgrades, nullptr);
+    upgrades->show();
+    t.game().advance(0.5);
+    t.look("upgrades");
+    upgrades->hide();
     t.game().advance(0.5);
     auto* shop = UIModule::UIAnimalShopCanvas::find();
     shop->show();

@@ -29,6 +29,7 @@
 #include "ui/UIManager.hpp"
 #include "ui/UISettingCanvas.hpp"
 #include "ui/UITutorialCanvas.hpp"
+#include "ui/UpgradeCanvas.hpp"
 
 using namespace Tumblepaw;
 
@@ -66,6 +67,7 @@ const std::vector<Screen>& screens() {
         {"daily gift", [](GameHarness& h) { find<UIModule::DailyGiftCanvas>(h)->show(); }},
         {"mini-games", [](GameHarness& h) { find<UIModule::MiniGameMenuCanvas>(h)->show(); }},
         {"settings", [](GameHarness& h) { find<UISettingCanvas>(h)->show(); }},
+        {"upgrades", [](GameHarness& h) { find<UIModule::UpgradeCanvas>(h)->show(); }},
         {"basket open",
          [](GameHarness& h) {
              UIModule::BascketOpenCanvas::find()->show([](std::shared_ptr<const AnimalMaster>) {});
@@ -212,9 +214,10 @@ TEST_P(TextReflowTest, AtOneAndAHalfEveryTextIsDrawnAtItsFullSize) {
     }
 }
 
-// The shop, the tools, the dog list and the settings hold in the languages with the longest words
-// and the widest glyphs too.
-const std::vector<std::string> kLongWordScreens = {"HUD", "tools", "shop", "dog list", "settings"};
+// The shop, the tools, the dog list, the settings and the upgrades hold in the languages with the longest
+// words and the widest glyphs too.
+const std::vector<std::string> kLongWordScreens = {"HUD",      "tools",    "shop",
+                                                   "dog list", "settings", "upgrades"};
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextReflowTest,
                          testing::Values(Case{"en", {}}, Case{"de", kLongWordScreens},

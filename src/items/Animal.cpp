@@ -252,7 +252,10 @@ void Animal::sell(std::optional<engine::Vec2> soldAt) {
         }
     if (UIModule::ClaimFlight* flight = UIModule::ClaimFlight::get(); flight && soldAt)
         flight->gold(*soldAt, earned);
-    if (auto* strip = MainOptionMenuCanvas::i(); strip && onStrip) strip->showSold();
+    if (auto* strip = MainOptionMenuCanvas::i(); strip && onStrip) {
+        strip->setSellPrice(earned);
+        strip->showSold();
+    }
     if (auto tile = getBoxData()) tile->boxType = BoxType::BLANK;
     removeRecord(animalData);
     engine::NotificationCenter::instance().post(this, "onChangeBoxItemList");

@@ -41,9 +41,6 @@ public:
 
     // Gold paid but still on its way: the pill shows the player's gold less this.
     static double withheldGold();
-    // Pieces flying or waiting to fly, and amounts still written.
-    size_t busy() const { return pieces_.size() + amounts_.size() + golds_.size(); }
-
     void update() override;
     void onDestroy() override;
 

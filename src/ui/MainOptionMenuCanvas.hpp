@@ -19,7 +19,6 @@ public:
     void update() override;
     // The amount on the strip ("Price" below the area).
     void setSellPrice(double gold);
-    double sellPrice() const { return shownPrice_; }
 
 private:
     double shownPrice_ = -1;

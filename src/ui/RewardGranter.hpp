@@ -20,7 +20,6 @@ public:
         std::vector<engine::Ref<engine::SceneNode>> baskets;
         int held = 0;
         bool doubleMode = false;
-        bool empty() const { return !(gold > 0) && baskets.empty() && held == 0 && !doubleMode; }
     };
     // Writes every grant made in its lifetime into `receipt`; grants made outside any (a quest
     // paid as the day turns) are paid just the same, unseen.

@@ -263,6 +263,7 @@ TEST_F(ClaimFeedbackTest, TheStripShowsTheDraggedDogsPriceAndTheSaleWritesItWher
                   "+" + BoxItemModule::EffectManager::popText(paid));
         EXPECT_LT(distance(centre(*amounts[0]), letGo), 40.0f);
         EXPECT_TRUE(strip->sellWrapper->activeSelf()) << "the strip went before its sale was read";
+        EXPECT_EQ(strip->sellWrapper->find("Price")->getComponent<engine::Text>()->text, price);
         EXPECT_FALSE(shown("Coin").empty());
         h->advance(2);
         EXPECT_FALSE(strip->sellWrapper->activeSelf());

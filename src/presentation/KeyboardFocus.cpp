@@ -57,13 +57,6 @@ bool blocks(const engine::SceneNode& canvas) {
     return false;
 }
 
-void collect(engine::SceneNode& n, std::vector<engine::SceneNode*>& out) {
-    if (!n.activeInHierarchy() || n.isDestroyed() || n.name == KeyboardFocus::RING) return;
-    if (auto* s = n.getComponent<engine::Selectable>(); s && s->isInteractable())
-        if (auto r = engine::UiLayout::screenRect(n); r && r->w > 0 && r->h > 0) out.push_back(&n);
-    for (auto& ch : n.children()) collect(*ch, out);
-}
-
 // Brings a control inside a scroll list into the list's view.
 void scrollIntoView(engine::SceneNode& control) {
     for (engine::SceneNode* a = control.parent(); a; a = a->parent()) {
@@ -88,25 +81,61 @@ void scrollIntoView(engine::SceneNode& control) {
 
 }  // namespace
 
+namespace {
+// The screen canvases and the controls under each, found again only when the scene's tree moves
+// (a node or component made, destroyed, shown, hidden, enabled or moved): with a pad in hand the
+// focus looks at them every frame. What can change without the tree moving (a control made
+// pressable or not, its size, which canvas is on top, what covers the window) is read fresh.
+struct ControlScan {
+    const engine::Scene* scene = nullptr;
+    uint64_t version = ~uint64_t{0};
+    std::vector<engine::Canvas*> canvases;                    // screen canvases, hierarchy order
+    std::vector<std::vector<engine::SceneNode*>> candidates;  // live nodes with a Selectable, each
+};
+
+void gather(engine::SceneNode& n, std::vector<engine::SceneNode*>& out) {
+    if (!n.activeInHierarchy() || n.isDestroyed() || n.name == KeyboardFocus::RING) return;
+    if (n.getComponent<engine::Selectable>()) out.push_back(&n);
+    for (auto& ch : n.children()) gather(*ch, out);
+}
+
+const ControlScan& scanControls(engine::Scene& scene) {
+    static ControlScan scan;
+    if (scan.scene == &scene && scan.version == engine::SceneNode::treeVersion()) return scan;
+    scan.scene = &scene;
+    scan.version = engine::SceneNode::treeVersion();
+    scan.canvases.clear();
+    for (engine::Canvas* c : scene.findObjectsOfType<engine::Canvas>())
+        if (c->renderMode == engine::CanvasRenderMode::Screen && c->isActiveAndEnabled() &&
+            engine::UiLayout::canvasOf(*c->node()) == c)
+            scan.canvases.push_back(c);
+    scan.candidates.resize(scan.canvases.size());
+    for (size_t i = 0; i < scan.canvases.size(); ++i) {
+        scan.candidates[i].clear();
+        gather(*scan.canvases[i]->node(), scan.candidates[i]);
+    }
+    return scan;
+}
+}  // namespace
+
 std::vector<engine::SceneNode*> KeyboardFocus::controls(bool* boardShown) {
     std::vector<engine::SceneNode*> out;
     if (boardShown) *boardShown = true;
     engine::Scene* scene = engine::Scene::current();
     if (!scene) return out;
-    std::vector<engine::Canvas*> topFirst;
-    for (engine::Canvas* c : scene->findObjectsOfType<engine::Canvas>())
-        if (c->renderMode == engine::CanvasRenderMode::Screen && c->isActiveAndEnabled() &&
-            engine::UiLayout::canvasOf(*c->node()) == c)
-            topFirst.push_back(c);
-    std::reverse(topFirst.begin(), topFirst.end());
-    std::stable_sort(topFirst.begin(), topFirst.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
-        return a->sortOrder > b->sortOrder;
+    const ControlScan& scan = scanControls(*scene);
+    // Topmost first: the highest sort order, and of equal ones the later in the hierarchy.
+    thread_local std::vector<size_t> order;
+    order.clear();
+    for (size_t i = scan.canvases.size(); i-- > 0;) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&scan](size_t a, size_t b) {
+        return scan.canvases[a]->sortOrder > scan.canvases[b]->sortOrder;
     });
-    for (engine::Canvas* c : topFirst) {
-        std::vector<engine::SceneNode*> mine;
-        collect(*c->node(), mine);
-        out.insert(out.end(), mine.begin(), mine.end());
-        if (blocks(*c->node())) {
+    for (size_t i : order) {
+        for (engine::SceneNode* n : scan.candidates[i])
+            if (n->getComponent<engine::Selectable>()->isInteractable())
+                if (auto r = engine::UiLayout::screenRect(*n); r && r->w > 0 && r->h > 0) out.push_back(n);
+        if (blocks(*scan.canvases[i]->node())) {
             if (boardShown) *boardShown = false;
             break;
         }

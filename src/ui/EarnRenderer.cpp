@@ -18,11 +18,16 @@ void EarnRenderer::update() {
     double e = GoldLogic::getEarnGoldSeconds();
     if (ToolLogic::isDoubleMode()) e *= 2;
     constexpr std::string_view kDefault = "+[p1]/s";
-    const std::optional<std::string>* raw = StringMasterManager::rawValue("HUD_EARN_PER_SEC");
-    std::string_view pattern = raw && *raw && !(*raw)->empty() ? std::string_view(**raw) : kDefault;
-    if (e == shownEarn_ && pattern == shownPattern_) return;
+    // The label is written again only when the rate or the language changes: its pattern is
+    // looked up in the string table by a walk over every row.
+    const std::optional<std::string>& lang = StringMasterManager::getLang();
+    if (!patternRead_ || lang != patternLang_) {
+        patternLang_ = lang;
+        patternRead_ = true;
+        shownEarn_ = -1;
+    }
+    if (e == shownEarn_) return;
     shownEarn_ = e;
-    shownPattern_ = pattern;
     t->text = StringWrapper::get(kDefault, "HUD_EARN_PER_SEC", {GoldLogic::getGoldStr(e)});
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/scene/Component.hpp"
@@ -16,10 +17,11 @@ public:
     void update() override;
 
 private:
-    // The label is rebuilt only when the rate or the language's text changes: a quiet frame
-    // allocates nothing.
+    // The label is rebuilt only when the rate or the language changes: a quiet frame allocates
+    // nothing and reads no string table.
     double shownEarn_ = -1;
-    std::string shownPattern_;
+    bool patternRead_ = false;
+    std::optional<std::string> patternLang_;
 };
 
 }  // namespace Tumblepaw::UIModule

@@ -68,7 +68,11 @@ bool RewardGranter::grantBaskets(int count) {
 }
 
 int RewardGranter::heldBaskets() {
-    const std::string text = engine::PreferenceStore::instance().getString(HELD_BASKETS_KEY);
+    // Asked every frame: a quiet board must not build the key or copy a value each time.
+    static const std::string key = HELD_BASKETS_KEY;
+    const engine::PreferenceStore& store = engine::PreferenceStore::instance();
+    if (!store.hasKey(key)) return 0;
+    const std::string text = store.getString(key);
     if (text.empty()) return 0;
     int n = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);

@@ -81,4 +81,43 @@ TEST_F(RenderFixture, AFrameThatChangesNothingPaintsNothing) {
     expectPixel(270, 480, rgb(255, 0, 0));
 }
 
+// A small square drawn under two opaque squares that overlap: a move wholly under them (under
+// one, or across the seam of both) changes no pixel and damages nothing; a move out from under
+// them, or one drawn over them, damages, and every frame still equals its whole redraw.
+TEST_F(RenderFixture, AChangeUnderOpaqueDrawsIsHidden) {
+    struct Case {
+        const char* name;
+        Vec2 from, to;
+        bool onTop, hidden;
+    } cases[] = {
+        {"under one", {-120, 0}, {-100, 20}, false, true},
+        {"across the seam", {-10, 0}, {10, -10}, false, true},
+        {"out from under", {-120, 0}, {-120, 160}, false, false},
+        {"over them", {-120, 0}, {-100, 20}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneNode* canvas = screenCanvas();
+        SceneNode* small = uiChild(canvas, "Small", {0.5f, 0.5f}, c.from, {40, 40});
+        small->addComponent<Image>()->sprite = "Sprites/blue";
+        uiChild(canvas, "Left", {0.5f, 0.5f}, {-90, 0}, {200, 200})->addComponent<Image>()->sprite =
+            "Sprites/red";
+        uiChild(canvas, "Right", {0.5f, 0.5f}, {90, 0}, {200, 200})->addComponent<Image>()->sprite =
+            "Sprites/green";
+        if (c.onTop) small->setAsLastSibling();
+        frame();
+        frame();
+        small->rectTransform().anchoredPosition = c.to;
+        frame();
+        EXPECT_EQ(renderer.lastDamage().empty(), c.hidden);
+        const SDL_Surface* s = renderer.picture();
+        const auto* p = static_cast<const Uint8*>(s->pixels);
+        std::vector<Uint8> tracked(p, p + static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h));
+        renderer.repaintAll();
+        EXPECT_TRUE(std::memcmp(tracked.data(), s->pixels, tracked.size()) == 0) << "stale pixels";
+        canvas->destroy();
+        frame();
+    }
+}
+
 }  // namespace

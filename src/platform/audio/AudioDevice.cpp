@@ -28,6 +28,8 @@ struct State {
     bool tried = false;       // open() ran since the last close()
     bool open = false;
     bool silent = false;
+    bool asleep = false;                  // survives close(): the window's state
+    std::vector<SDL_AudioDeviceID> held;  // paused and locked while asleep
     unsigned generation = 1;
     int frequency = 0;
     int channels = 0;
@@ -138,6 +140,27 @@ void findDevice(bool wantSilent, bool& open, bool& silent, std::string& reason) 
     silent = open;
 }
 
+// SDL_mixer keeps its device id to itself; it opens one output device, numbered from 2 on (1 is
+// the old single-device interface), so the open ones are found by asking each number. A paused
+// device's thread still wakes for every buffer to write silence; holding its mixer lock stops
+// it altogether (the lock is recursive, so this thread's own calls into the mixer still pass).
+void holdOutputs(std::vector<SDL_AudioDeviceID>& held, bool on) {
+    if (on) {
+        for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
+            if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) {
+                SDL_PauseAudioDevice(id, 1);
+                SDL_LockAudioDevice(id);
+                held.push_back(id);
+            }
+        return;
+    }
+    for (SDL_AudioDeviceID id : held) {
+        SDL_UnlockAudioDevice(id);
+        SDL_PauseAudioDevice(id, 0);
+    }
+    held.clear();
+}
+
 void finishOpen(State& s, bool open, bool silent, const std::string& reason) {
     s.open = open;
     s.silent = silent;
@@ -152,6 +175,7 @@ void finishOpen(State& s, bool open, bool silent, const std::string& reason) {
         readSpec(s);
         s.uses.assign(static_cast<size_t>(Mix_AllocateChannels(-1)), Use::Free);
         Mix_ReserveChannels(0);
+        if (s.asleep) holdOutputs(s.held, true);
     }
 }
 
@@ -246,10 +270,22 @@ int AudioDevice::channelCount() {
     return static_cast<int>(state().uses.size());
 }
 
+void AudioDevice::setAsleep(bool on) {
+    State& s = state();
+    if (s.asleep == on) return;
+    s.asleep = on;
+    if (s.open) holdOutputs(s.held, on);
+}
+
+bool AudioDevice::asleep() {
+    return state().asleep;
+}
+
 void AudioDevice::close() {
     State& s = state();
     joinWorker(s);
     s.waiting.clear();
+    holdOutputs(s.held, false);  // a held device's thread could never end
     if (s.open) {
         Mix_HaltChannel(-1);
         Mix_CloseAudio();

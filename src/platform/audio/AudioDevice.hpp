@@ -28,6 +28,10 @@ public:
     static void useSilentDriver(bool on);
     // True when the mixer had to fall back to the silent driver.
     static bool isSilent();
+    // Stops (and starts again) the output while the window is put away: no mixing nobody
+    // hears, and no sound playing from a minimised window. Sounds keep their places.
+    static void setAsleep(bool on);
+    static bool asleep();
     // Halts everything and closes the mixer, for shutdown (and tests); the next use opens it
     // again. Channels handed out before are void: holders compare generation() and acquire
     // new ones. Clips decoded before keep the old mixer's format.

@@ -59,6 +59,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 Engine::~Engine() {
     scene_.clear();
     AudioDevice::close();
+    AudioDevice::setAsleep(false);  // the next engine starts with its window shown
     Gamepad::close();
     renderer_.reset();
     TweenManager::instance().clear();
@@ -132,7 +133,8 @@ void Engine::frame(float dt) {
     }
     AudioDevice::poll();
     Time::advance(dt);
-    EventSystem::process(scene_);
+    // A minimised window has no pointer over it: no hover or press to look for.
+    if (!minimised_ || !renderer_ || renderer_->headless()) EventSystem::process(scene_);
     scene_.runStarts();
     scene_.update();
     scene_.lateUpdate();
@@ -395,10 +397,12 @@ void Engine::minimise() {
     minimised_ = true;
     // The player may never bring the window back; what was played so far is kept now.
     PreferenceStore::instance().flush();
+    AudioDevice::setAsleep(true);
 }
 
 void Engine::restore() {
     minimised_ = false;
+    AudioDevice::setAsleep(false);
 }
 
 void Engine::resume() {

@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 constexpr int kTile = 32;           // pixels a side, when the damage is too scattered for rects
-constexpr size_t kMaxRaw = 48;      // rects merged one by one; more go to the tile grid
+constexpr size_t kMaxRaw = 96;      // rects merged one by one; more go to the tile grid
 constexpr int kNear = 8;            // rects this close are painted as one
 constexpr double kFullShare = 0.6;  // of the output: past this, the whole frame is painted
 
@@ -23,6 +23,14 @@ SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
 }
 int64_t area(const SDL_Rect& r) {
     return int64_t{r.w} * r.h;
+}
+// Two rects are painted as one only when that paints little that neither needs: a row of
+// drifting surf along the island would otherwise become one strip across the whole window,
+// repainting every dog and tile between the waves.
+constexpr int64_t kSlack = 4096;  // pixels a merge may add for free (small rects always merge)
+bool thrifty(const SDL_Rect& a, const SDL_Rect& b) {
+    int64_t both = area(a) + area(b);
+    return area(unite(a, b)) <= both + both / 4 + kSlack;
 }
 }  // namespace
 
@@ -87,11 +95,50 @@ void DamageTracker::compare(const DrawList& before, const DrawList& after) {
         inRun_[static_cast<size_t>(j)] = 1;
         kept_[static_cast<size_t>(match_[static_cast<size_t>(j)]) - p] = 1;
     }
+    gatherCovers(after, coversAfter_);
     for (size_t j = p; j < bEnd; ++j)
-        if (!inRun_[j - p]) add(b[j].bounds);
+        if (!inRun_[j - p] && !hidden(coversAfter_, j, b[j].bounds)) add(b[j].bounds);
+    gatherCovers(before, coversBefore_);
     for (size_t i = p; i < aEnd; ++i)
-        if (!kept_[i - p]) add(a[i].bounds);
+        if (!kept_[i - p] && !hidden(coversBefore_, i, a[i].bounds)) add(a[i].bounds);
     merge(after.width(), after.height());
+}
+
+// A draw wholly under the opaque core of a later draw of its frame shows no pixel of its own
+// there: whatever it changed stays hidden (and if the later draw changed too, its own damage
+// holds the area). The surf drifting under the tiles, or the board under an opaque panel,
+// damages nothing.
+void DamageTracker::gatherCovers(const DrawList& list, std::vector<std::pair<uint32_t, SDL_Rect>>& out) {
+    out.clear();
+    const auto& cmds = list.commands();
+    for (size_t i = 0; i < cmds.size(); ++i)
+        if (area(cmds[i].cover) >= kMinCover) {
+            if (out.size() == kMaxCovers) out.erase(out.begin());  // the later ones hide more
+            out.push_back({static_cast<uint32_t>(i), cmds[i].cover});
+        }
+}
+
+bool DamageTracker::hidden(const std::vector<std::pair<uint32_t, SDL_Rect>>& covers, size_t index,
+                           const SDL_Rect& r, int depth) {
+    if (r.w <= 0 || r.h <= 0) return true;
+    for (auto it = covers.rbegin(); it != covers.rend() && it->first > index; ++it) {
+        const SDL_Rect& c = it->second;
+        const int x0 = std::max(r.x, c.x), y0 = std::max(r.y, c.y);
+        const int x1 = std::min(r.x + r.w, c.x + c.w), y1 = std::min(r.y + r.h, c.y + c.h);
+        if (x1 <= x0 || y1 <= y0) continue;
+        if (x0 == r.x && y0 == r.y && x1 == r.x + r.w && y1 == r.y + r.h) return true;
+        // Partly under this one: what sticks out must be under others (a sprite across the
+        // seam of two tiles). A few levels at most, then it counts as seen.
+        if (depth >= 3) return false;
+        const SDL_Rect rest[] = {{r.x, r.y, r.w, y0 - r.y},
+                                 {r.x, y1, r.w, r.y + r.h - y1},
+                                 {r.x, y0, x0 - r.x, y1 - y0},
+                                 {x1, y0, r.x + r.w - x1, y1 - y0}};
+        for (const SDL_Rect& part : rest)
+            if (!hidden(covers, index, part, depth + 1)) return false;
+        return true;
+    }
+    return false;
 }
 
 void DamageTracker::merge(int width, int height) {
@@ -106,7 +153,7 @@ void DamageTracker::merge(int width, int height) {
         merged = false;
         for (size_t i = 0; i < rects_.size() && !merged; ++i)
             for (size_t j = i + 1; j < rects_.size(); ++j)
-                if (near(rects_[i], rects_[j])) {
+                if (near(rects_[i], rects_[j]) && thrifty(rects_[i], rects_[j])) {
                     rects_[i] = unite(rects_[i], rects_[j]);
                     rects_[j] = rects_.back();
                     rects_.pop_back();

@@ -23,10 +23,15 @@ public:
     const std::vector<SDL_Rect>& rects() const { return rects_; }
     bool empty() const { return rects_.empty(); }
 
-    static constexpr size_t kMaxRects = 16;
+    static constexpr size_t kMaxRects = 32;
 
 private:
     void add(const SDL_Rect& r);
+    static constexpr int64_t kMinCover = 1024;  // pixels: smaller covers hide too little to look at
+    static constexpr size_t kMaxCovers = 128;
+    static void gatherCovers(const DrawList& list, std::vector<std::pair<uint32_t, SDL_Rect>>& out);
+    static bool hidden(const std::vector<std::pair<uint32_t, SDL_Rect>>& covers, size_t index,
+                       const SDL_Rect& r, int depth = 0);
     void merge(int width, int height);
     void toGrid(int width, int height);
 
@@ -35,6 +40,7 @@ private:
     std::vector<uint32_t> taken_;
     std::vector<int> match_, tails_, prev_;
     std::vector<uint8_t> kept_, inRun_, tiles_;
+    std::vector<std::pair<uint32_t, SDL_Rect>> coversAfter_, coversBefore_;
 };
 
 }  // namespace engine

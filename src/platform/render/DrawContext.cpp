@@ -236,7 +236,13 @@ void DrawContext::drawQuad(SDL_Texture* tex, const Affine2D& m, const Rect& box,
                        std::max(static_cast<int>(dst.h), 1)};
             const Uint8 c[4] = {byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a)};
             if (recording_) {
-                DrawList::Exact e{r, {0, 0, 0, 0}, r, {c[0], c[1], c[2], c[3]}, false, false};
+                DrawList::Exact e{r,
+                                  {0, 0, 0, 0},
+                                  r,
+                                  {c[0], c[1], c[2], c[3]},
+                                  false,
+                                  false,
+                                  c[3] == 255 ? r : SDL_Rect{0, 0, 0, 0}};
                 record(&e);
                 return;
             }
@@ -266,9 +272,13 @@ void DrawContext::drawQuad(SDL_Texture* tex, const Affine2D& m, const Rect& box,
         SDL_Rect whole{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(snapped.w),
                        static_cast<int>(snapped.h)};
         if (recording_ && target_ && whole.w > 0 && whole.h > 0 && blendsDirect(tex)) {
-            DrawList::Exact e{
-                whole, srect, inkOf(tex, whole, srect, flipX, flipY), {mod[0], mod[1], mod[2], mod[3]},
-                flipX, flipY};
+            DrawList::Exact e{whole,
+                              srect,
+                              inkOf(tex, whole, srect, flipX, flipY),
+                              {mod[0], mod[1], mod[2], mod[3]},
+                              flipX,
+                              flipY,
+                              mod[3] == 255 ? coreOf(tex, whole, srect, flipX, flipY) : SDL_Rect{0, 0, 0, 0}};
             flipX = origFlipX;
             return record(&e);
         }
@@ -443,6 +453,27 @@ SDL_Rect DrawContext::inkOf(SDL_Texture* tex, const SDL_Rect& dst, const SDL_Rec
     int py0 = std::max(dst.y + lo(y0, src.h, dst.h), dst.y),
         py1 = std::min(dst.y + hi(y1, src.h, dst.h), dst.y + dst.h);
     return {px0, py0, std::max(px1 - px0, 0), std::max(py1 - py0, 0)};
+}
+
+SDL_Rect DrawContext::coreOf(SDL_Texture* tex, const SDL_Rect& dst, const SDL_Rect& src, bool flipX,
+                             bool flipY) {
+    if (!textures_) return {dst.x, dst.y, 0, 0};
+    SDL_Rect core = textures_->opaqueCore(tex);
+    int x0 = std::max(core.x, src.x) - src.x, x1 = std::min(core.x + core.w, src.x + src.w) - src.x;
+    int y0 = std::max(core.y, src.y) - src.y, y1 = std::min(core.y + core.h, src.y + src.h) - src.y;
+    if (x1 <= x0 || y1 <= y0) return {dst.x, dst.y, 0, 0};
+    if (flipX) std::tie(x0, x1) = std::pair(src.w - x1, src.w - x0);
+    if (flipY) std::tie(y0, y1) = std::pair(src.h - y1, src.h - y0);
+    // The pixels sure to show a core texel whichever way nearest sampling rounds: a pixel in
+    // from each edge.
+    auto lo = [](int t, int s, int d) {
+        return static_cast<int>((static_cast<int64_t>(t) * d + s - 1) / s) + 1;
+    };
+    auto hi = [](int t, int s, int d) { return static_cast<int>(static_cast<int64_t>(t) * d / s) - 1; };
+    int px0 = dst.x + lo(x0, src.w, dst.w), px1 = dst.x + hi(x1, src.w, dst.w);
+    int py0 = dst.y + lo(y0, src.h, dst.h), py1 = dst.y + hi(y1, src.h, dst.h);
+    if (px1 <= px0 || py1 <= py0) return {dst.x, dst.y, 0, 0};
+    return {px0, py0, px1 - px0, py1 - py0};
 }
 
 bool DrawContext::blendsDirect(SDL_Texture* tex) const {

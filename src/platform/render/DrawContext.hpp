@@ -100,6 +100,8 @@ private:
     bool blendsDirect(SDL_Texture* tex) const;
     // The pixels of `dst` a blit of `src` may change: its texture's transparent margins left out.
     SDL_Rect inkOf(SDL_Texture* tex, const SDL_Rect& dst, const SDL_Rect& src, bool flipX, bool flipY);
+    // The pixels of `dst` a blit of `src` paints wholly opaque (with an opaque modulation).
+    SDL_Rect coreOf(SDL_Texture* tex, const SDL_Rect& dst, const SDL_Rect& src, bool flipX, bool flipY);
     bool blitDirect(SDL_Texture* tex, const SDL_Rect& dst, const SDL_Rect& src, bool flipX, bool flipY,
                     const Uint8 mod[4]);
     void fillDirect(const SDL_Rect& dst, const Uint8 color[4]);

@@ -65,8 +65,9 @@ void DrawList::finish(Command& c, float x0, float y0, float x1, float y1, const 
                       const Exact* exact) {
     int bx0, by0, bx1, by1;
     if (exact) {
-        bx0 = exact->dst.x, by0 = exact->dst.y, bx1 = exact->dst.x + exact->dst.w,
-        by1 = exact->dst.y + exact->dst.h;
+        // Only the inked part can change a pixel: a fully transparent texel blends to nothing.
+        const SDL_Rect& r = exact->ink;
+        bx0 = r.x, by0 = r.y, bx1 = r.x + r.w, by1 = r.y + r.h;
     } else {
         // A pixel of margin all round: SDL's rotated copies and triangles may reach half a pixel out.
         bx0 = static_cast<int>(std::floor(x0)) - 1;
@@ -86,6 +87,12 @@ void DrawList::finish(Command& c, float x0, float y0, float x1, float y1, const 
     // What paints nothing on screen needs no place in the comparison.
     if (bx1 <= bx0 || by1 <= by0) return;
     c.bounds = SDL_Rect{bx0, by0, bx1 - bx0, by1 - by0};
+    if (exact && exact->core.w > 0 && exact->core.h > 0) {
+        const SDL_Rect& k = exact->core;
+        int kx0 = std::max(k.x, bx0), ky0 = std::max(k.y, by0);
+        int kx1 = std::min(k.x + k.w, bx1), ky1 = std::min(k.y + k.h, by1);
+        if (kx1 > kx0 && ky1 > ky0) c.cover = SDL_Rect{kx0, ky0, kx1 - kx0, ky1 - ky0};
+    }
     Hasher h;
     h.add(uint64_t{c.kind} | uint64_t{c.hasClip} << 8 | uint64_t{exact != nullptr} << 9);
     h.add(contentId(c.texture));

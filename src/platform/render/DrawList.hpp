@@ -26,6 +26,7 @@ public:
         Color tint;
         uint32_t firstVertex = 0, vertexCount = 0;
         SDL_Rect bounds{0, 0, 0, 0};  // top-left pixels, never smaller than what it paints
+        SDL_Rect cover{0, 0, 0, 0};   // pixels it paints wholly opaque, hiding every draw before it
         uint64_t hash = 0;
     };
 
@@ -36,6 +37,7 @@ public:
         SDL_Rect ink;  // the pixels of dst it may change (its texture's transparent margins left out)
         Uint8 mod[4];
         bool flipX, flipY;
+        SDL_Rect core;  // pixels of dst it paints wholly opaque (empty when none are sure to be)
     };
 
     DrawList() = default;

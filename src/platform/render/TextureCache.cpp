@@ -157,6 +157,7 @@ void TextureCache::clear() {
     if (standIn_) SDL_DestroyTexture(standIn_);
     standIn_ = nullptr;
     ink_.clear();
+    lastCoverageSerial_ = 0;
 }
 
 int TextureCache::stepUp(float pixels) {
@@ -536,36 +537,93 @@ SDL_Texture* TextureCache::standIn() {
     return standIn_;
 }
 
+namespace {
+bool allOpaque(const Uint8* pixels, int pitch, const SDL_Rect& r) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const Uint8* a = pixels + static_cast<ptrdiff_t>(y) * pitch + r.x * 4 + 3;
+        for (int x = 0; x < r.w; ++x)
+            if (a[4 * x] != 255) return false;
+    }
+    return true;
+}
+
+// The opaque run of one row or column through the middle, both ways from the centre.
+std::pair<int, int> opaqueRun(const Uint8* pixels, int pitch, int n, int fixed, bool row) {
+    auto alpha = [&](int i) {
+        return row ? pixels[static_cast<ptrdiff_t>(fixed) * pitch + i * 4 + 3]
+                   : pixels[static_cast<ptrdiff_t>(i) * pitch + fixed * 4 + 3];
+    };
+    int c = n / 2;
+    if (alpha(c) != 255) return {0, 0};
+    int lo = c, hi = c + 1;
+    while (lo > 0 && alpha(lo - 1) == 255) --lo;
+    while (hi < n && alpha(hi) == 255) ++hi;
+    return {lo, hi};
+}
+
+// Starts from the opaque runs through the middle and shrinks towards the centre until every
+// texel inside is opaque (rounded corners and outlines cost a few steps); gives up after eight.
+SDL_Rect findCore(const Uint8* pixels, int pitch, int w, int h) {
+    if (w < 8 || h < 8) return {0, 0, 0, 0};
+    auto [x0, x1] = opaqueRun(pixels, pitch, w, h / 2, true);
+    auto [y0, y1] = opaqueRun(pixels, pitch, h, w / 2, false);
+    SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    for (int step = 0; step < 8 && r.w > 0 && r.h > 0; ++step) {
+        if (allOpaque(pixels, pitch, r)) return r;
+        int dx = std::max(1, r.w / 16), dy = std::max(1, r.h / 16);
+        r = {r.x + dx, r.y + dy, r.w - 2 * dx, r.h - 2 * dy};
+    }
+    return {0, 0, 0, 0};
+}
+}  // namespace
+
 SDL_Rect TextureCache::inkBox(SDL_Texture* tex) {
+    return coverage(tex).ink;
+}
+
+SDL_Rect TextureCache::opaqueCore(SDL_Texture* tex) {
+    return coverage(tex).core;
+}
+
+const TextureCache::Coverage& TextureCache::coverage(SDL_Texture* tex) {
     auto serial = reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(tex));
+    // A draw asks twice in a row (its ink, then its core).
+    if (serial && serial == lastCoverageSerial_) return *lastCoverage_;
     if (serial)
-        if (auto it = ink_.find(serial); it != ink_.end()) return it->second;
+        if (auto it = ink_.find(serial); it != ink_.end()) {
+            lastCoverageSerial_ = serial, lastCoverage_ = &it->second;
+            return it->second;
+        }
     Uint32 format = 0;
     int access = 0, w = 0, h = 0;
     SDL_QueryTexture(tex, &format, &access, &w, &h);
-    SDL_Rect box{0, 0, w, h};
+    scratch_ = {{0, 0, w, h}, {0, 0, 0, 0}};
     void* pixels = nullptr;
     int pitch = 0;
     // Both formats ours are made in keep alpha in the fourth byte.
     if (serial && access == SDL_TEXTUREACCESS_STREAMING &&
         (format == SDL_PIXELFORMAT_RGBA32 || format == SDL_PIXELFORMAT_ARGB8888) &&
         SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
+        const auto* px = static_cast<const Uint8*>(pixels);
         int x0 = w, y0 = h, x1 = 0, y1 = 0;
         for (int y = 0; y < h; ++y) {
-            const auto* row = static_cast<const Uint8*>(pixels) + static_cast<ptrdiff_t>(y) * pitch + 3;
+            const auto* row = px + static_cast<ptrdiff_t>(y) * pitch + 3;
             for (int x = 0; x < w; ++x)
                 if (row[4 * x]) {
                     x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
                     y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
                 }
         }
+        Coverage c{x1 > x0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0},
+                   findCore(px, pitch, w, h)};
         SDL_UnlockTexture(tex);
-        box = x1 > x0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
         // Serials are never reused, so entries of textures gone only take room: start afresh now and then.
         if (ink_.size() > 4 * kKeepEntries) ink_.clear();
-        ink_.emplace(serial, box);
+        lastCoverage_ = &ink_.emplace(serial, c).first->second;
+        lastCoverageSerial_ = serial;
+        return *lastCoverage_;
     }
-    return box;
+    return scratch_;
 }
 
 void TextureCache::endFrame() {

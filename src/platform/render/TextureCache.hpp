@@ -88,6 +88,9 @@ public:
     // The part of a streaming RGBA32 texture (ours, on a software renderer) whose texels are not
     // wholly transparent, in texels; the whole texture for any other. Remembered per texture.
     SDL_Rect inkBox(SDL_Texture* tex);
+    // A rect of texels that are all wholly opaque, in the middle of the same kind of texture
+    // (empty when there is none, or for any other texture): what a draw of it hides for sure.
+    SDL_Rect opaqueCore(SDL_Texture* tex);
 
     // Drops textures not drawn for a while, once the cache holds many.
     void endFrame();
@@ -139,7 +142,14 @@ private:
     uint64_t loads_ = 0;
     bool collecting_ = false;
     std::vector<Job> jobs_;
-    std::unordered_map<uintptr_t, SDL_Rect> ink_;  // by the texture's serial
+    struct Coverage {
+        SDL_Rect ink, core;
+    };
+    const Coverage& coverage(SDL_Texture* tex);
+    std::unordered_map<uintptr_t, Coverage> ink_;  // by the texture's serial
+    Coverage scratch_;
+    uintptr_t lastCoverageSerial_ = 0;  // serials start at 1
+    const Coverage* lastCoverage_ = nullptr;
     SDL_Texture* standIn_ = nullptr;
 };
 

@@ -105,7 +105,7 @@ public:
     // False while the store runs in memory, by choice or after a failure.
     bool persistent() const { return db_ != nullptr; }
     // The file the store keeps (or tries to keep) its values in; empty when in memory by choice.
-    std::string filePath() const { return path_; }
+    const std::string& filePath() const { return path_; }
 
     // How long a failed store waits before it tries the file again (frames in between stay cheap).
     void setRetryInterval(std::chrono::milliseconds interval) { retryInterval_ = interval; }

@@ -11,6 +11,7 @@
 #include "perf/Figures.hpp"
 #include "perf/GameBoard.hpp"
 #include "perf/Process.hpp"
+#include "platform/render/Renderer.hpp"
 #include "platform/resources/Resources.hpp"
 
 namespace {
@@ -83,7 +84,7 @@ void BM_GameRender(benchmark::State& state) {
 }
 BENCHMARK(BM_GameRender)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
-// One frame of play by window, its update and its render (of what changed): the phone, and the
+// One frame of play by window, its update and its render (the whole frame): the phone, and the
 // landscape layout at a handheld's 1280 x 800 and a full-HD monitor. 16.7 ms is a 60 Hz frame.
 void BM_GameFrameByWindow(benchmark::State& state) {
     auto b =
@@ -100,6 +101,37 @@ BENCHMARK(BM_GameFrameByWindow)
     ->Args({1920, 1080})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
+
+// The island left alone, as a window shows it when nobody touches it (30 frames a second, only
+// what changed painted): one frame's update and render. "painted_px" is the mean of the pixels
+// a frame paints, "painted" the share of frames that paint at all.
+void BM_GameIdleFrame(benchmark::State& state) {
+    auto b = board(state, {.openScreen = false});
+    if (!b) return;
+    engine::Renderer* r = b->engine().renderer();
+    if (!r) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    constexpr float kIdleDt = 1.0f / 30;
+    for (int i = 0; i < 60; ++i) {
+        b->update(kIdleDt);
+        b->render(true);
+    }
+    double pixels = 0, painted = 0, frames = 0;
+    for (auto _ : state) {
+        b->update(kIdleDt);
+        b->render(true);
+        double px = 0;
+        for (const SDL_Rect& d : r->lastDamage()) px += static_cast<double>(d.w) * d.h;
+        pixels += px;
+        painted += px > 0;
+        ++frames;
+    }
+    state.counters["painted_px"] = frames > 0 ? pixels / frames : 0;
+    state.counters["painted"] = frames > 0 ? painted / frames : 0;
+}
+BENCHMARK(BM_GameIdleFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // DatabaseManager.save() on the full board with the store's commit to its file; median per save.
 void BM_GameSave(benchmark::State& state) {

@@ -143,11 +143,12 @@ void GameBoard::update(float dt) {
     engine_->frame(dt);
 }
 
-void GameBoard::render() {
+void GameBoard::render(bool onlyWhatChanged) {
     if (engine::Renderer* r = engine_->renderer()) {
         engine::Scene::setCurrent(&engine_->scene());
-        // The figure is a whole frame's drawing: a frame that changed nothing would paint nothing.
-        r->setDamageTracking(false);
+        // The usual figure is a whole frame's drawing: a frame that changed nothing would paint
+        // nothing.
+        r->setDamageTracking(onlyWhatChanged);
         r->render(engine_->scene());
     }
 }

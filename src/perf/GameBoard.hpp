@@ -39,8 +39,9 @@ public:
     // One headless frame of `dt` seconds: components, waits, tweens, the store's commit. No
     // drawing; the device clock moves with it.
     void update(float dt = 1.0f / 60);
-    // Draws the scene with the software renderer (off-screen, at the board's size).
-    void render();
+    // Draws the scene with the software renderer (off-screen, at the board's size): the whole
+    // frame, or only what changed since the last one, as a window draws.
+    void render(bool onlyWhatChanged = false);
     // The once-a-second save with its commit; false when the store refused it.
     bool save();
 

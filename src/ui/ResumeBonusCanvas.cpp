@@ -25,9 +25,8 @@ void ResumeBonusCanvas::show() {
 void ResumeBonusCanvas::reward() {
     if (rewarding_) return;
     rewarding_ = true;
-    const int m = GameDefine::TREASURE_MOVIE_REWARD_MAG;
     engine::Ref<ResumeBonusCanvas> self(this);
-    QuillonAD::ADService::Instance()->showReward([self, m](QuillonAD::ADService::RewardRes res) {
+    QuillonAD::ADService::Instance()->showReward([self](QuillonAD::ADService::RewardRes res) {
         ResumeBonusCanvas* canvas = self.get();
         if (!canvas) return;
         canvas->rewarding_ = false;
@@ -36,9 +35,11 @@ void ResumeBonusCanvas::reward() {
             auto* db = DatabaseManager::i();
             if (db && db->userConfigData) db->userConfigData->rewardCount += 1;
             if (db && db->playerData)
-                GoldLedger::pay(*db->playerData, canvas->earn * (m - 1), canvas->source);
+                GoldLedger::pay(*db->playerData, canvas->earn * (GameDefine::TREASURE_MOVIE_REWARD_MAG - 1),
+                                canvas->source);
             canvas->hide();
-            if (auto* dialogs = DialogManager::i()) dialogs->showGoldAlert(canvas->earn * m);
+            if (auto* dialogs = DialogManager::i())
+                dialogs->showGoldAlert(canvas->earn * GameDefine::TREASURE_MOVIE_REWARD_MAG);
         } else if (res == Res::LOAD) {
             DialogManager::showDialogRewardError();
         }

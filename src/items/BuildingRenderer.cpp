@@ -6,6 +6,7 @@
 #include "items/AnimalGesture.hpp"
 #include "items/Building.hpp"
 #include "items/BuildingCanvasRenderer.hpp"
+#include "items/TapMoveSelection.hpp"
 #include "master/MasterLogic.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/layout/LayoutLoader.hpp"
@@ -58,8 +59,9 @@ void BuildingRenderer::fxLevelup() {
 }
 
 void BuildingRenderer::update() {
-    const bool dragging = AnimalGesture::dragged() != nullptr;
-    if (dragging != lit_) lightTiles(dragging);
+    // A dog picked up by tap to move or a pad's board cursor is on its way too.
+    const bool carried = AnimalGesture::dragged() || TapMoveSelection::selected();
+    if (carried != lit_) lightTiles(carried);
 }
 
 void BuildingRenderer::lightTiles(bool on) {

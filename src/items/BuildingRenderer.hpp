@@ -23,11 +23,11 @@ public:
     void render();
     // A short shake of the scale, ending at 1.
     void fxLevelup();
-    // While a dog is dragged, the tiles where it would play with this building are lit. After
-    // the dogs' input, so the marks come and go in the frame of the press and the drop.
+    // While a dog is dragged (or picked up to be sent by a tap), the tiles where it would play
+    // with this building are lit. After the dogs' input, so the marks come and go in the frame
+    // of the press and the drop.
     int executionOrder() const override { return 1; }
     void update() override;
-    bool tilesLit() const { return lit_; }
 
 private:
     void lightTiles(bool on);

@@ -56,13 +56,16 @@ void AnimalLevelupCanvas::render() {
 
 std::vector<std::string> AnimalLevelupCanvas::news(int level) {
     std::vector<std::string> lines;
+    // The lowest level the shop sells: its row going on sale is also what lets gift baskets drop.
+    int lowest = 0;
+    for (const auto& row : MasterManager::animalMasterList)
+        if (row && row->level > 1 && (lowest == 0 || row->level < lowest)) lowest = row->level;
     bool firstRow = false;
     for (const auto& row : MasterManager::animalMasterList) {
         if (!row || row->level <= 1 || AnimalLogic::unlockLevel(row->level) != level) continue;
         lines.push_back(
             StringWrapper::get("New in the shop: [p1]", "LEVELUP_NEW_SHOP", {LevelText::of(row->level)}));
-        // The first row on sale is also what lets gift baskets drop.
-        firstRow = firstRow || AnimalLogic::getShopAnimalMasterList().size() == 1;
+        firstRow = firstRow || row->level == lowest;
     }
     if (firstRow)
         lines.push_back(StringWrapper::get("Gift baskets now drop on the island!", "LEVELUP_NEW_GIFTS"));

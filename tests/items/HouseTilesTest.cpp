@@ -4,6 +4,7 @@
 
 #include "board/BoxRenderer.hpp"
 #include "items/MergeFixture.hpp"
+#include "items/TapMoveSelection.hpp"
 
 using namespace Tumblepaw;
 
@@ -39,6 +40,14 @@ TEST_F(HouseTilesTest, WhileADogIsDraggedTheTilesBesideTheHouseAreLit) {
     EXPECT_EQ(litTiles(*map), (std::set<int>{2, 3, 4, 5, 6, 7}));
     release();
     EXPECT_TRUE(litTiles(*map).empty()) << "let go, the marks go";
+
+    // A dog picked up to be sent by a tap (tap to move, a pad's cursor) shows them the same.
+    BoxItemModule::TapMoveSelection::select(*objectOn(5)->getComponent<BoxItemModule::AnimalGesture>());
+    h->step();
+    EXPECT_EQ(litTiles(*map), (std::set<int>{2, 3, 4, 5, 6, 7}));
+    BoxItemModule::TapMoveSelection::clear();
+    h->step();
+    EXPECT_TRUE(litTiles(*map).empty());
 
     // Dropped on one that is lit, and then onto the house, the dog plays with it: the rule shown
     // is the rule played.

@@ -4,6 +4,7 @@
 
 #include "board/MapManager.hpp"
 #include "core/DatabaseManager.hpp"
+#include "core/DateUtil.hpp"
 #include "master/MasterManager.hpp"
 #include "master/StringMasterManager.hpp"
 #include "minigame/GoldRouletteManager.hpp"
@@ -110,6 +111,20 @@ void ScreenTour::run(const Options& options, const Look& look) {
 
     t.start();
     t.look("HUD");
+    {
+        // Tools running: their icons and the time each has left above the island.
+        const engine::DateTime now = Quillon::DateUtil::getNow();
+        auto& o = *DatabaseManager::i()->userOptionData;
+        o.lastDoubleDate = now;
+        o.spawnSpeedFreeDate = now;
+        o.spawnSpeedFree = 1;
+        o.giftRateFreeDate = now;
+        o.giftRateFree = 1;
+        t.game().advance(1.2);
+        t.look("tools running");
+        o.lastDoubleDate = o.spawnSpeedFreeDate = o.giftRateFreeDate = engine::DateTime{};
+        t.game().advance(1.2);
+    }
     auto* ui = UIModule::UIManager::i();
     ui->showTools();
     t.game().advance(0.5);

@@ -127,8 +127,7 @@ void AnimalGesture::_updateMoving() {
         engine::Vec3 w = camera->screenToWorldPoint({p.x, p.y, 0});
         node()->setPosition({w.x, w.y + 0.1f, 0});
     }
-    if (auto* r = node()->getComponent<AnimalRenderer>(); r && r->renderer)
-        r->renderer->sortingLayerName = "UnitObject";
+    if (auto* r = node()->getComponent<AnimalRenderer>()) r->hold(true);
 
     MapManager* map = MapManager::i();
     if (_dragTime < 1 && map && !map->isMovable()) {

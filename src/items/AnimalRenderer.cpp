@@ -13,6 +13,7 @@
 #include "platform/scene/SceneNode.hpp"
 #include "platform/tween/Sequence.hpp"
 #include "platform/tween/Tween.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Text.hpp"
 #include "presentation/SpriteFinder.hpp"
 #include "presentation/TemplateFinder.hpp"
@@ -47,7 +48,7 @@ void AnimalRenderer::init() {
 void AnimalRenderer::render() {
     auto* animal = node()->getComponent<Animal>();
     if (!renderer || !animal || !animal->animalData) return;
-    renderer->sortingLayerName = "BoxObject";
+    hold(false);
     const AnimalData& data = *animal->animalData;
     if (data.attackBoxMasterId > 0) {
         auto own = animal->getBoxData();
@@ -121,6 +122,14 @@ void AnimalRenderer::fxLevelup() {
         .append(engine::Tween::scaleTo(node(), engine::Vec3(1.2f, 0.8f, 1), 0.1f))
         .append(engine::Tween::scaleTo(node(), engine::Vec3(0.8f, 1.2f, 1), 0.1f))
         .append(engine::Tween::scaleTo(node(), engine::Vec3(1, 1, 1), 0.1f));
+}
+
+void AnimalRenderer::hold(bool held) {
+    if (renderer) renderer->sortingLayerName = held ? "Held" : "BoxObject";
+    if (sweatRenderer) sweatRenderer->sortingLayerName = held ? "Held" : "UnitObject";
+    if (engine::SceneNode* b = badge_.get())
+        if (auto* canvas = b->getComponent<engine::Canvas>())
+            canvas->sortingLayerName = held ? "Held" : "UnitObject";
 }
 
 void AnimalRenderer::fxSweat(float time) {

@@ -28,6 +28,9 @@ public:
     void fxLevelup();
     // Below 0 hides the drops; otherwise the two pictures alternate every 0.3 s.
     void fxSweat(float time);
+    // Held under the finger, the dog with its sweat and badge is drawn over the HUD and the sell
+    // strip; let go, it goes back among the board's objects.
+    void hold(bool held);
 
     // Follows the level-numbers option as the player switches it.
     void update() override;

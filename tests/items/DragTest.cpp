@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "items/AnimalRenderer.hpp"
 #include "items/MergeFixture.hpp"
 #include "master/MasterLogic.hpp"
+#include "platform/render/Renderer.hpp"
 #include "ui/MainOptionMenuCanvas.hpp"
 
 using namespace Tumblepaw;
@@ -179,4 +185,51 @@ TEST_F(DragTest, AHeldAnimalDoesNotPlayAndCountsItsDragTime) {
     EXPECT_EQ(g->_time, 0);  // the move restarted the play cycle
     h->step();
     EXPECT_EQ(g->_dragTime, 0);
+}
+
+// A dog dragged onto the sell strip stays in sight, in both shapes of the window: its picture and
+// its badge are drawn over the strip (and the HUD it belongs to), not under it.
+TEST_F(DragTest, ADogDraggedOntoTheSellStripIsDrawnOverIt) {
+    for (auto [w, hgt] : {std::pair{540, 960}, std::pair{1280, 800}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
+        Board b;
+        b.animals = {{5, 4}};
+        b.width = w;
+        b.height = hgt;
+        boot(b);
+        press(worldOf(5));
+        moveTo(worldOf(5), sellPoint(), 1.4f);
+        ASSERT_TRUE(sellAreaShown());
+        engine::SceneNode* dog = objectOn(5);
+        auto* pictures = dog->getComponent<AnimalRenderer>();
+        // The picture's middle and a point low on it, by its paws, in window pixels.
+        const engine::Vec3 middle = pictures->renderer->node()->position();
+        const std::vector<engine::Vec2> points = {window(middle), window({middle.x, middle.y - 0.15f, 0})};
+        auto& renderer = *h->engine().renderer();
+        auto draw = [&](bool dogShown, bool stripShown) {
+            dog->setActive(dogShown);
+            MainOptionMenuCanvas::i()->sellWrapper->setActive(stripShown);
+            renderer.render(h->scene());
+            std::vector<uint32_t> out;
+            for (engine::Vec2 p : points) {
+                auto c = renderer.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+                const engine::Color k = c.value_or(engine::Color{0, 0, 0, 0});
+                auto byte = [](float v) { return static_cast<uint32_t>(std::lround(v * 255)); };
+                out.push_back(byte(k.r) << 24 | byte(k.g) << 16 | byte(k.b) << 8 | byte(k.a));
+            }
+            return out;
+        };
+        const auto over = draw(true, true), dogAlone = draw(true, false);
+        const auto stripAlone = draw(false, true), neither = draw(false, false);
+        for (size_t i = 0; i < points.size(); ++i) {
+            SCOPED_TRACE(i == 0 ? "middle" : "paws");
+            ASSERT_NE(stripAlone[i], neither[i]) << "the strip doesn't reach this point";
+            EXPECT_EQ(over[i], dogAlone[i]) << "the strip is drawn over the dog";
+        }
+        dog->setActive(true);
+        release();
+        EXPECT_EQ(animalOn(5), nullptr);  // sold
+        h.reset();
+        std::filesystem::remove_all(dir);
+    }
 }

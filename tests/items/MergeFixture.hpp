@@ -42,6 +42,7 @@ protected:
         std::vector<int> baskets;                // tiles with a gift basket
         std::vector<int> closed;                 // tiles of later map levels, still closed
         std::map<int, int> mergeCounts{{1, 1}};  // merged before: no how-to carousel
+        int width = 540, height = 960;           // the window
     };
 
     std::filesystem::path dir;
@@ -63,6 +64,8 @@ protected:
     void boot(const Board& b) {
         GameHarness::Options o;
         o.dataDir = dir.string();
+        o.width = b.width;
+        o.height = b.height;
         std::filesystem::create_directories(dir);
         nlohmann::json date = {{"ticks", o.clock.ticks}, {"kind", "local"}};
         nlohmann::json doc;

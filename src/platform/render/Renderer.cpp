@@ -47,6 +47,13 @@ void collect(const SceneNode& n, bool insideCanvas, size_t& index, std::vector<R
     for (auto& ch : n.children()) collect(*ch, insideCanvas, index, out);
 }
 
+void drawWorldItem(const WorldItem& it, DrawContext& ctx, const Camera& cam) {
+    if (it.sprite)
+        it.sprite->draw(ctx, cam);
+    else
+        UiLayout::drawCanvas(*it.canvas, ctx, &cam);
+}
+
 Uint8 byte(float v) {
     return static_cast<Uint8>(std::lround((v < 0 ? 0 : v > 1 ? 1 : v) * 255.0f));
 }
@@ -308,6 +315,11 @@ void Renderer::record(Scene& scene, DrawList& list, bool gatherOnly) {
         return a.index < b.index;
     });
 
+    // A layer that a shown screen canvas draws over itself is left out of the world's pass.
+    uint32_t overlaid = 0;
+    for (auto& [i, cv] : screen)
+        if (int layer = cv->overlayLayer(); layer >= 0) overlaid |= 1u << layer;
+
     std::vector<Camera*> cams;
     for (Camera* c : Camera::allCameras())
         if (c->isActiveAndEnabled() && c->scene() == &scene) cams.push_back(c);
@@ -327,17 +339,26 @@ void Renderer::record(Scene& scene, DrawList& list, bool gatherOnly) {
         ctx.pushClip(r);
         if (cam->clearFlags == CameraClear::SolidColor) ctx.clearRect(r, cam->backgroundColor);
         for (auto& it : world) {
-            if (!cam->drawsLayer(it.layer)) continue;
-            if (it.sprite)
-                it.sprite->draw(ctx, *cam);
-            else
-                UiLayout::drawCanvas(*it.canvas, ctx, cam);
+            if (!cam->drawsLayer(it.layer) || (overlaid >> it.layer & 1u)) continue;
+            drawWorldItem(it, ctx, *cam);
         }
         ctx.popClip();
     }
     std::stable_sort(screen.begin(), screen.end(),
                      [](auto& a, auto& b) { return a.second->sortOrder < b.second->sortOrder; });
-    for (auto& [i, cv] : screen) UiLayout::drawCanvas(*cv, ctx, nullptr);
+    for (auto& [i, cv] : screen) {
+        UiLayout::drawCanvas(*cv, ctx, nullptr);
+        const int layer = cv->overlayLayer();
+        if (layer < 0 || !(overlaid >> layer & 1u)) continue;
+        for (Camera* cam : cams) {
+            if (!cam->drawsLayer(layer)) continue;
+            ctx.pushClip(cam->pixelRect());
+            for (auto& it : world)
+                if (it.layer == layer) drawWorldItem(it, ctx, *cam);
+            ctx.popClip();
+        }
+        overlaid &= ~(1u << layer);  // drawn once, over the first canvas that asks for it
+    }
     lastDrawCalls_ = ctx.drawCalls();
 }
 

@@ -30,7 +30,8 @@ struct RendererOptions {
 
 // The window (or the off-screen surface) and the frame's drawing: every enabled camera in depth
 // order, each drawing the world's sprites and world-space canvases sorted by layer, order and
-// hierarchy, then the screen-space canvases in canvas order. One renderer is current at a time.
+// hierarchy, then the screen-space canvases in canvas order, each followed by the world layer it
+// overlays, if any. One renderer is current at a time.
 class Renderer {
 public:
     Renderer() = default;

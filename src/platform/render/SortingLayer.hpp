@@ -4,11 +4,12 @@
 
 namespace engine {
 
-// Sorting layers of the world, back to front.
+// Sorting layers of the world, back to front. "Held" is what the player holds under the finger:
+// a screen canvas may draw it over itself (see Canvas::overlayLayerName), so it stays in sight.
 class SortingLayer {
 public:
-    static constexpr const char* kNames[] = {"UnderSea", "Default", "BoxObject", "UnitObject"};
-    static constexpr int kCount = 4;
+    static constexpr const char* kNames[] = {"UnderSea", "Default", "BoxObject", "UnitObject", "Held"};
+    static constexpr int kCount = 5;
     static constexpr int kDefault = 1;
 
     // The layer's index; an unknown name is "Default" (with one warning per name).

@@ -42,6 +42,12 @@ void parseLayer(Canvas& c, const Json& v, LoadContext& ctx) {
     c.sortingLayerName = v.get<std::string>();
 }
 
+void parseOverlay(Canvas& c, const Json& v, LoadContext& ctx) {
+    if (!v.is_string() || !SortingLayer::exists(v.get<std::string>()))
+        return ctx.fail("unknown sorting layer " + v.dump());
+    c.overlayLayerName = v.get<std::string>();
+}
+
 const bool registered = ComponentRegistry::instance()
                             .add<Canvas>("Canvas")
                             .field("renderMode", Parser(parseMode))
@@ -51,6 +57,7 @@ const bool registered = ComponentRegistry::instance()
                             .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
                             .field("sortingLayer", Parser(parseLayer))
                             .field("sortingOrder", &Canvas::sortingOrder)
+                            .field("overlayLayer", Parser(parseOverlay))
                             .done();
 }  // namespace
 
@@ -81,6 +88,12 @@ const std::vector<const Canvas*>& Canvas::all() {
 
 int Canvas::sortingLayer() const {
     return SortingLayer::index(sortingLayerName);
+}
+
+int Canvas::overlayLayer() const {
+    return renderMode == CanvasRenderMode::Screen && !overlayLayerName.empty()
+               ? SortingLayer::index(overlayLayerName)
+               : -1;
 }
 
 float Canvas::scaleFactor() const {

@@ -42,8 +42,13 @@ public:
     // World canvases only.
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
+    // Screen canvases only: a world sorting layer drawn right over this canvas instead of with
+    // the rest of the world, through each camera (empty: none).
+    std::string overlayLayerName;
 
     int sortingLayer() const;
+    // The index of `overlayLayerName`, or -1.
+    int overlayLayer() const;
     // Screen pixels per reference unit, for the current window.
     float scaleFactor() const;
     // The root's own rect in its local space (origin at its pivot) and the map from that space to

@@ -3,6 +3,7 @@
 #include "core/DatabaseManager.hpp"
 #include "core/DateUtil.hpp"
 #include "game/GameManager.hpp"
+#include "platform/hub/NotificationCenter.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/Scene.hpp"
@@ -73,6 +74,9 @@ void AppManager::update() {
     if (!db || !db->playerData) return;
     if (auto* game = GameManager::i()) game->resume(away);
     if (away > kAttributionRefresh) engine::Attribution::connect();
+    // Whichever way it was found, after its welcome-back was asked for: the screens a return
+    // brings (the day's gift) take their turn behind it.
+    engine::NotificationCenter::instance().post(this, RETURNED);
 }
 
 namespace {

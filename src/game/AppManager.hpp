@@ -9,6 +9,9 @@ namespace Tumblepaw::GameModule {
 // (a cold start counts as one).
 class AppManager : public engine::Component {
 public:
+    // Posted once each return has been paid: a pause and resume, a wall-clock gap, a cold start.
+    static constexpr const char* RETURNED = "onReturn";
+
     bool hasResumed = false;
     // Seconds away, measured when the return happens: the once-a-second save stamps
     // `lastUpdated` and may run before this component's first frame after the return.

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "core/DateUtil.hpp"
+#include "game/AppManager.hpp"
 #include "master/StringMasterManager.hpp"
+#include "platform/hub/NotificationCenter.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/Scene.hpp"
@@ -37,14 +39,14 @@ void DailyGiftCanvas::awake() {
         return;
     }
     wrapper->setActive(false);
+    // Every kind of return, not only a pause and resume: a machine that slept comes back by a
+    // gap between two frames, with no resume at all.
+    engine::NotificationCenter::instance().addObserver(this, GameModule::AppManager::RETURNED,
+                                                       [this](const engine::Notification&) { arm(); });
 }
 
 void DailyGiftCanvas::start() {
     arm();
-}
-
-void DailyGiftCanvas::onApplicationPause(bool paused) {
-    if (!paused) arm();
 }
 
 void DailyGiftCanvas::arm() {

@@ -22,7 +22,6 @@ public:
     void awake() override;
     void start() override;
     void update() override;
-    void onApplicationPause(bool paused) override;
 
     void show();
     void hide();

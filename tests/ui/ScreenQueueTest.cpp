@@ -92,6 +92,12 @@ void comeBackTomorrow(GameHarness& h) {
     h.engine().resume();
 }
 
+// The machine slept through the night with the game open: no pause, no resume, only the
+// wall clock a day further on at the next frame.
+void sleepTillTomorrow(GameHarness&) {
+    engine::Clock::addOffsetSeconds(86400);
+}
+
 std::shared_ptr<const AnimalMaster> dog(int level) {
     return MasterManager::animalMasterList.at(static_cast<size_t>(level - 1));
 }
@@ -124,7 +130,7 @@ TEST_P(ScreenQueueTest, ScreensThatMeetTakeTurnsInTheirOrder) {
     h.step(c.framesBefore);
     c.happen(h);
 
-    std::vector<Screen> seen;
+    std::vector<Screen> seen;  // a screen that closes and opens again is seen twice
     int sameFor = 0;
     for (int frame = 0; frame < 60 * 20; ++frame) {
         h.step();
@@ -134,9 +140,10 @@ TEST_P(ScreenQueueTest, ScreensThatMeetTakeTurnsInTheirOrder) {
             sameFor = 0;
             continue;
         }
-        if (seen.empty() || seen.back() != now.front()) seen.push_back(now.front()), sameFor = 0;
+        if (sameFor == 0 || seen.back() != now.front()) seen.push_back(now.front()), sameFor = 0;
         if (++sameFor == 60 && now.front() != Screen::FAN) {
             ASSERT_TRUE(KeyboardShortcuts::closeTopmost());
+            sameFor = 0;  // whatever shows next frame, even the same screen again, is seen anew
         }
     }
     EXPECT_EQ(names(seen), names(c.order));
@@ -146,6 +153,16 @@ const Collision kCollisions[] = {
     {"ReturnBringsWelcomeBackThenGift", 0, comeBackTomorrow, {Screen::WELCOME_BACK, Screen::DAILY_GIFT}},
     {"ReturnAQuarterSecondLater", 15, comeBackTomorrow, {Screen::WELCOME_BACK, Screen::DAILY_GIFT}},
     {"ReturnHalfASecondLater", 30, comeBackTomorrow, {Screen::WELCOME_BACK, Screen::DAILY_GIFT}},
+    {"MachineSleptTillTomorrow", 0, sleepTillTomorrow, {Screen::WELCOME_BACK, Screen::DAILY_GIFT}},
+    {"SleptThenPausedAndResumed",
+     0,
+     [](GameHarness& h) {
+         sleepTillTomorrow(h);
+         h.step(90);  // the gift has asked for its turn behind the welcome-back
+         h.engine().pause();
+         h.engine().resume();
+     },
+     {Screen::WELCOME_BACK, Screen::DAILY_GIFT}},
     {"ReturnWithTheToolsFanOpen",
      0,
      [](GameHarness& h) {

@@ -3,6 +3,7 @@
 #include "items/EffectManager.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/scene/Scene.hpp"
+#include "platform/time/Time.hpp"
 #include "platform/tween/Tween.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "presentation/TemplateFinder.hpp"
@@ -27,8 +28,17 @@ struct Effects {
         engine::TweenManager::instance().clear();
         engine::Scene::setCurrent(nullptr);
     }
-    // One frame past the popup's second of rise, which hands it back to the pool.
-    static void finishAll() { engine::TweenManager::instance().update(1.1f); }
+    // The frame that places a popup asked for, then one past its second of rise, which hands it
+    // back to the pool.
+    void place() {
+        engine::Time::advance(1.0f / 60);
+        fx->update();
+    }
+    void finishAll() {
+        engine::Time::advance(EffectManager::LIFE + 0.1f);
+        fx->update();
+        engine::TweenManager::instance().update(1.1f);
+    }
 };
 }  // namespace
 
@@ -36,9 +46,11 @@ struct Effects {
 static void BM_GoldPopupFromPool(benchmark::State& state) {
     Effects e;
     e.fx->showGold(e.animal, 1234);
+    e.place();
     e.finishAll();
     for (auto _ : state) {
         e.fx->showGold(e.animal, 1234);
+        e.place();
         e.finishAll();
     }
     state.counters["popups"] = static_cast<double>(e.fx->node()->childCount());
@@ -50,10 +62,11 @@ static void BM_GoldPopupFromTemplate(benchmark::State& state) {
     Effects e;
     for (auto _ : state) {
         e.fx->showGold(e.animal, 1234);
+        e.place();
         state.PauseTiming();
+        e.finishAll();
         for (const auto& c : e.fx->node()->children()) c->destroy();
         e.scene.flushDestroyed();
-        engine::TweenManager::instance().update(1.1f);
         e.fx->goldPooler.list.clear();
         state.ResumeTiming();
     }

@@ -133,8 +133,15 @@ void Engine::frame(float dt) {
     }
     AudioDevice::poll();
     Time::advance(dt);
-    // A minimised window has no pointer over it: no hover or press to look for.
-    if (!minimised_ || !renderer_ || renderer_->headless()) EventSystem::process(scene_);
+    // A minimised window has no pointer over it, and a window nobody has touched for a while
+    // has a pointer at rest and no button down: no hover or press to look for. The first event
+    // of the next input brings it back in the same frame (it moves lastInput_ first).
+    const bool window = renderer_ && !renderer_->headless();
+    const bool resting =
+        window && !Input::getMouseButton(0) && Input::touchCount() == 0 &&
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - lastInput_).count() >=
+            kIdleAfterSeconds;
+    if (!window || (!minimised_ && !resting)) EventSystem::process(scene_);
     scene_.runStarts();
     scene_.update();
     scene_.lateUpdate();

@@ -86,10 +86,11 @@ public:
     static constexpr double kFallbackRate = 60;
     static constexpr double kUnfocusedRate = 20;
     // Nobody has touched the game for a while: the island keeps moving, at half the work; left
-    // open for its income, at a third.
+    // open for its income (half a minute untouched, nobody watching closely), at a sixth: the
+    // surf and the hops still move, less smoothly.
     static constexpr double kIdleRate = 30;
     static constexpr double kIdleAfterSeconds = 4;
-    static constexpr double kLeftOpenRate = 20;
+    static constexpr double kLeftOpenRate = 10;
     static constexpr double kLeftOpenAfterSeconds = 30;
     // Out of sight: enough frames that no game time is lost to the frame cap, no more.
     static constexpr double kMinimisedRate = 4;

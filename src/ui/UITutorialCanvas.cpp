@@ -1,5 +1,8 @@
 #include "ui/UITutorialCanvas.hpp"
 
+#include <string>
+#include <vector>
+
 #include "master/StringMasterManager.hpp"
 #include "master/StringWrapper.hpp"
 #include "platform/layout/ComponentRegistry.hpp"
@@ -21,6 +24,7 @@ constexpr Page kPages[] = {
     {"Tap fast button!", "TUTORIAL_PAGE_TAP_FAST", "Sprites/howtoplay_03"},
 };
 constexpr int kLastPage = 2;
+constexpr const char* kHints[] = {"Tutorial1", "Tutorial2", "Tutorial3"};
 
 template <class T>
 T* at(engine::SceneNode* root, const char* path) {
@@ -56,8 +60,13 @@ void UITutorialCanvas::render() {
                                            : Tumblepaw::StringWrapper::get("OK", "COMMON_OK");
     if (page < 0 || page > kLastPage) return;
     const Page& p = kPages[page];
-    if (auto* t = at<engine::Text>(carousel, "HeaderLabel"))
+    if (auto* t = at<engine::Text>(carousel, "HeaderLabel")) {
         t->text = Tumblepaw::StringWrapper::get(p.header, p.key);
+        // One title size across the pages, so a page never looks smaller than the one before.
+        t->alsoShows.clear();
+        for (const Page& other : kPages)
+            t->alsoShows.push_back(Tumblepaw::StringWrapper::get(other.header, other.key));
+    }
     // The header is in the player's language already; the second line would only repeat it.
     if (auto* t = at<engine::Text>(carousel, "HeaderLabelLocal")) {
         t->text.clear();
@@ -84,7 +93,22 @@ void UITutorialCanvas::hideTutorialCarousel() {
     isCarousel = false;
 }
 
+void UITutorialCanvas::sizeHintsAlike() {
+    // The balloons are alike and open one at a time: each message takes the size of the one
+    // needing the smallest, so the hints read as one set.
+    std::vector<engine::Text*> messages;
+    for (const char* overlay : kHints)
+        if (auto* t = at<engine::Text>(node(), (std::string(overlay) + "/Backdrop/Message").c_str()))
+            messages.push_back(t);
+    for (engine::Text* t : messages) {
+        t->alsoShows.clear();
+        for (const engine::Text* other : messages)
+            if (other != t) t->alsoShows.push_back(other->text);
+    }
+}
+
 void UITutorialCanvas::showHint(const char* overlay) {
+    sizeHintsAlike();
     setActive(overlay, true);
     engine::SceneNode* hand = node()->find(std::string(overlay) + "/Images/Hand");
     if (!hand) return;
@@ -98,6 +122,7 @@ void UITutorialCanvas::showTutorial01() {
     showHint("Tutorial1");
 }
 void UITutorialCanvas::showTutorial02() {
+    sizeHintsAlike();
     setActive("Tutorial2", true);
 }
 void UITutorialCanvas::showTutorial03() {

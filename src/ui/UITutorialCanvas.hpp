@@ -22,6 +22,7 @@ public:
 
 private:
     void render();
+    void sizeHintsAlike();
     void showHint(const char* overlay);
     void setActive(const char* path, bool on);
 };

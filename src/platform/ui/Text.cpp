@@ -205,10 +205,19 @@ std::unordered_map<std::string, std::vector<Text*>>& groupTable() {
 }  // namespace
 
 Text::Fit Text::fitAlone(const UiFrame& f) const {
+    Fit out = fitText(f, text);
+    if (out.overflow) return out;
+    for (const std::string& other : alsoShows)
+        if (!other.empty() && other != text)
+            out.pixelSize = std::min(out.pixelSize, fitText(f, other).pixelSize);
+    return out;
+}
+
+Text::Fit Text::fitText(const UiFrame& f, const std::string& str) const {
     Fit out;
-    out.shown = text;
+    out.shown = str;
     float scale = f.toScreen.scaleY();
-    if (text.empty() || scale <= 0) return out;
+    if (str.empty() || scale <= 0) return out;
     TextStyle style = baseStyle(*this, f, drawColor());
     const Room room = roomOf(*this, f);
     if (wrap) style.wrapWidth = std::max(1, static_cast<int>(std::floor(room.w)) - 2 * style.outline);
@@ -225,15 +234,15 @@ Text::Fit Text::fitAlone(const UiFrame& f) const {
     float floorRef = bestFit ? static_cast<float>(minSize)
                              : std::max(static_cast<float>(minSize), 0.6f * static_cast<float>(fontSize));
     int lo = std::clamp(static_cast<int>(std::lround(floorRef * scale)), 1, style.pixelSize);
-    if (fits(text)) return out;
+    if (fits(str)) return out;
     // The largest size that fits, found by halving: a text shrinks no more than it must.
     const int wanted = style.pixelSize;
     style.pixelSize = lo;
-    if (fits(text)) {
+    if (fits(str)) {
         int a = lo, b = wanted - 1;  // a fits; wanted does not
         while (a < b) {
             style.pixelSize = (a + b + 1) / 2;
-            if (fits(text))
+            if (fits(str))
                 a = style.pixelSize;
             else
                 b = style.pixelSize - 1;
@@ -241,7 +250,7 @@ Text::Fit Text::fitAlone(const UiFrame& f) const {
         style.pixelSize = a;
     } else {
         // At the floor: the longest start of the text that fits with an ellipsis.
-        std::u32string cps = TextRasterizer::decode(text);
+        std::u32string cps = TextRasterizer::decode(str);
         auto cutAt = [&](size_t n) {
             while (n > 0 && (cps[n - 1] == U' ' || cps[n - 1] == U'\n')) --n;
             return TextRasterizer::encode(cps.substr(0, n)) + kEllipsis;
@@ -367,6 +376,7 @@ std::string rasterKeyOf(const Text& t, const UiFrame& f, const TextStyle& style)
     add(static_cast<long>(style.align));
     add(std::lround(t.lineSpacing * 1000));
     add(t.bestFit ? t.minSize : -t.minSize);
+    for (const std::string& other : t.alsoShows) key += '|' + other;
     const Room room = roomOf(t, f);
     add(std::lround(room.w));
     add(std::lround(room.h));

@@ -57,6 +57,9 @@ public:
     // Texts of one group (a column of labels, a row of buttons, the rows of a list) share one
     // size: the smallest any shown member needs. Empty: the text sizes on its own.
     std::string group;
+    // The other texts this one label shows in turn (the pages of a carousel): it takes the one
+    // size that the one needing the smallest takes, so the size holds from page to page.
+    std::vector<std::string> alsoShows;
 
     // How the text is laid out in a frame: the pixel size it shrank to, what it shows (the text,
     // or a cut one ending in "…") and whether the whole text failed to fit.
@@ -101,6 +104,7 @@ private:
     void releaseTexture();
     // The fit of this text on its own, before its group has its say.
     Fit fitAlone(const UiFrame& frame) const;
+    Fit fitText(const UiFrame& frame, const std::string& shown) const;
     Fit fitAt(const UiFrame& frame, int pixelSize) const;
     // Joins or leaves the group, adds the group's size to the raster key, and gives the fit
     // when it had to lay the text out for that.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "platform/ui/FontLibrary.hpp"
 
@@ -40,6 +42,35 @@ void appendUtf8(std::string& out, char32_t c) {
 // Scripts written without spaces may break between any two characters.
 bool breaksAnywhere(char32_t c) {
     return c >= 0x2E80;
+}
+
+// Closing punctuation, small kana and the prolonged sound mark never start a line: they belong
+// to the character before them.
+bool neverStartsLine(char32_t c) {
+    static constexpr std::u32string_view kClosing =
+        U"!),.:;?]}%\u00BB\u203A\u2019\u201D\u2026\u2025\u203C\u2047\u2048\u2049\u2010\u2013\u301C"
+        U"\u3001\u3002\u3009\u300B\u300D\u300F\u3011\u3015\u3017\u3019\u301B\u301E\u301F\u30A0"
+        U"\u30FB\u30FC\u30FD\u30FE\u309D\u309E\u3005\u303B"
+        U"\u3041\u3043\u3045\u3047\u3049\u3063\u3083\u3085\u3087\u308E\u3095\u3096"
+        U"\u30A1\u30A3\u30A5\u30A7\u30A9\u30C3\u30E3\u30E5\u30E7\u30EE\u30F5\u30F6"
+        U"\uFF01\uFF09\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF3D\uFF5D\uFF05\uFF5E\uFE50\uFE52"
+        U"\uFF61\uFF63\uFF64\uFF65\uFF70\uFF9E\uFF9F";
+    if (c >= 0x31F0 && c <= 0x31FF) return true;  // small katakana for Ainu
+    if (c >= 0xFF67 && c <= 0xFF6F) return true;  // half-width small kana
+    return kClosing.find(c) != std::u32string_view::npos;
+}
+
+// Opening brackets and quotes never end a line: they belong to the character after them.
+bool neverEndsLine(char32_t c) {
+    static constexpr std::u32string_view kOpening =
+        U"([{\u00AB\u2039\u2018\u201C\u3008\u300A\u300C\u300E\u3010\u3014\u3016\u3018\u301A\u301D"
+        U"\uFF08\uFF3B\uFF5B\uFF62";
+    return kOpening.find(c) != std::u32string_view::npos;
+}
+
+bool canBreakBetween(char32_t before, char32_t after) {
+    if (neverStartsLine(after) || neverEndsLine(before)) return false;
+    return before == U' ' || breaksAnywhere(before) || breaksAnywhere(after);
 }
 
 class Layout {
@@ -114,36 +145,71 @@ public:
     }
 
 private:
-    // Breaks one paragraph [a, b) into lines no wider than the wrap width.
-    void wrap(const std::u32string& cps, size_t a, size_t b, std::vector<Line>& out) {
-        if (style_.wrapWidth < 0) {
-            out.push_back(makeLine(cps, a, b));
-            return;
-        }
+    struct Breaks {
+        std::vector<std::pair<size_t, size_t>> lines;  // [start, end) of each line
+        bool cut = false;
+    };
+
+    // Greedy breaking of one paragraph [a, b) at `maxWidth`.
+    Breaks breakAt(const std::u32string& cps, size_t a, size_t b, int maxWidth) {
+        Breaks out;
         size_t lineStart = a;
         while (lineStart < b) {
             size_t lastBreak = lineStart, i = lineStart;
             size_t end = b;
             for (; i < b; ++i) {
                 size_t next = i + 1;
-                bool canBreakAfter =
-                    cps[i] == U' ' || breaksAnywhere(cps[i]) || (next < b && breaksAnywhere(cps[next]));
-                if (width(cps, lineStart, next) > style_.wrapWidth && cps[i] != U' ') {
+                if (width(cps, lineStart, next) > maxWidth && cps[i] != U' ') {
                     if (lastBreak > lineStart) {
                         end = lastBreak;
                     } else {
                         end = std::max(i, lineStart + 1);  // a word longer than the line: cut it
-                        cutWord_ = true;
+                        out.cut = true;
                     }
                     break;
                 }
-                if (canBreakAfter) lastBreak = next;
+                if (next < b && canBreakBetween(cps[i], cps[next])) lastBreak = next;
             }
             if (i == b) end = b;
-            out.push_back(makeLine(cps, lineStart, end));
+            out.lines.emplace_back(lineStart, end);
             lineStart = end;
             while (lineStart < b && cps[lineStart] == U' ') ++lineStart;
         }
+        return out;
+    }
+
+    // A last line holding one character (and the punctuation that clings to it) reads as a
+    // stray; such a paragraph breaks earlier instead.
+    static bool endsWithStray(const std::u32string& cps, const Breaks& br) {
+        if (br.lines.size() < 2) return false;
+        int letters = 0;
+        for (size_t i = br.lines.back().first; i < br.lines.back().second; ++i)
+            if (cps[i] != U' ' && !neverStartsLine(cps[i])) ++letters;
+        return letters <= 1;
+    }
+
+    // Breaks one paragraph [a, b) into lines no wider than the wrap width.
+    void wrap(const std::u32string& cps, size_t a, size_t b, std::vector<Line>& out) {
+        if (style_.wrapWidth < 0) {
+            out.push_back(makeLine(cps, a, b));
+            return;
+        }
+        Breaks br = breakAt(cps, a, b, style_.wrapWidth);
+        if (!br.cut && endsWithStray(cps, br)) {
+            // The narrowest width that keeps the line count evens the lines out.
+            int lo = 1, hi = style_.wrapWidth;
+            while (lo < hi) {
+                int mid = (lo + hi) / 2;
+                Breaks t = breakAt(cps, a, b, mid);
+                if (!t.cut && t.lines.size() <= br.lines.size())
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            if (hi < style_.wrapWidth) br = breakAt(cps, a, b, hi);
+        }
+        cutWord_ = cutWord_ || br.cut;
+        for (auto [s, e] : br.lines) out.push_back(makeLine(cps, s, e));
         if (a == b) out.push_back(Line{});
     }
 
@@ -240,6 +306,17 @@ Vec2 TextRasterizer::measure(std::string_view text, const TextStyle& style, bool
     for (auto& l : lines) w = std::max(w, l.width);
     int h = layout.lineHeight() * static_cast<int>(lines.size() - 1) + layout.glyphHeight();
     return {static_cast<float>(w + 2 * style.outline), static_cast<float>(h + 2 * style.outline)};
+}
+
+std::vector<std::string> TextRasterizer::lines(std::string_view text, const TextStyle& style) {
+    std::vector<std::string> out;
+    Layout layout(style);
+    if (!layout.ok()) return out;
+    for (auto& line : layout.lines(text)) {
+        out.emplace_back();
+        for (auto& run : line.runs) out.back() += run.utf8;
+    }
+    return out;
 }
 
 SDL_Surface* TextRasterizer::rasterize(std::string_view text, const TextStyle& style) {

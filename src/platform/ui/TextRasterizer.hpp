@@ -24,7 +24,8 @@ struct TextStyle {
 };
 
 // Lays UTF-8 text out in lines (breaking at spaces, and between CJK characters, which have
-// none) and draws it with the Latin face, falling back per character to the CJK face.
+// none, but never before closing punctuation or small kana nor after an opening bracket; a
+// paragraph that would end in one stray character breaks earlier) and draws it with the Latin face, falling back per character to the CJK face.
 class TextRasterizer {
 public:
     // The size the text takes, in pixels; `cutWord` tells whether a word had to be split
@@ -32,6 +33,8 @@ public:
     static Vec2 measure(std::string_view text, const TextStyle& style, bool* cutWord = nullptr);
     // A new ARGB surface (caller frees); null for empty text or when no font opens.
     static SDL_Surface* rasterize(std::string_view text, const TextStyle& style);
+    // The lines the text is laid out in, as UTF-8 (empty when no font opens).
+    static std::vector<std::string> lines(std::string_view text, const TextStyle& style);
     static uint64_t count() { return count_; }
 
     static std::u32string decode(std::string_view utf8);

@@ -421,54 +421,58 @@ TEST(MissionButtonTest, GetButtonsGrowWithTheTextSizeInEveryLanguage) {
 }
 
 // A daily quest's done line ("Geschafft! Morgen gibt es neue Aufgaben") is far longer than a
-// reward. Once one reads it, the rows' reward lines still keep near their size at text size 1.5
-// in every language, since they share one size: the line takes a second line instead of
-// shrinking the whole group, and stays inside its row, clear of the bar and the GET button.
+// reward. Once one reads it, the rows' reward lines, which share one size, still keep near their
+// size at text size 1.5 in every language and both window shapes: the line takes a second line
+// instead of shrinking the whole group, and stays inside its row, clear of the bar and the button.
 TEST(MissionRewardLineTest, ADoneQuestKeepsTheRewardLinesNearTheirSizeAtTextSizeOneAndAHalf) {
-    for (const char* language : {"en", "ja", "ko", "zh-hans", "zh-hant", "fr", "de", "es", "it", "pt-BR"}) {
-        SCOPED_TRACE(language);
-        GameHarness::Options o;
-        o.language = language;
-        GameHarness h(o);
-        ASSERT_TRUE(h.start()) << h.error();
-        h.step();
-        DatabaseManager::i()->userConfigData->textScale = 1.5f;
-        ComfortLogic::apply();
-        const auto quests = QuestLogic::today();
-        ASSERT_FALSE(quests.empty());
-        QuestLogic::addProgress(quests[0].kind, quests[0].target);
-        ASSERT_TRUE(QuestLogic::claim(0));
-        auto* canvas = h.scene().findObjectOfType<MissionCanvas>(true);
-        canvas->show();
-        h.step(2);
-        const std::string done = StringMasterManager::get("QUEST_DONE");
-        bool sawDone = false;
-        for (const auto& ref : canvas->nodeList) {
-            engine::SceneNode* row = ref.get();
-            if (!row || !row->activeInHierarchy()) continue;
-            auto* label = row->find("RewardLabel")->getComponent<engine::Text>();
-            SCOPED_TRACE(label->text);
-            sawDone = sawDone || label->text == done;
-            auto fit = label->fit();
-            auto glyphs = label->drawnBounds();
-            auto box = engine::UiLayout::screenRect(*row);
-            auto bar = engine::UiLayout::screenRect(*row->find("Bar"));
-            auto button = engine::UiLayout::screenRect(*row->find("ActionButton"));
-            ASSERT_TRUE(fit && glyphs && box && bar && button);
-            // The size the layout asks for at 1.5, in pixels.
-            const float wanted = static_cast<float>(label->fontSize) * engine::Text::sizeScale() *
-                                 canvas->node()->getComponent<engine::Canvas>()->scaleFactor();
-            EXPECT_GE(fit->pixelSize, 0.9f * wanted);
-            EXPECT_FALSE(fit->overflow);
-            auto apart = [&](const engine::Rect& r) {
-                return glyphs->xMax() <= r.x || glyphs->x >= r.xMax() || glyphs->yMax() <= r.y ||
-                       glyphs->y >= r.yMax();
-            };
-            EXPECT_TRUE(apart(*bar)) << "on the bar";
-            EXPECT_TRUE(apart(*button)) << "on the button";
-            EXPECT_LE(glyphs->yMax(), box->yMax());
-            EXPECT_GE(glyphs->x, box->x);
+    for (auto [w, hgt] : {std::pair{540, 960}, std::pair{1280, 800}})
+        for (const char* language :
+             {"en", "ja", "ko", "zh-hans", "zh-hant", "fr", "de", "es", "it", "pt-BR"}) {
+            SCOPED_TRACE(std::string(language) + " " + std::to_string(w) + "x" + std::to_string(hgt));
+            GameHarness::Options o;
+            o.language = language;
+            o.width = w;
+            o.height = hgt;
+            GameHarness h(o);
+            ASSERT_TRUE(h.start()) << h.error();
+            h.step();
+            DatabaseManager::i()->userConfigData->textScale = 1.5f;
+            ComfortLogic::apply();
+            const auto quests = QuestLogic::today();
+            ASSERT_FALSE(quests.empty());
+            QuestLogic::addProgress(quests[0].kind, quests[0].target);
+            ASSERT_TRUE(QuestLogic::claim(0));
+            auto* canvas = h.scene().findObjectOfType<MissionCanvas>(true);
+            canvas->show();
+            h.step(2);
+            const std::string done = StringMasterManager::get("QUEST_DONE");
+            bool sawDone = false;
+            for (const auto& ref : canvas->nodeList) {
+                engine::SceneNode* row = ref.get();
+                if (!row || !row->activeInHierarchy()) continue;
+                auto* label = row->find("RewardLabel")->getComponent<engine::Text>();
+                SCOPED_TRACE(label->text);
+                sawDone = sawDone || label->text == done;
+                auto fit = label->fit();
+                auto glyphs = label->drawnBounds();
+                auto box = engine::UiLayout::screenRect(*row);
+                auto bar = engine::UiLayout::screenRect(*row->find("Bar"));
+                auto button = engine::UiLayout::screenRect(*row->find("ActionButton"));
+                ASSERT_TRUE(fit && glyphs && box && bar && button);
+                // The size the layout asks for at 1.5, in pixels.
+                const float wanted = static_cast<float>(label->fontSize) * engine::Text::sizeScale() *
+                                     canvas->node()->getComponent<engine::Canvas>()->scaleFactor();
+                EXPECT_GE(fit->pixelSize, 0.9f * wanted);
+                EXPECT_FALSE(fit->overflow);
+                auto apart = [&](const engine::Rect& r) {
+                    return glyphs->xMax() <= r.x || glyphs->x >= r.xMax() || glyphs->yMax() <= r.y ||
+                           glyphs->y >= r.yMax();
+                };
+                EXPECT_TRUE(apart(*bar)) << "on the bar";
+                EXPECT_TRUE(apart(*button)) << "on the button";
+                EXPECT_LE(glyphs->yMax(), box->yMax());
+                EXPECT_GE(glyphs->x, box->x);
+            }
+            EXPECT_TRUE(sawDone);
         }
-        EXPECT_TRUE(sawDone);
-    }
 }

@@ -67,12 +67,22 @@ void ScreenQueue::request(Slot slot, std::function<void()> open) {
     auto at =
         std::find_if(waiting_.begin(), waiting_.end(), [slot](const Entry& e) { return e.slot > slot; });
     waiting_.insert(at, Entry{slot, std::move(open)});
+    blocked_ = false;  // a new request looks at once
     pump();
 }
 
 void ScreenQueue::pump() {
     // A screen that asks for another while it opens waits for the next frame's turn.
-    if (opening_ || waiting_.empty() || !turnHasCome()) return;
+    if (opening_ || waiting_.empty()) return;
+    if (blocked_ && engine::SceneNode::treeVersion() == blockedVersion_ && ++framesBlocked_ < RECHECK_FRAMES)
+        return;
+    if (!turnHasCome()) {
+        blocked_ = true;
+        blockedVersion_ = engine::SceneNode::treeVersion();
+        framesBlocked_ = 0;
+        return;
+    }
+    blocked_ = false;
     std::function<void()> open = std::move(waiting_.front().open);
     waiting_.erase(waiting_.begin());
     opening_ = true;

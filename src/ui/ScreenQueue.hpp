@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -36,6 +37,13 @@ private:
     bool turnHasCome();
     std::vector<Entry> waiting_;
     bool opening_ = false;
+    // While a screen waits behind another, the whole-scene check runs again only when the tree
+    // changes (screens open and close by it) or every RECHECK_FRAMES frames for what doesn't
+    // touch the tree, such as a return still to be paid.
+    static constexpr int RECHECK_FRAMES = 8;
+    bool blocked_ = false;
+    uint64_t blockedVersion_ = 0;
+    int framesBlocked_ = 0;
 };
 
 }  // namespace Tumblepaw::UIModule

@@ -39,9 +39,15 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-// Scripts written without spaces may break between any two characters.
+bool isHangul(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F) ||
+           (c >= 0xAC00 && c <= 0xD7FF);
+}
+
+// Scripts written without spaces may break between any two characters. Korean has spaces and
+// breaks at them, as a word cut in two reads badly there.
 bool breaksAnywhere(char32_t c) {
-    return c >= 0x2E80;
+    return c >= 0x2E80 && !isHangul(c);
 }
 
 // Closing punctuation, small kana and the prolonged sound mark never start a line: they belong

@@ -23,9 +23,10 @@ struct TextStyle {
     Color outlineColor = Color::black();
 };
 
-// Lays UTF-8 text out in lines (breaking at spaces, and between CJK characters, which have
-// none, but never before closing punctuation or small kana nor after an opening bracket; a
-// paragraph that would end in one stray character breaks earlier) and draws it with the Latin face, falling back per character to the CJK face.
+// Lays UTF-8 text out in lines (breaking at spaces, and between Chinese and Japanese
+// characters, which have none, but never before closing punctuation or small kana nor after an opening
+// bracket; a paragraph that would end in one stray character breaks earlier) and draws it with the Latin
+// face, falling back per character to the CJK face.
 class TextRasterizer {
 public:
     // The size the text takes, in pixels; `cutWord` tells whether a word had to be split

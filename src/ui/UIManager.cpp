@@ -92,7 +92,9 @@ void UIManager::renderBadges() {
     const bool gift = DailyGiftLogic::canClaim();
     if (engine::SceneNode* b = path("Wrapper/Tools/ToolList/MissionButton/Badge")) b->setActive(missions);
     if (engine::SceneNode* b = path("Wrapper/Tools/ToolList/DailyGiftButton/Badge")) b->setActive(gift);
-    if (engine::SceneNode* b = path("Wrapper/Tools/ToolsButton/Badge")) b->setActive(missions || gift);
+    // The open fan shows each tool's own badge; the closed button's would sit on its lowest caption.
+    if (engine::SceneNode* b = path("Wrapper/Tools/ToolsButton/Badge"))
+        b->setActive((missions || gift) && !toolsShowing);
 }
 
 void UIManager::show() {
@@ -155,6 +157,9 @@ void UIManager::toggleTools() {
 
 void UIManager::showTools() {
     toolsShowing = true;
+    // A still dim behind the open fan sets its captions apart from the dogs and badges below.
+    if (engine::SceneNode* dim = path("Wrapper/ToolsDim")) dim->setActive(true);
+    renderBadges();
     engine::SceneNode* list = path("Wrapper/Tools/ToolList");
     engine::SceneNode* button = path("Wrapper/Tools/ToolsButton");
     if (!list || !button) return;
@@ -177,6 +182,8 @@ void UIManager::showTools() {
 
 void UIManager::hideTools() {
     toolsShowing = false;
+    if (engine::SceneNode* dim = path("Wrapper/ToolsDim")) dim->setActive(false);
+    renderBadges();
     engine::SceneNode* list = path("Wrapper/Tools/ToolList");
     engine::SceneNode* button = path("Wrapper/Tools/ToolsButton");
     if (!list || !button) return;

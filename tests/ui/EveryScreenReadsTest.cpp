@@ -14,6 +14,8 @@
 #include "platform/render/Renderer.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneNode.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiLayout.hpp"
 #include "support/ScreenTour.hpp"
@@ -61,6 +63,20 @@ struct Shown {
     int pixelSize;
 };
 
+// A graphic as drawn: where it lands on screen, in draw order within its canvas.
+struct Drawn {
+    const engine::SceneNode* node;
+    const engine::Canvas* canvas;
+    engine::Graphic* graphic;
+    engine::Rect bounds;
+};
+
+engine::Rect mapped(const engine::UiFrame& f, const engine::Rect& box) {
+    engine::UiFrame g = f;
+    g.box = box;
+    return g.screenBounds();
+}
+
 // Every text a player can see on one screen, measured on what is drawn: where its glyphs land,
 // how big they are and what they stand out against.
 class EveryScreenReadsTest : public testing::TestWithParam<Case> {
@@ -77,11 +93,13 @@ protected:
         }
         const engine::Rect window{0, 0, float(c.width), float(c.height)};
         std::vector<Shown> shown;
+        std::vector<Drawn> drawn;
         std::function<void(engine::SceneNode&, const std::string&)> walk = [&](engine::SceneNode& n,
                                                                                const std::string& path) {
             if (!n.activeInHierarchy() || n.isDestroyed()) return;
             const std::string here = path + "/" + n.name;
             auto* t = n.getComponent<engine::Text>();
+            if (auto f = engine::UiLayout::frame(n)) note(n, *f, drawn);
             if (t && t->enabled() && !t->text.empty() && t->drawColor().a >= 0.5f)
                 if (auto f = engine::UiLayout::frame(n))
                     if (auto ink = t->drawnBounds()) {
@@ -97,6 +115,7 @@ protected:
         };
         for (auto& r : game.scene().roots()) walk(*r, "");
         checkSizes(screen, shown);
+        checkUncovered(game, screen, shown, drawn);
         checkContrast(game, screen, shown);
     }
 
@@ -111,6 +130,130 @@ protected:
         for (const engine::SceneNode* a = top; a; a = a->parent())
             if (a == text.parent()) return false;
         return true;
+    }
+
+    // Every graphic of the node a player would see: a picture or a colour with some ink, or a
+    // text with something to say.
+    static void note(const engine::SceneNode& n, const engine::UiFrame& f, std::vector<Drawn>& drawn) {
+        for (auto& c : n.components()) {
+            auto* g = dynamic_cast<engine::Graphic*>(c.get());
+            if (!g || !g->enabled() || g->isDestroyed() || g->drawColor().a < 0.1f) continue;
+            std::optional<engine::Rect> at;
+            if (auto* t = dynamic_cast<engine::Text*>(g)) {
+                if (!t->text.empty()) at = t->drawnBounds();
+            } else if (auto* i = dynamic_cast<engine::Image*>(g)) {
+                at = mapped(f, i->drawBox(f.box));
+            } else {
+                at = f.screenBounds();
+            }
+            if (!at || at->w <= 0 || at->h <= 0) continue;
+            if (f.clip) *at = engine::Rect::intersect(*at, *f.clip);
+            drawn.push_back({&n, engine::UiLayout::canvasOf(n), g, *at});
+        }
+    }
+
+    // No glyph meets another control, icon or badge of its screen, above it or beside it under it:
+    // only what holds all of its glyphs (its background, or a layer over the whole text) may.
+    // Measured on the drawn pixels: those the other graphic paints against those the glyphs paint.
+    void checkUncovered(GameHarness& game, const std::string& screen, const std::vector<Shown>& shown,
+                        const std::vector<Drawn>& drawn) {
+        engine::Renderer* r = game.engine().renderer();
+        if (!r) return;
+        const int height = GetParam().height;
+        auto holds = [](const engine::Rect& a, const engine::Rect& b) {
+            return b.x >= a.x - 1 && b.xMax() <= a.xMax() + 1 && b.y >= a.y - 1 && b.yMax() <= a.yMax() + 1;
+        };
+        engine::Scene::setCurrent(&game.scene());
+        for (size_t k = 0; k < shown.size(); ++k) {
+            const Shown& s = shown[k];
+            const engine::SceneNode* own = s.text->node();
+            const engine::Canvas* canvas = engine::UiLayout::canvasOf(*own);
+            for (size_t d = 0; d < drawn.size(); ++d) {
+                const Drawn& o = drawn[d];
+                if (o.node == own || o.canvas != canvas || stillOpen(*own, *o.node)) continue;
+                // What holds the text, or a layer laid over all of it (a dim, an open list).
+                if (holds(o.bounds, s.ink)) continue;
+                bool above = false;
+                for (const engine::SceneNode* a = own->parent(); a && !above; a = a->parent())
+                    above = a == o.node;
+                if (above) continue;
+                engine::Rect near = engine::Rect::intersect(
+                    s.ink, {o.bounds.x - 2, o.bounds.y - 2, o.bounds.w + 4, o.bounds.h + 4});
+                if (near.w <= 0 || near.h <= 0) continue;
+                if (int n = touching(*r, game, near, height, *s.text, *o.graphic); n >= 3) {
+                    faults.push_back(screen + ": " + s.path + " \"" + s.text->text + "\" at " + px(s.ink) +
+                                     " meets " + o.node->name + " at " + px(o.bounds) + " (" +
+                                     std::to_string(n) + " px)");
+                    break;
+                }
+            }
+        }
+    }
+
+    // Meetings known and not yet mended (the shop's buttons, the ad countdown, the rings behind a
+    // new dog, the HUD's income, the booster bar over the fan): each leaves this list with its fix.
+    static bool stillOpen(const engine::SceneNode& text, const engine::SceneNode& other) {
+        static const std::vector<std::pair<std::string, std::string>> open = {
+            {"ActionButton", "Price"}, {"ActionButton", "Label"},    {"ActionButton", "Coin"},
+            {"Panel", "Count"},        {"Panel", "CountCaption"},    {"Panel", "Glow"},
+            {"AnimalWrapper", "Glow"}, {"EarnBack", "SpawnBar"},     {"Window", "Scroll"},
+            {"Node1", "RewardLabel"},  {"Caption", "SpeedUpButton"}, {"Panel", "LuckBar"}};
+        const engine::SceneNode* parent = text.parent();
+        if (!parent) return false;
+        const engine::SceneNode* row = parent->parent();
+        // The shop rows' video buttons; the dialogs' are mended.
+        if (parent->name == "MovieButton" && other.name == "Image")
+            return row && row->name.starts_with("Node");
+        for (auto& [p, o] : open)
+            if (parent->name == p && other.name == o) return true;
+        return false;
+    }
+
+    // How many of the text's glyph pixels in `area` have a pixel the other graphic paints beside or
+    // under them.
+    static int touching(engine::Renderer& r, GameHarness& game, const engine::Rect& area, int height,
+                        const engine::Text& text, engine::Graphic& other) {
+        const int x0 = std::max(0, int(std::floor(area.x)) - 1), x1 = int(std::ceil(area.xMax())) + 1;
+        const int y0 = std::max(0, height - int(std::ceil(area.yMax())) - 1),
+                  y1 = height - int(std::floor(area.y)) + 1;
+        const int w = x1 - x0, h = y1 - y0;
+        if (w <= 0 || h <= 0) return 0;
+        auto grab = [&] {
+            r.render(game.scene());
+            std::vector<engine::Color> out(size_t(w * h));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    out[size_t(y * w + x)] = r.pixel(x0 + x, y0 + y).value_or(engine::Color{});
+            return out;
+        };
+        auto differ = [](const engine::Color& a, const engine::Color& b) {
+            return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.06f;
+        };
+        auto& t = const_cast<engine::Text&>(text);
+        const float otherAlpha = other.color.a, textAlpha = t.color.a;
+        const auto all = grab();
+        other.color.a = 0;
+        const auto withoutOther = grab();
+        t.color.a = 0;
+        const auto neither = grab();
+        other.color.a = otherAlpha;
+        t.color.a = textAlpha;
+        int n = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                size_t i = size_t(y * w + x);
+                if (!differ(withoutOther[i], neither[i])) continue;  // no glyph here
+                bool met = false;
+                for (int dy = -1; dy <= 1 && !met; ++dy)
+                    for (int dx = -1; dx <= 1 && !met; ++dx) {
+                        int xx = x + dx, yy = y + dy;
+                        if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
+                        size_t j = size_t(yy * w + xx);
+                        met = differ(all[j], withoutOther[j]);
+                    }
+                n += met;
+            }
+        return n;
     }
 
     // No glyph outside the control or picture that holds the text, nor outside the window.

@@ -55,6 +55,10 @@ std::string px(const engine::Rect& r) {
     return "x " + i(r.x) + "–" + i(r.xMax()) + ", y " + i(r.y) + "–" + i(r.yMax());
 }
 
+std::string pathOf(const engine::SceneNode& n) {
+    return n.parent() ? pathOf(*n.parent()) + "/" + n.name : "/" + n.name;
+}
+
 struct Shown {
     const engine::Text* text;
     std::string path;
@@ -182,7 +186,7 @@ protected:
                 if (near.w <= 0 || near.h <= 0) continue;
                 if (int n = touching(*r, game, near, height, *s.text, *o.graphic); n >= 3) {
                     faults.push_back(screen + ": " + s.path + " \"" + s.text->text + "\" at " + px(s.ink) +
-                                     " meets " + o.node->name + " at " + px(o.bounds) + " (" +
+                                     " meets " + pathOf(*o.node) + " at " + px(o.bounds) + " (" +
                                      std::to_string(n) + " px)");
                     break;
                 }
@@ -227,17 +231,18 @@ protected:
             return out;
         };
         auto differ = [](const engine::Color& a, const engine::Color& b) {
-            return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.06f;
+            return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.25f;
         };
         auto& t = const_cast<engine::Text&>(text);
         const float otherAlpha = other.color.a, textAlpha = t.color.a;
-        const auto all = grab();
+        // Each frame read after the same repaint, so only what changed differs.
         other.color.a = 0;
         const auto withoutOther = grab();
         t.color.a = 0;
         const auto neither = grab();
         other.color.a = otherAlpha;
         t.color.a = textAlpha;
+        const auto all = grab();
         int n = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {

@@ -491,6 +491,11 @@ bool DrawContext::blitDirect(SDL_Texture* tex, const SDL_Rect& dst, const SDL_Re
                              bool flipY, const Uint8 mod[4]) {
     if (!blendsDirect(tex)) return false;
     if (mod[3] == 0) return true;
+    // A source past the texture's edge would read outside its pixels: SDL's own copy clips it.
+    int texW = 0, texH = 0;
+    if (SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH) != 0 || src.x < 0 || src.y < 0 || src.w <= 0 ||
+        src.h <= 0 || src.x + src.w > texW || src.y + src.h > texH)
+        return false;
     SDL_Rect clip = clips_.empty() ? SDL_Rect{} : clipPixels();
     SDL_Rect r = dst;
     if (!clipTo(r, target_, clips_.empty() ? nullptr : &clip)) return true;
